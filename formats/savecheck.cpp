@@ -1,0 +1,60 @@
+#include "savecheck.h"
+
+#include "names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+std::string meshLabel(int index, const Mesh& mesh)
+{
+    return "mesh " + std::to_string(index + 1) + " [" + mesh.getName() + "]";
+}
+
+bool isFinite(const Vertex<float>& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool isFinite(const UV<float>& uv)
+{
+    return std::isfinite(uv.u) && std::isfinite(uv.v);
+}
+
+} // namespace
+
+std::string geometrySaveProblem(const KXM& model)
+{
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const Mesh& mesh = model.getMesh(i);
+        if (mesh.vertexCount() > kMaxMeshVertices)
+            return meshLabel(i, mesh) + " has more than 65536 vertices";
+        const std::size_t count = mesh.vertexCount();
+        for (const TriangleIndices& t : mesh.getIndices()) {
+            if (t.a >= count || t.b >= count || t.c >= count)
+                return meshLabel(i, mesh) + " has a triangle index past its vertices";
+        }
+        const auto& vertices = mesh.getVertices();
+        if (!std::all_of(vertices.begin(), vertices.end(), [](const auto& v) { return isFinite(v); }))
+            return meshLabel(i, mesh) + " has a position that is not a finite number";
+        for (const Mesh::TextureArray& set : mesh.getTextureArrays()) {
+            if (!std::all_of(set.begin(), set.end(), [](const auto& uv) { return isFinite(uv); }))
+                return meshLabel(i, mesh) + " has a texture coordinate that is not a finite number";
+        }
+    }
+    return {};
+}
+
+std::string kxmSaveProblem(const KXM& model)
+{
+    const std::string diffuse = model.getTexture(TexDiffuse);
+    if (std::any_of(diffuse.begin(), diffuse.end(), [](unsigned char c) { return std::isspace(c); }))
+        return "the diffuse texture name \"" + diffuse + "\" holds white space";
+    for (int i = 0; i < model.meshCount(); ++i) {
+        if (!isValidName(model.getMesh(i).getName()))
+            return meshLabel(i, model.getMesh(i)) + " has a name that is not a valid name";
+    }
+    return geometrySaveProblem(model);
+}

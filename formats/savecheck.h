@@ -1,0 +1,15 @@
+#pragma once
+
+#include "kxm.h"
+
+#include <string>
+
+// Save preflight: each function returns the first reason why the model cannot be stored in
+// that form and read back by ORVA, or the empty string when it can.
+
+// Rules every format shares: finite coordinates, at most 65,536 vertices per mesh, triangle
+// indices below the vertex count.
+std::string geometrySaveProblem(const KXM& model);
+
+// KXM: the diffuse name is a single token and every mesh name passes isValidName.
+std::string kxmSaveProblem(const KXM& model);

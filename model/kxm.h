@@ -1,0 +1,80 @@
+#pragma once
+
+#include "mesh.h"
+
+#include <istream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The texture slots of a model.
+enum kxm_texture_type_t {
+    TexDiffuse = 0,
+    TexTCMask = 1,
+    TexNormalMap = 2,
+    TexSpecularMap = 3,
+};
+
+// One material, applied by the renderer to the front faces.
+struct KXMMaterial {
+    float emission[4];
+    float ambient[4];
+    float diffuse[4];
+    float specular[4];
+    float shininess;
+};
+
+// The in-memory model: meshes in file order, the material list (one record, never changed by
+// a reader) and the texture file name of each slot that has one.
+//
+// Mesh selectors: a negative meshIndex means every mesh, 0 .. meshCount() - 1 one mesh, and a
+// larger one none. Mirror codes 0, 1, 2 mirror across x, y, z through a centre (the mesh's own,
+// or the model's for every mesh); 3, 4, 5 across x, y, z through the origin.
+class KXM {
+public:
+    KXM();
+    KXM(const KXM&) = default;
+    KXM& operator=(const KXM&) = default;
+    KXM(KXM&&) = default;
+    KXM& operator=(KXM&&) = default;
+    virtual ~KXM();
+
+    int meshCount() const { return static_cast<int>(meshes.size()); }
+    // Throws std::out_of_range outside 0 .. meshCount() - 1.
+    const Mesh& getMesh(int index) const;
+    Mesh& getMesh(int index);
+    void addMesh(const Mesh& mesh);
+    // index == meshCount() does nothing; callers pass only 0 .. meshCount().
+    void removeMesh(int index);
+    // Removes meshes and texture entries; the materials stay.
+    void clear();
+
+    const std::vector<KXMMaterial>& getMaterials() const { return materials; }
+    const std::map<kxm_texture_type_t, std::string>& getTextures() const { return textures; }
+    // The empty string when the slot has no entry.
+    std::string getTexture(kxm_texture_type_t type) const;
+    // Stores the name for the slot; an empty name is an entry too.
+    void setTexture(kxm_texture_type_t type, const std::string& textureName);
+    void clearTextures();
+    // "Diffuse", "TCMask", "Normal map", "Specular map", or "Unknown!" for any other value.
+    static std::string textureTypeName(kxm_texture_type_t type);
+
+    void scale(float x, float y, float z, int meshIndex);
+    void reverseWindings(int meshIndex);
+    void mirror(int axis, int meshIndex);
+    // The mean of the meshes' bounds centres; the origin without meshes.
+    Vertex<float> boundsCentre() const;
+    // The diffuse name passes isValidName and every mesh is valid.
+    bool isValid() const;
+
+    // Native format. read() empties the model first and leaves it without meshes on failure;
+    // messages go to the standard error stream without line breaks.
+    bool read(std::istream& in);
+    void write(std::ostream& out) const;
+
+protected:
+    std::vector<Mesh> meshes;
+    std::vector<KXMMaterial> materials;
+    std::map<kxm_texture_type_t, std::string> textures;
+};

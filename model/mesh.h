@@ -1,0 +1,91 @@
+#pragma once
+
+#include "geometry.h"
+#include "kxmconnector.h"
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// One indexed triangle mesh: positions, one or more texture-coordinate sets parallel to them,
+// triangles, connectors, a team-colour flag and a name.
+//
+// Invariants a mesh handed to the renderer or a writer keeps (checkLoadedModel enforces them
+// after every load, since the readers themselves do not):
+// - every index of every triangle is below vertexCount(), so at most 65,536 vertices;
+// - every texture-coordinate set has one entry per vertex, and there is at least one set.
+// The bounds are only as fresh as the last updateBounds(), scale() or mirror operation.
+class Mesh {
+public:
+    using TextureArray = std::vector<UV<float>>;
+
+    Mesh();
+    Mesh(const Mesh&) = default;
+    Mesh& operator=(const Mesh&) = default;
+    Mesh(Mesh&&) = default;
+    Mesh& operator=(Mesh&&) = default;
+    virtual ~Mesh();
+
+    std::string getName() const { return name; }
+    // Keeps the previous name when the new one does not pass isValidName.
+    void setName(const std::string& newName);
+    bool teamColours() const { return m_teamColours; }
+    void setTeamColours(bool enabled) { m_teamColours = enabled; }
+
+    std::size_t vertexCount() const { return vertices.size(); }
+    std::size_t faceCount() const { return indices.size(); }
+    std::size_t textureArrayCount() const { return textureArrays.size(); }
+    std::size_t connectorCount() const { return connectors.size(); }
+
+    const std::vector<Vertex<float>>& getVertices() const { return vertices; }
+    const std::vector<TextureArray>& getTextureArrays() const { return textureArrays; }
+    const std::vector<TriangleIndices>& getIndices() const { return indices; }
+    const std::vector<KXMConnector>& getConnectors() const { return connectors; }
+    Vertex<float> getBoundsMin() const { return boundsMin; }
+    Vertex<float> getBoundsMax() const { return boundsMax; }
+
+    // Building blocks for code that assembles a mesh piece by piece.
+    void addVertex(const Vertex<float>& vertex) { vertices.push_back(vertex); }
+    void addTriangle(const TriangleIndices& triangle) { indices.push_back(triangle); }
+    void addTextureArray(TextureArray set) { textureArrays.push_back(std::move(set)); }
+    void addConnector(const KXMConnector& connector) { connectors.push_back(connector); }
+
+    // Empties the mesh; the bounds keep their values.
+    void clear();
+    // Multiplies positions, connectors and the stored bounds; windings and bounds order stay.
+    void scale(float sx, float sy, float sz);
+    // (a, b, c) becomes (a, c, b) in every triangle.
+    void reverseWindings();
+    // Mirrors through the plane through point; axis 0 is x, 1 is y, anything else z.
+    void mirrorAbout(const Vertex<float>& point, int axis);
+    void mirrorAboutCentre(int axis);
+    Vertex<float> boundsCentre() const;
+    void updateBounds();
+    // The name is valid and every triangle index is below vertexCount().
+    bool isValid() const;
+
+    // Native format, one mesh block.
+    bool read(std::istream& in);
+    void write(std::ostream& out) const;
+
+    // Completes a freshly read mesh for use: adds a (0, 0) texture-coordinate set when it has
+    // none. Returns false with the reason when the mesh breaks an invariant above (every set,
+    // not only the first, must match the vertices, so that the mesh saves and reads back).
+    bool prepareAfterLoad(std::string& reason);
+
+protected:
+    std::string name;
+    std::vector<Vertex<float>> vertices;
+    std::vector<TextureArray> textureArrays;
+    std::vector<TriangleIndices> indices;
+    std::vector<KXMConnector> connectors;
+    // The flag behind teamColours(); the accessor takes the plain name.
+    bool m_teamColours = false;
+    Vertex<float> boundsMin{0.0f, 0.0f, 0.0f};
+    Vertex<float> boundsMax{0.0f, 0.0f, 0.0f};
+};
+
+// The largest vertex count 16-bit triangle indices can address.
+constexpr std::size_t kMaxMeshVertices = 65536;

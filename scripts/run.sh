@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds ORVA in release mode and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+cmake --preset release
+cmake --build --preset release
+
+exec build/release/tools/orva-convert/orva-convert --help

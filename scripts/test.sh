@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds ORVA with its tests and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+cmake --preset dev
+cmake --build --preset dev
+
+# The GL tests check real pixels from Mesa's software renderer.
+export LIBGL_ALWAYS_SOFTWARE=1
+export QT_QPA_PLATFORM=xcb
+run_ctest() {
+  ctest --test-dir build/dev --output-on-failure -j "$(nproc)" "$@"
+}
+if [ -n "${DISPLAY:-}" ]; then
+  run_ctest "$@"
+else
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f run_ctest); run_ctest $*"
+fi

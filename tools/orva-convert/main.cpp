@@ -1,0 +1,92 @@
+// orva-convert: converts ORVA's model formats on the command line, with the same readers,
+// checks and writers as the desktop program.
+
+#include "conversion.h"
+#include "modelinfo.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <iostream>
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int usageError(const QCommandLineParser& parser, const QString& message)
+{
+    std::cerr << "orva-convert: " << message.toLocal8Bit().constData() << "\n\n"
+              << parser.helpText().toLocal8Bit().constData();
+    return kExitUsage;
+}
+
+bool isWritableFormat(const QString& format)
+{
+    static const QStringList formats = {"pie", "kxm", "obj", "3ds"};
+    return formats.contains(format.toLower());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orva-convert"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVA_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Converts KX game models between PIE, KXM, OBJ and 3DS; the suffix of a file names its format.\n"
+        "  orva-convert INPUT OUTPUT\n"
+        "  orva-convert --to FORMAT FILE... [-o DIR]\n"
+        "  orva-convert --info FILE..."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption toOption(QStringLiteral("to"),
+                                      QStringLiteral("Convert every FILE to FORMAT (pie, kxm, obj or 3ds)."),
+                                      QStringLiteral("FORMAT"));
+    const QCommandLineOption outputDirOption(QStringList{QStringLiteral("o"), QStringLiteral("output-dir")},
+                                             QStringLiteral("With --to: write the results into DIR."),
+                                             QStringLiteral("DIR"));
+    const QCommandLineOption infoOption(QStringLiteral("info"),
+                                        QStringLiteral("Print the meshes, textures and bounds of every FILE."));
+    parser.addOption(toOption);
+    parser.addOption(outputDirOption);
+    parser.addOption(infoOption);
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Input (and output) files."),
+                                 QStringLiteral("FILE..."));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::cout << parser.helpText().toLocal8Bit().constData();
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::cout << "orva-convert " << ORVA_VERSION << '\n';
+        return 0;
+    }
+
+    const QStringList files = parser.positionalArguments();
+    if (parser.isSet(infoOption)) {
+        if (parser.isSet(toOption) || parser.isSet(outputDirOption))
+            return usageError(parser, QStringLiteral("--info cannot be combined with --to or -o"));
+        if (files.isEmpty())
+            return usageError(parser, QStringLiteral("--info needs at least one FILE"));
+        return printModelInfo(files) ? 0 : kExitFailure;
+    }
+    if (parser.isSet(toOption)) {
+        const QString format = parser.value(toOption);
+        if (!isWritableFormat(format))
+            return usageError(parser, QStringLiteral("unknown format \"%1\"").arg(format));
+        if (files.isEmpty())
+            return usageError(parser, QStringLiteral("--to needs at least one FILE"));
+        return convertFiles(files, format.toLower(), parser.value(outputDirOption)) ? 0 : kExitFailure;
+    }
+    if (parser.isSet(outputDirOption))
+        return usageError(parser, QStringLiteral("-o goes with --to"));
+    if (files.size() != 2)
+        return usageError(parser, QStringLiteral("expected INPUT and OUTPUT"));
+    return convertFile(files.at(0), files.at(1)) ? 0 : kExitFailure;
+}
