@@ -10,7 +10,6 @@ cmake --build --preset dev
 
 # The GL tests check real pixels from Mesa's software renderer.
 export LIBGL_ALWAYS_SOFTWARE=1
-export QT_QPA_PLATFORM=xcb
 run_ctest() {
   ctest --test-dir build/dev --output-on-failure -j "$(nproc)" "$@"
 }
