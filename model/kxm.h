@@ -40,6 +40,8 @@ public:
     KXM& operator=(KXM&&) = default;
     virtual ~KXM();
 
+    // Conversions to and from the file formats, defined in formats/.
+
     int meshCount() const { return static_cast<int>(meshes.size()); }
     // Throws std::out_of_range outside 0 .. meshCount() - 1.
     const Mesh& getMesh(int index) const;

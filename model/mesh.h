@@ -28,6 +28,8 @@ public:
     Mesh& operator=(Mesh&&) = default;
     virtual ~Mesh();
 
+    // Conversions to and from the file formats' own records, defined in formats/.
+
     std::string getName() const { return name; }
     // Keeps the previous name when the new one does not pass isValidName.
     void setName(const std::string& newName);
