@@ -1,7 +1,23 @@
+#include "modelbuilders.h"
 #include "orvaconvert.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+
+KXM twoMeshes()
+{
+    KXM model;
+    model.setTexture(TexDiffuse, "page-7.png");
+    model.addMesh(makeTriangle("body"));
+    Mesh turret = makeTriangle("turret", 0, 2, 0);
+    turret.addTextureArray({{0, 0}, {1.05f, 0}, {0, 1}});
+    model.addMesh(turret);
+    return model;
+}
+
+} // namespace
 
 TEST(OrvaConvert, PrintsVersionAndHelp)
 {
@@ -11,4 +27,87 @@ TEST(OrvaConvert, PrintsVersionAndHelp)
     const CommandResult help = runConvert({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--info"), std::string::npos);
+}
+
+TEST(OrvaConvert, CopiesAKxmFileExactly)
+{
+    TempDir dir;
+    const std::string input = dir.write("model.kxm", writeKxm(twoMeshes()));
+    const CommandResult result = runConvert({input, dir.file("copy.kxm")});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(readFile(dir.file("copy.kxm")), readFile(input));
+}
+
+TEST(OrvaConvert, InfoPrintsCountsTexturesAndBounds)
+{
+    TempDir dir;
+    const std::string input = dir.write("model.kxm", writeKxm(twoMeshes()));
+    const CommandResult result = runConvert({"--info", input});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output, input + ": KXM\n"
+                                     "  meshes: 2\n"
+                                     "  mesh 1 [body]: 3 vertices, 1 triangles, 1 texture sets, 0 connectors\n"
+                                     "  mesh 2 [turret]: 3 vertices, 1 triangles, 2 texture sets, 0 connectors\n"
+                                     "  texture Diffuse: page-7.png\n"
+                                     "  bounds: (0, 0, 0) .. (1, 3, 0)\n");
+}
+
+TEST(OrvaConvert, ConvertsManyFilesIntoAFolderButNeverOverAnInputOrAnEarlierOutput)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("x"));
+    std::filesystem::create_directory(dir.file("y"));
+    std::filesystem::create_directory(dir.file("out"));
+    const std::string a = dir.write("x/a.kxm", writeKxm(twoMeshes()));
+    const std::string b = dir.write("x/b.kxm", writeKxm(twoMeshes()));
+    const std::string sameName = dir.write("y/a.kxm", writeKxm(KXM()));
+    const CommandResult result = runConvert({"--to", "kxm", a, b, sameName, "-o", dir.file("out")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "orva-convert: " + sameName + ": the output " + dir.file("out/a.kxm")
+                                 + " was already written in this run\n");
+    EXPECT_EQ(readFile(dir.file("out/a.kxm")), readFile(a));
+    EXPECT_EQ(readFile(dir.file("out/b.kxm")), readFile(b));
+
+    // Beside the inputs, a.kxm would be written over itself.
+    const CommandResult beside = runConvert({"--to", "kxm", a});
+    EXPECT_EQ(beside.exitCode, 1);
+    EXPECT_EQ(beside.output, "orva-convert: " + a + ": the output " + a + " would replace an input file\n");
+}
+
+TEST(OrvaConvert, ReportsEachFailureOnOneLine)
+{
+    TempDir dir;
+    const std::string broken = dir.write("broken.kxm", "KXM 3\n");
+    const std::string good = dir.write("good.kxm", writeKxm(twoMeshes()));
+    const CommandResult result = runConvert({"--info", dir.file("absent.kxm"), broken, good});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("orva-convert: " + dir.file("absent.kxm") + ": no such file\n"), std::string::npos);
+    EXPECT_NE(result.output.find("orva-convert: " + broken + ": KXM::read - Unsupported KXM version 3\n"),
+              std::string::npos);
+    EXPECT_NE(result.output.find(good + ": KXM\n"), std::string::npos);
+}
+
+TEST(OrvaConvert, FailedSaveKeepsTheOldFileAndExitsOne)
+{
+    TempDir dir;
+    const std::string input = dir.write("model.kxm", writeKxm(twoMeshes()));
+    std::filesystem::create_directory(dir.file("locked"));
+    const std::string target = dir.write("locked/old.kxm", "old");
+    std::filesystem::permissions(dir.file("locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const CommandResult result = runConvert({input, target});
+    std::filesystem::permissions(dir.file("locked"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "orva-convert: " + target + ": the folder is read-only\n");
+    EXPECT_EQ(readFile(target), "old");
+}
+
+TEST(OrvaConvert, UsageErrorsExitTwo)
+{
+    for (const auto& arguments : {std::initializer_list<std::string>{}, {"only-one.kxm"}, {"--to", "fbx", "a.kxm"},
+                                  {"--info"}, {"-o", "dir", "a.kxm", "b.kxm"}, {"--bogus"}}) {
+        const CommandResult result = runConvert(arguments);
+        SCOPED_TRACE(result.output);
+        EXPECT_EQ(result.exitCode, 2);
+    }
 }
