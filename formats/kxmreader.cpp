@@ -1,35 +1,42 @@
-// The native KXM reader: whitespace-separated tokens read by formatted stream extraction.
-// It stops at the first error; messages go to the standard error stream without line breaks.
+// The native KXM reader: whitespace-separated tokens with the meaning formatted stream
+// extraction gives them (read through StreamTokenReader, which matches it exactly). It stops
+// at the first error; messages go to the standard error stream without line breaks.
 
 #include "kxm.h"
 #include "names.h"
+#include "tokenreader.h"
 
 #include <cstdint>
 #include <iostream>
 
 namespace {
 
-// Reads count records of fieldsPerRecord floats and drops them; stops early once the stream
-// fails, so a huge announced count costs nothing beyond the input.
+using Tokens = StreamTokenReader;
+
+// Reads count records and drops them; stops early once the input fails, so a huge announced
+// count costs nothing beyond the input.
 template <typename ReadRecord>
-void skipRecords(std::uint32_t count, ReadRecord readRecord, std::istream& in)
+void skipRecords(std::uint32_t count, ReadRecord readRecord, Tokens& in)
 {
     for (std::uint32_t i = 0; i < count && in; ++i)
         readRecord(in);
 }
 
-void skipFloats(std::istream& in, int fieldCount)
+void skipFloats(Tokens& in, int fieldCount)
 {
     float ignored = 0.0f;
     for (int i = 0; i < fieldCount && in; ++i)
         in >> ignored;
 }
 
+bool readMeshBlock(Mesh& mesh, Tokens& in);
+
 } // namespace
 
-bool KXM::read(std::istream& in)
+bool KXM::read(std::istream& stream)
 {
     clear();
+    Tokens in(stream);
 
     std::string word;
     in >> word;
@@ -72,7 +79,7 @@ bool KXM::read(std::istream& in)
 
     for (int i = 0; i < meshTotal; ++i) {
         Mesh mesh;
-        if (!mesh.read(in)) {
+        if (!readMeshBlock(mesh, in)) {
             clear();
             return false;
         }
@@ -81,13 +88,21 @@ bool KXM::read(std::istream& in)
     return true;
 }
 
-bool Mesh::read(std::istream& in)
+bool Mesh::read(std::istream& stream)
 {
-    clear();
-    auto fail = [this](const char* message, const std::string& detail = std::string()) {
+    Tokens in(stream);
+    return readMeshBlock(*this, in);
+}
+
+namespace {
+
+bool readMeshBlock(Mesh& mesh, Tokens& in)
+{
+    mesh.clear();
+    auto fail = [&mesh](const char* message, const std::string& detail = std::string()) {
         if (message)
             std::cerr << message << detail;
-        clear();
+        mesh.clear();
         return false;
     };
     // Reads "WORD value"; true when the stream is good and the word is the directive.
@@ -103,16 +118,18 @@ bool Mesh::read(std::istream& in)
         return in && word == directive;
     };
 
+    std::string name;
     if (!readDirective("MESH", name))
         return fail("Mesh::read - Expected MESH directive found ", word);
-    if (!isValidName(name)) {
+    if (isValidName(name))
+        mesh.setName(name);
+    else
         std::cerr << "Mesh::read - Invalid Mesh name.";
-        name.clear();
-    }
 
-    in >> std::noboolalpha;
-    if (!readDirective("TEAMCOLOURS", m_teamColours))
+    bool teamColours = false;
+    if (!readDirective("TEAMCOLOURS", teamColours))
         return fail("Mesh::read - Expected TEAMCOLOURS directive found ", word);
+    mesh.setTeamColours(teamColours);
 
     std::uint32_t vertexTotal = 0;
     if (!readDirective("VERTICES", vertexTotal))
@@ -134,7 +151,7 @@ bool Mesh::read(std::istream& in)
         Vertex<float> vertex{};
         if (!(in >> vertex.x >> vertex.y >> vertex.z))
             return fail(nullptr);
-        vertices.push_back(vertex);
+        mesh.addVertex(vertex);
     }
 
     std::uint32_t setTotal = 0;
@@ -145,7 +162,7 @@ bool Mesh::read(std::istream& in)
         std::uint32_t ignoredIndex = 0;
         if (!readDirective("TEXTUREARRAY", ignoredIndex))
             return fail("Mesh::read - Expected TEXTUREARRAY directive found ", word);
-        TextureArray coordinates;
+        Mesh::TextureArray coordinates;
         for (std::uint32_t i = 0; i < vertexTotal; ++i) {
             UV<float> uv{};
             if (!(in >> uv.u >> uv.v))
@@ -154,7 +171,7 @@ bool Mesh::read(std::istream& in)
             // writer stores whatever the model holds.
             coordinates.push_back(uv);
         }
-        textureArrays.push_back(std::move(coordinates));
+        mesh.addTextureArray(std::move(coordinates));
     }
 
     if (!readWord("INDEXARRAY"))
@@ -163,20 +180,20 @@ bool Mesh::read(std::istream& in)
         TriangleIndices triangle{};
         if (!(in >> triangle.a >> triangle.b >> triangle.c))
             return fail("Mesh::read - Error reading indices");
-        indices.push_back(triangle);
+        mesh.addTriangle(triangle);
     }
 
     std::uint32_t frameTotal = 0;
     if (!readDirective("FRAMES", frameTotal))
         return fail("Mesh::read - Expected FRAMES directive found ", word);
-    skipRecords(frameTotal, [](std::istream& s) { skipFloats(s, 8); }, in);
+    skipRecords(frameTotal, [](Tokens& s) { skipFloats(s, 8); }, in);
     if (!in)
         return fail("Mesh::read - Error reading frames");
 
     std::uint32_t connectorTotal = 0;
     if (!readDirective("CONNECTORS", connectorTotal))
         return fail("Mesh::read - Expected CONNECTORS directive found ", word);
-    skipRecords(connectorTotal, [](std::istream& s) {
+    skipRecords(connectorTotal, [](Tokens& s) {
         std::string ignored;
         s >> ignored;
         skipFloats(s, 6);
@@ -184,6 +201,8 @@ bool Mesh::read(std::istream& in)
     if (!in)
         return fail("Mesh::read - Error reading connectors");
 
-    updateBounds();
+    mesh.updateBounds();
     return true;
 }
+
+} // namespace

@@ -1,0 +1,313 @@
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <istream>
+#include <limits>
+#include <string>
+#include <streambuf>
+#include <type_traits>
+
+// Formatted extraction without the per-call cost of std::istream: reads from a buffer (a
+// std::streambuf, or MemoryBuffer below) and accepts, rejects and converts exactly as
+// operator>> of std::istream does with the classic locale and default flags (skipws, decimal,
+// noboolalpha). The grammar and the failure values follow libstdc++'s num_get: a number is
+// taken as far as its characters fit ([+-] digits [. digits] [e [+-] digits]), and fails when
+// that text is not a whole number of the type; overflow fails with the type's limit as value.
+//
+// Buffer needs int sgetc() (the next character, or EOF) and int sbumpc() (take it).
+template <typename Buffer>
+class BasicTokenReader {
+public:
+    explicit BasicTokenReader(Buffer& buffer, bool startsFailed = false) : m_buffer(buffer), m_fail(startsFailed) {}
+
+    explicit operator bool() const { return !m_fail; }
+    bool operator!() const { return m_fail; }
+    bool fail() const { return m_fail; }
+    bool eof() const { return m_eof; }
+    bool good() const { return !m_fail && !m_eof; }
+    void clear()
+    {
+        m_fail = false;
+        m_eof = false;
+    }
+
+    BasicTokenReader& operator>>(std::string& word)
+    {
+        if (!sentry())
+            return *this;
+        word.clear();
+        int c = m_buffer.sgetc();
+        while (c != kEof && !isSpace(c)) {
+            word.push_back(static_cast<char>(c));
+            m_buffer.sbumpc();
+            c = m_buffer.sgetc();
+        }
+        if (c == kEof)
+            m_eof = true;
+        if (word.empty())
+            m_fail = true;
+        return *this;
+    }
+
+    BasicTokenReader& operator>>(float& value)
+    {
+        if (!sentry())
+            return *this;
+        scanFloatText();
+        convertFloat(value);
+        return *this;
+    }
+
+    // int reads as long and is then narrowed, as std::istream does.
+    BasicTokenReader& operator>>(int& value)
+    {
+        long wide = 0;
+        if (!extractInteger(wide))
+            return *this;
+        if (wide < std::numeric_limits<int>::min()) {
+            m_fail = true;
+            value = std::numeric_limits<int>::min();
+        } else if (wide > std::numeric_limits<int>::max()) {
+            m_fail = true;
+            value = std::numeric_limits<int>::max();
+        } else {
+            value = static_cast<int>(wide);
+        }
+        return *this;
+    }
+
+    BasicTokenReader& operator>>(unsigned int& value)
+    {
+        extractInteger(value);
+        return *this;
+    }
+
+    BasicTokenReader& operator>>(unsigned short& value)
+    {
+        extractInteger(value);
+        return *this;
+    }
+
+    // Only the digits 0 and 1, as a stream without boolalpha reads them.
+    BasicTokenReader& operator>>(bool& value)
+    {
+        long number = 0;
+        if (!extractInteger(number))
+            return *this;
+        if (number == 0 || number == 1) {
+            value = number == 1;
+        } else {
+            value = true;
+            m_fail = true;
+        }
+        return *this;
+    }
+
+    // Skips white space as the next extraction would; false (and failed) at the end.
+    bool skipWhiteSpace() { return sentry(); }
+
+    // The next character without taking it, or EOF.
+    int peek() { return m_buffer.sgetc(); }
+
+private:
+    static constexpr int kEof = std::char_traits<char>::eof();
+
+    static bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    static bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+    // The istream sentry: fails on a stream that is not good, else skips white space and
+    // fails at the end of the input.
+    bool sentry()
+    {
+        if (m_fail || m_eof) {
+            m_fail = true;
+            return false;
+        }
+        int c = m_buffer.sgetc();
+        while (c != kEof && isSpace(c)) {
+            m_buffer.sbumpc();
+            c = m_buffer.sgetc();
+        }
+        if (c == kEof) {
+            m_fail = true;
+            m_eof = true;
+            return false;
+        }
+        return true;
+    }
+
+    template <typename T>
+    bool extractInteger(T& value)
+    {
+        if (!sentry())
+            return false;
+        parseInteger(value);
+        return true;
+    }
+
+    // num_get's integer scan in base 10: an optional sign, digits; unsigned types take a minus
+    // sign and negate modulo 2^n.
+    template <typename T>
+    void parseInteger(T& value)
+    {
+        using Unsigned = std::make_unsigned_t<T>;
+        int c = m_buffer.sgetc();
+        bool negative = false;
+        if (c == '-' || c == '+') {
+            negative = c == '-';
+            m_buffer.sbumpc();
+            c = m_buffer.sgetc();
+        }
+        const Unsigned limit = (negative && std::is_signed_v<T>)
+                                   ? static_cast<Unsigned>(-static_cast<Unsigned>(std::numeric_limits<T>::min()))
+                                   : static_cast<Unsigned>(std::numeric_limits<T>::max());
+        const Unsigned limitByTen = limit / 10;
+        Unsigned result = 0;
+        bool foundDigit = false;
+        bool overflow = false;
+        while (c != kEof && isDigit(c)) {
+            const Unsigned digit = static_cast<Unsigned>(c - '0');
+            foundDigit = true;
+            if (result > limitByTen) {
+                overflow = true;
+            } else {
+                result = static_cast<Unsigned>(result * 10);
+                overflow |= result > static_cast<Unsigned>(limit - digit);
+                result = static_cast<Unsigned>(result + digit);
+            }
+            m_buffer.sbumpc();
+            c = m_buffer.sgetc();
+        }
+        if (!foundDigit) {
+            value = 0;
+            m_fail = true;
+        } else if (overflow) {
+            value = (negative && std::is_signed_v<T>) ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+            m_fail = true;
+        } else {
+            value = negative ? static_cast<T>(static_cast<Unsigned>(0) - result) : static_cast<T>(result);
+        }
+        if (c == kEof)
+            m_eof = true;
+    }
+
+    // num_get's float scan: takes characters while they fit the number's shape.
+    void scanFloatText()
+    {
+        m_text.clear();
+        int c = m_buffer.sgetc();
+        if (c == '+' || c == '-') {
+            m_text.push_back(static_cast<char>(c));
+            m_buffer.sbumpc();
+            c = m_buffer.sgetc();
+        }
+        bool foundMantissa = false;
+        // Leading zeros collapse into one.
+        while (c == '0') {
+            if (!foundMantissa) {
+                m_text.push_back('0');
+                foundMantissa = true;
+            }
+            m_buffer.sbumpc();
+            c = m_buffer.sgetc();
+        }
+        bool foundPoint = false;
+        bool foundExponent = false;
+        while (c != kEof) {
+            if (isDigit(c)) {
+                m_text.push_back(static_cast<char>(c));
+                foundMantissa = true;
+            } else if (c == '.' && !foundPoint && !foundExponent) {
+                m_text.push_back('.');
+                foundPoint = true;
+            } else if ((c == 'e' || c == 'E') && !foundExponent && foundMantissa) {
+                m_text.push_back('e');
+                foundExponent = true;
+                m_buffer.sbumpc();
+                c = m_buffer.sgetc();
+                if (c != '+' && c != '-')
+                    continue;
+                m_text.push_back(static_cast<char>(c));
+            } else {
+                break;
+            }
+            m_buffer.sbumpc();
+            c = m_buffer.sgetc();
+        }
+        if (c == kEof)
+            m_eof = true;
+    }
+
+    // strtof's verdict on the whole text, as num_get applies it: no full conversion fails
+    // with 0, an infinite result fails with the largest float of that sign.
+    void convertFloat(float& value)
+    {
+        const char* first = m_text.data();
+        const char* last = first + m_text.size();
+        // The fast path: from_chars rounds correctly, as strtof does; whatever it does not
+        // take whole (a leading '+', values out of range, malformed text) goes to strtof.
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error == std::errc() && end == last && !m_text.empty())
+            return;
+        char* converted = nullptr;
+        const float result = std::strtof(m_text.c_str(), &converted);
+        if (converted == m_text.c_str() || *converted != '\0') {
+            value = 0.0f;
+            m_fail = true;
+        } else if (result == std::numeric_limits<float>::infinity()) {
+            value = std::numeric_limits<float>::max();
+            m_fail = true;
+        } else if (result == -std::numeric_limits<float>::infinity()) {
+            value = -std::numeric_limits<float>::max();
+            m_fail = true;
+        } else {
+            value = result;
+        }
+    }
+
+    Buffer& m_buffer;
+    bool m_fail = false;
+    bool m_eof = false;
+    // The number text being scanned; kept to reuse its storage.
+    std::string m_text;
+};
+
+// A buffer over characters in memory.
+class MemoryBuffer {
+public:
+    MemoryBuffer(const char* begin, const char* end) : m_next(begin), m_end(end) {}
+    int sgetc() const { return m_next < m_end ? static_cast<unsigned char>(*m_next) : std::char_traits<char>::eof(); }
+    int sbumpc() { return m_next < m_end ? static_cast<unsigned char>(*m_next++) : std::char_traits<char>::eof(); }
+    const char* position() const { return m_next; }
+
+private:
+    const char* m_next;
+    const char* m_end;
+};
+
+// Reads from an std::istream's buffer, so the stream is left exactly where the same
+// extractions on the stream itself would have left it; the state is handed back to the
+// stream when the reader goes.
+class StreamTokenReader : public BasicTokenReader<std::streambuf> {
+public:
+    explicit StreamTokenReader(std::istream& in)
+        : BasicTokenReader<std::streambuf>(*in.rdbuf(), !in.good()), m_stream(in)
+    {
+    }
+    ~StreamTokenReader()
+    {
+        std::ios_base::iostate state = std::ios_base::goodbit;
+        if (fail())
+            state |= std::ios_base::failbit;
+        if (eof())
+            state |= std::ios_base::eofbit;
+        m_stream.setstate(state);
+    }
+    StreamTokenReader(const StreamTokenReader&) = delete;
+    StreamTokenReader& operator=(const StreamTokenReader&) = delete;
+
+private:
+    std::istream& m_stream;
+};

@@ -1,0 +1,186 @@
+#include "tokenreader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+namespace {
+
+// What a run of extractions of one type produced: each value with the stream flags after it,
+// and what was left unread.
+struct Trace {
+    std::string steps;
+    std::string rest;
+};
+
+template <typename T>
+std::string describe(const T& value)
+{
+    if constexpr (std::is_same_v<T, float>) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return std::to_string(bits);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return "'" + value + "'";
+    } else {
+        return std::to_string(value);
+    }
+}
+
+template <typename T, typename Reader>
+std::string step(Reader& reader, T& value)
+{
+    reader >> value;
+    return describe(value) + (reader.fail() ? "F" : "") + (reader.eof() ? "E" : "") + " ";
+}
+
+// Starts each value at a sentinel so an extraction that leaves it alone shows.
+template <typename T>
+T sentinel()
+{
+    if constexpr (std::is_same_v<T, std::string>)
+        return "unchanged";
+    else
+        return static_cast<T>(7);
+}
+
+template <typename T>
+Trace withStream(const std::string& input, int count)
+{
+    std::istringstream in(input);
+    Trace trace;
+    T value = sentinel<T>();
+    for (int i = 0; i < count; ++i)
+        trace.steps += step(in, value);
+    trace.rest.assign(std::istreambuf_iterator<char>(in.rdbuf()), std::istreambuf_iterator<char>());
+    return trace;
+}
+
+template <typename T>
+Trace withMemoryReader(const std::string& input, int count)
+{
+    MemoryBuffer buffer(input.data(), input.data() + input.size());
+    BasicTokenReader<MemoryBuffer> reader(buffer);
+    Trace trace;
+    T value = sentinel<T>();
+    for (int i = 0; i < count; ++i)
+        trace.steps += step(reader, value);
+    trace.rest.assign(buffer.position(), input.data() + input.size());
+    return trace;
+}
+
+template <typename T>
+Trace withStreamReader(const std::string& input, int count)
+{
+    std::istringstream in(input);
+    Trace trace;
+    {
+        StreamTokenReader reader(in);
+        T value = sentinel<T>();
+        for (int i = 0; i < count; ++i)
+            trace.steps += step(reader, value);
+    }
+    trace.steps += std::string(in.fail() ? "F" : "") + (in.eof() ? "E" : "");
+    trace.rest.assign(std::istreambuf_iterator<char>(in.rdbuf()), std::istreambuf_iterator<char>());
+    return trace;
+}
+
+template <typename T>
+void expectSameAsStream(const std::string& input, int count = 3)
+{
+    SCOPED_TRACE("input '" + input + "'");
+    const Trace expected = withStream<T>(input, count);
+    const Trace memory = withMemoryReader<T>(input, count);
+    EXPECT_EQ(memory.steps, expected.steps);
+    EXPECT_EQ(memory.rest, expected.rest);
+    const Trace stream = withStreamReader<T>(input, count);
+    std::istringstream flagsOnly(input);
+    T ignored{};
+    for (int i = 0; i < count; ++i)
+        flagsOnly >> ignored;
+    EXPECT_EQ(stream.steps, expected.steps + (flagsOnly.fail() ? "F" : "") + (flagsOnly.eof() ? "E" : ""));
+    EXPECT_EQ(stream.rest, expected.rest);
+}
+
+template <typename T>
+void expectSameForAll(const std::vector<std::string>& inputs)
+{
+    for (const std::string& input : inputs)
+        expectSameAsStream<T>(input);
+}
+
+const std::vector<std::string> kTrickyTokens = {
+    "", "   ", "+5", "-0", "-", "+", ".", "-.5", ".5", "5.", "00012", "0x10", "0X1A", "1e5", "1E5", "1e", "1e+",
+    "1e-5x", "1e5.5", "1.2.3", "1,5", "inf", "-inf", "nan", "NaN", "infinity", "abc", "12abc", "abc12",
+    "65535", "65536", "-1", "-65535", "-65536", "2147483647", "2147483648", "-2147483648", "-2147483649",
+    "4294967295", "4294967296", "-4294967295", "-4294967296", "99999999999999999999999",
+    "3.4028234e38", "3.5e38", "-3.5e38", "1e-38", "1e-45", "1e-50", "0.1234567890123456789012345",
+    "1" + std::string(200, '0'), "0." + std::string(200, '0') + "1", "1e999999999999999999",
+    "\r\n12\r\n", "12\r", "\v\f 7\t8", "7\n", "0 1 2", "1 2", "TRUE", "true", "2", "01", "1\x01",
+    "\xff" "5", "5\xe9", "--5", "+-5", "e5", ".e5", "0e", "0.e1",
+};
+
+} // namespace
+
+TEST(TokenReader, ReadsWordsLikeAStream)
+{
+    expectSameForAll<std::string>(kTrickyTokens);
+}
+
+TEST(TokenReader, ReadsFloatsLikeAStream)
+{
+    expectSameForAll<float>(kTrickyTokens);
+}
+
+TEST(TokenReader, ReadsIntegersLikeAStream)
+{
+    expectSameForAll<int>(kTrickyTokens);
+    expectSameForAll<unsigned int>(kTrickyTokens);
+    expectSameForAll<unsigned short>(kTrickyTokens);
+}
+
+TEST(TokenReader, ReadsBooleansLikeAStreamWithoutBoolalpha)
+{
+    expectSameForAll<bool>(kTrickyTokens);
+}
+
+TEST(TokenReader, AgreesWithTheStreamOnRandomText)
+{
+    // Short strings over the characters that matter to number and word scanning.
+    const std::string alphabet = "0123456789+-.eExXainf \t\r\n\v";
+    std::mt19937 random(20261221);
+    for (int i = 0; i < 4000; ++i) {
+        std::string input;
+        const int length = static_cast<int>(random() % 16);
+        for (int j = 0; j < length; ++j)
+            input.push_back(alphabet[random() % alphabet.size()]);
+        expectSameAsStream<float>(input, 4);
+        expectSameAsStream<int>(input, 4);
+        expectSameAsStream<unsigned int>(input, 4);
+        expectSameAsStream<unsigned short>(input, 4);
+        expectSameAsStream<bool>(input, 4);
+        expectSameAsStream<std::string>(input, 4);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(TokenReader, AgreesWithTheStreamOnRandomFloatsOfEveryMagnitude)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t pattern = bits(random);
+        float value = 0;
+        std::memcpy(&value, &pattern, sizeof value);
+        std::ostringstream text;
+        text.precision(i % 12);
+        text << value << ' ' << std::scientific << value;
+        expectSameAsStream<float>(text.str(), 2);
+        if (HasFailure())
+            return;
+    }
+}
