@@ -8,6 +8,12 @@ scripts/install-deps.sh
 cmake --preset dev
 cmake --build --preset dev
 
+# The core tests again with address and undefined-behaviour sanitizers: readers of files from
+# anywhere must not read or write out of bounds.
+cmake --preset asan
+cmake --build --preset asan
+ctest --test-dir build/asan --output-on-failure -L core -j "$(nproc)"
+
 # The GL tests check real pixels from Mesa's software renderer.
 export LIBGL_ALWAYS_SOFTWARE=1
 run_ctest() {
