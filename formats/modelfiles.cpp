@@ -1,6 +1,7 @@
 #include "modelfiles.h"
 
 #include "loadcheck.h"
+#include "objsavecheck.h"
 #include "savecheck.h"
 #include "streamcapture.h"
 
@@ -30,28 +31,36 @@ bool readByType(ModelFileType type, std::istream& in, const std::string& /*path*
     case ModelFileType::ThreeDs:
         return readNotYetSupported("3DS");
     case ModelFileType::Obj:
-        return readNotYetSupported("OBJ");
+        return model.importFromOBJ(in);
     case ModelFileType::Pie:
         return readNotYetSupported("PIE");
     }
     return false;
 }
 
+// Runs a format's writer into memory once its preflight found no problem.
+template <typename Writer>
+bool serializeIfSavable(std::string preflightProblem, Writer writer, std::string& bytes, std::string& problem)
+{
+    problem = std::move(preflightProblem);
+    if (!problem.empty())
+        return false;
+    std::ostringstream out;
+    writer(out);
+    bytes = out.str();
+    return true;
+}
+
 // The file's bytes in the chosen format, or the reason why the model cannot be stored so.
 bool serializeByType(ModelFileType type, const KXM& model, std::string& bytes, std::string& problem)
 {
     switch (type) {
-    case ModelFileType::Kxm: {
-        problem = kxmSaveProblem(model);
-        if (!problem.empty())
-            return false;
-        std::ostringstream out;
-        model.write(out);
-        bytes = out.str();
-        return true;
-    }
-    case ModelFileType::ThreeDs:
+    case ModelFileType::Kxm:
+        return serializeIfSavable(kxmSaveProblem(model), [&model](std::ostream& out) { model.write(out); }, bytes, problem);
     case ModelFileType::Obj:
+        return serializeIfSavable(objSaveProblem(model), [&model](std::ostream& out) { model.exportToOBJ(out); }, bytes,
+                                  problem);
+    case ModelFileType::ThreeDs:
     case ModelFileType::Pie:
         problem = std::string(modelFileTypeName(type)) + " files cannot be written yet";
         return false;
