@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -55,4 +56,14 @@ inline QPoint pixelOf(const QtGLView& viewer, double x, double y, double z)
 {
     const qglviewer::Vec window = viewer.camera()->projectedCoordinatesOf(qglviewer::Vec(x, y, z));
     return QPoint(static_cast<int>(window.x), static_cast<int>(window.y));
+}
+
+// Writes an image of one colour (alpha kept, not premultiplied) as a PNG into the folder.
+inline QString writeSolidPng(const QTemporaryDir& dir, const QString& name, const QColor& colour,
+                             const QSize& size = QSize(1, 1))
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    const QString path = dir.filePath(name);
+    return image.save(path, "PNG") ? path : QString();
 }
