@@ -13,11 +13,12 @@
 #include <functional>
 #include <memory>
 
-// A viewer of fixed size, shown and with its OpenGL context initialised; nullptr (after a
-// failed check) when the window never appears.
-inline std::unique_ptr<QtGLView> makeShownViewer(int width, int height)
+// A viewer of fixed size, shown and with its OpenGL context initialised; nullptr when the
+// window never appears.
+template <class View = QtGLView>
+std::unique_ptr<View> makeShownViewer(int width, int height)
 {
-    auto viewer = std::make_unique<QtGLView>();
+    auto viewer = std::make_unique<View>();
     QSignalSpy initialized(viewer.get(), &QtGLView::viewerInitialized);
     viewer->setFixedSize(width, height);
     viewer->show();
