@@ -1,5 +1,6 @@
 #pragma once
 
+#include "glfunctions.h"
 #include "qtglview.h"
 
 #include <QColor>
@@ -68,3 +69,29 @@ inline QString writeSolidPng(const QTemporaryDir& dir, const QString& name, cons
     const QString path = dir.filePath(name);
     return image.save(path, "PNG") ? path : QString();
 }
+
+// Collects the Qt warnings issued while it lives (Qt's handler sees them as the user would).
+class WarningCapture {
+public:
+    WarningCapture() : m_previous(qInstallMessageHandler(&WarningCapture::collect)) { s_active = this; }
+    ~WarningCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_active = nullptr;
+    }
+    WarningCapture(const WarningCapture&) = delete;
+    WarningCapture& operator=(const WarningCapture&) = delete;
+
+    QStringList containing(const QString& text) const { return m_warnings.filter(text); }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg && s_active)
+            s_active->m_warnings.append(message);
+    }
+
+    static inline WarningCapture* s_active = nullptr;
+    QtMessageHandler m_previous;
+    QStringList m_warnings;
+};
