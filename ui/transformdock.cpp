@@ -54,8 +54,10 @@ void TransformDock::closeEvent(QCloseEvent* event)
 void TransformDock::changeEvent(QEvent* event)
 {
     QDockWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        ui->cbMeshIdx->setItemText(0, tr("All meshes"));
+    }
 }
 
 void TransformDock::on_comboBox_currentIndexChanged(int index)
