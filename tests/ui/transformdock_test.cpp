@@ -1,5 +1,7 @@
 #include "transformdock.h"
 
+#include "widgettesting.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,15 +15,6 @@
 #include <QToolBox>
 
 namespace {
-
-template <typename T>
-T* child(const QWidget& parent, const char* name)
-{
-    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
 
 // Moves a non-editable combo box to the row with the keyboard, as a user would.
 void selectRow(QComboBox* combo, int row)
