@@ -36,7 +36,7 @@ public:
 
     // Rebuilds the slot list for the model of the last setTexturesMap; shows no slot unless both
     // strings are non-empty.
-    void initSlots(const QString& modelFolder, const QString& modelFilePath);
+    void initSlots(const QString& folder, const QString& filePath);
     // Replaces out with slot -> file path of every slot that does not show the placeholder.
     void getTexturesMap(QMap<kxm_texture_type_t, QString>& out) const;
 
