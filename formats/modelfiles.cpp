@@ -1,6 +1,9 @@
 #include "modelfiles.h"
 
 #include "loadcheck.h"
+#include "pieload.h"
+#include "piemodel.h"
+#include "piesavecheck.h"
 #include "savecheck.h"
 #include "streamcapture.h"
 
@@ -32,7 +35,7 @@ bool readByType(ModelFileType type, std::istream& in, const std::string& /*path*
     case ModelFileType::Obj:
         return readNotYetSupported("OBJ");
     case ModelFileType::Pie:
-        return readNotYetSupported("PIE");
+        return loadPieModel(in, model);
     }
     return false;
 }
@@ -50,9 +53,17 @@ bool serializeByType(ModelFileType type, const KXM& model, std::string& bytes, s
         bytes = out.str();
         return true;
     }
+    case ModelFileType::Pie: {
+        problem = pieSaveProblem(model);
+        if (!problem.empty())
+            return false;
+        std::ostringstream out;
+        model.toPie3Model().write(out);
+        bytes = out.str();
+        return true;
+    }
     case ModelFileType::ThreeDs:
     case ModelFileType::Obj:
-    case ModelFileType::Pie:
         problem = std::string(modelFileTypeName(type)) + " files cannot be written yet";
         return false;
     }

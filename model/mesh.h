@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class Pie3Level;
+
 // One indexed triangle mesh: positions, one or more texture-coordinate sets parallel to them,
 // triangles, connectors, a team-colour flag and a name.
 //
@@ -29,6 +31,14 @@ public:
     virtual ~Mesh();
 
     // Conversions to and from the file formats' own records, defined in formats/.
+    // One point per position (within FLT_EPSILON), one textured triangle per triangle, the
+    // first texture-coordinate set, the connectors.
+    virtual Pie3Level toPie3Level() const;
+    // Corners that share a position (within the larger of FLT_EPSILON and
+    // positionTolerance) and, in every animation frame, a texture coordinate (within the
+    // larger of FLT_EPSILON and uvTolerance) share a vertex; one texture-coordinate set per
+    // animation frame. Polygons that pie3PolygonProblem names are skipped.
+    Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance);
 
     std::string getName() const { return name; }
     // Keeps the previous name when the new one does not pass isValidName.
