@@ -3,11 +3,14 @@
 #include "glfunctions.h"
 #include "iglshadermanager.h"
 #include "igltexturemanager.h"
+#include "loadcheck.h"
+#include "piemodel.h"
 #include "shadertype.h"
 
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLShaderProgram>
 
+#include <iostream>
 #include <vector>
 
 namespace {
@@ -101,9 +104,38 @@ auto QKXM::withPreviewApplied(Exporter exporter) const
     return exporter(static_cast<const KXM&>(copy));
 }
 
+bool QKXM::finishImport(bool imported, const char* operation)
+{
+    std::string problem;
+    if (imported && !checkLoadedModel(*this, problem))
+        std::cerr << "QKXM::" << operation << " - " << problem;
+    if (!imported || !problem.empty()) {
+        clear();
+        return false;
+    }
+    announceMeshes();
+    return true;
+}
+
+bool QKXM::importFromOBJ(std::istream& in)
+{
+    return finishImport(KXM::importFromOBJ(in), "importFromOBJ");
+}
+
 void QKXM::write(std::ostream& out) const
 {
     withPreviewApplied([&out](const KXM& exported) { exported.write(out); });
+}
+
+void QKXM::exportToOBJ(std::ostream& out) const
+{
+    withPreviewApplied([&out](const KXM& exported) { exported.exportToOBJ(out); });
+}
+
+Pie3Model QKXM::toPie3Model() const
+{
+    // Qualified: exported may be this model, whose virtual conversion is this function.
+    return withPreviewApplied([](const KXM& exported) { return exported.KXM::toPie3Model(); });
 }
 
 SaveResult QKXM::saveAs(const QString& fileName) const

@@ -4,6 +4,7 @@
 #include "iglrenderable.h"
 #include "kxm.h"
 #include "modelfiles.h"
+#include "piemodel.h"
 
 #include <QColor>
 #include <QMap>
@@ -72,9 +73,15 @@ public:
     // nothing when no preview is pending.
     void applyPendingTransformTo(KXM& other) const;
 
+    // Readers on the model itself, followed by the load checks. On success the new mesh list
+    // is announced; on failure (messages on the standard streams) the model is cleared.
+    bool importFromOBJ(std::istream& in);
+
     // Exports of the model as it is drawn: a copy with the pending preview applied while one
     // is pending, the model itself otherwise.
     void write(std::ostream& out) const;
+    void exportToOBJ(std::ostream& out) const;
+    Pie3Model toPie3Model() const override;
     // Saves through saveModelFile (format by the name's complete suffix, checked and
     // serialized before the file is replaced).
     SaveResult saveAs(const QString& fileName) const;
@@ -128,6 +135,7 @@ public slots:
 
 private:
     void announceMeshes();
+    bool finishImport(bool imported, const char* operation);
     bool bindTextures(QOpenGLFunctions_2_1& gl, int type);
     void unbindTextures(QOpenGLFunctions_2_1& gl, int type);
     std::uint32_t textureId(kxm_texture_type_t slot) const;

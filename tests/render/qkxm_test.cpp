@@ -5,6 +5,7 @@
 
 #include "igltexturemanager.h"
 #include "modelbuilders.h"
+#include "streamcapture.h"
 #include "tempdir.h"
 
 #include <gmock/gmock.h>
@@ -12,6 +13,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -27,15 +30,19 @@ struct Announcement {
     QStringList names;
 };
 
-// Records every meshCountChanged of a model.
+// Records every meshCountChanged of a model while the log lives (the model's destructor
+// announces too).
 class AnnouncementLog {
 public:
     explicit AnnouncementLog(QKXM& model)
     {
-        QObject::connect(&model, &QKXM::meshCountChanged,
+        QObject::connect(&model, &QKXM::meshCountChanged, &m_context,
                          [this](int count, const QStringList& names) { entries.push_back({count, names}); });
     }
     std::vector<Announcement> entries;
+
+private:
+    QObject m_context;
 };
 
 // Hands out ids 1, 2, ... per file name and counts every create and release.
@@ -72,10 +79,11 @@ std::vector<Vertex<float>> scaled(std::vector<Vertex<float>> positions, Vertex<f
     return positions;
 }
 
-// Two meshes so that a per-mesh selector is visible.
+// Two meshes so that a per-mesh selector is visible, and a diffuse name, which PIE needs.
 void fillTwoMeshes(QKXM& model)
 {
     KXM source;
+    source.setTexture(TexDiffuse, "page-7.png");
     source.addMesh(makeTriangle("first", 1.0f, 2.0f, 3.0f));
     source.addMesh(makeTriangle("second", -4.0f, 5.0f, -6.0f));
     model = source;
@@ -342,6 +350,32 @@ TEST(QkxmTest, WithoutAShaderManagerNoProgramIsUsed)
     EXPECT_EQ(model.getActiveShader(), 0);
 }
 
+std::string pieText(const Pie3Model& pie)
+{
+    std::ostringstream out;
+    pie.write(out);
+    return out.str();
+}
+
+// Each export of the model as a string, next to the same export of a plain model.
+struct StreamExport {
+    const char* name;
+    std::function<std::string(const QKXM&)> ofModel;
+    std::function<std::string(const KXM&)> ofPlain;
+};
+
+const std::vector<StreamExport>& streamExports()
+{
+    static const std::vector<StreamExport> exports = {
+        {"KXM", [](const QKXM& m) { std::ostringstream out; m.write(out); return out.str(); }, writeKxm},
+        {"OBJ", [](const QKXM& m) { std::ostringstream out; m.exportToOBJ(out); return out.str(); },
+         [](const KXM& m) { std::ostringstream out; m.exportToOBJ(out); return out.str(); }},
+        {"PIE 3", [](const QKXM& m) { return pieText(m.toPie3Model()); },
+         [](const KXM& m) { return pieText(m.toPie3Model()); }},
+    };
+    return exports;
+}
+
 TEST(QkxmTest, ExportsDuringAPreviewWriteTheScaledCopyOnce)
 {
     QKXM model;
@@ -357,17 +391,28 @@ TEST(QkxmTest, ExportsDuringAPreviewWriteTheScaledCopyOnce)
     EXPECT_EQ(describeDifference(expected, previewed), "");
 
     TempDir dir;
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE("save " + std::to_string(round + 1));
-        std::ostringstream written;
-        model.write(written);
-        EXPECT_EQ(written.str(), writeKxm(expected));
-
-        const std::string path = dir.file("model.kxm");
-        const SaveResult result = model.saveAs(QString::fromStdString(path));
-        ASSERT_TRUE(result.ok) << result.error.toStdString();
-        EXPECT_EQ(readFile(path), writeKxm(expected));
+    for (const StreamExport& format : streamExports()) {
+        // Twice: a preview applied to the model itself would show up doubled the second time.
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(std::string(format.name) + " export " + std::to_string(round));
+            EXPECT_EQ(format.ofModel(model), format.ofPlain(expected));
+        }
     }
+    for (const char* suffix : {"kxm", "obj", "pie"}) {
+        const QString expectedPath = QString::fromStdString(dir.file(std::string("expected.") + suffix));
+        const SaveResult saved = saveModelFile(expectedPath, expected);
+        ASSERT_TRUE(saved.ok) << suffix << ": " << saved.error.toStdString();
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(std::string(suffix) + " save " + std::to_string(round));
+            const std::string path = dir.file(std::string("model.") + suffix);
+            const SaveResult result = model.saveAs(QString::fromStdString(path));
+            ASSERT_TRUE(result.ok) << result.error.toStdString();
+            EXPECT_EQ(readFile(path), readFile(expectedPath.toStdString()));
+        }
+    }
+    // Mesh 1's first corner (-4, 5, -6), doubled.
+    EXPECT_THAT(readFile(dir.file("model.obj")), ::testing::HasSubstr("v -8 10 -12\n"));
+
     EXPECT_EQ(describeDifference(stored, model.model()), "");
     EXPECT_TRUE(model.isTransformPending());
     EXPECT_EQ(model.previewFactors(), (Vertex<float>{2.0f, 2.0f, 2.0f}));
@@ -384,9 +429,35 @@ TEST(QkxmTest, ExportsWithoutAPreviewWriteTheModelItself)
     model.applyPendingTransformTo(untouched);
     EXPECT_EQ(describeDifference(model.model(), untouched), "");
 
-    std::ostringstream written;
-    model.write(written);
-    EXPECT_EQ(written.str(), writeKxm(model.model()));
+    for (const StreamExport& format : streamExports()) {
+        SCOPED_TRACE(format.name);
+        EXPECT_EQ(format.ofModel(model), format.ofPlain(untouched));
+    }
+}
+
+TEST(QkxmTest, ImportsAnnounceTheMeshesOrClear)
+{
+    QKXM model;
+    model.addMesh(makeTriangle("old"));
+    AnnouncementLog log(model);
+
+    std::istringstream good("v 0 0 0\nv 1 0 0\nv 0 1 0\no hull\nf 1 2 3\no turret\nf 3 2 1\n");
+    EXPECT_TRUE(model.importFromOBJ(good));
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].count, 2);
+    EXPECT_THAT(log.entries[0].names, ElementsAre("hull", "turret"));
+
+    std::istringstream bad("v 0 0 0\nf 1 2 3\n");
+    std::string message;
+    {
+        StreamCapture errors(std::cerr);
+        EXPECT_FALSE(model.importFromOBJ(bad));
+        message = errors.text();
+    }
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(model.meshCount(), 0);
+    ASSERT_EQ(log.entries.size(), 2u);
+    EXPECT_EQ(log.entries[1].count, 0);
 }
 
 TEST(QkxmTest, SaveAsReportsAFailedSave)
