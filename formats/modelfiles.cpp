@@ -3,6 +3,7 @@
 #include "loadcheck.h"
 #include "savecheck.h"
 #include "streamcapture.h"
+#include "threedsexport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,13 +23,13 @@ bool readNotYetSupported(const char* typeName)
     return false;
 }
 
-bool readByType(ModelFileType type, std::istream& in, const std::string& /*path*/, KXM& model)
+bool readByType(ModelFileType type, std::istream& in, const std::string& path, KXM& model)
 {
     switch (type) {
     case ModelFileType::Kxm:
         return model.read(in);
     case ModelFileType::ThreeDs:
-        return readNotYetSupported("3DS");
+        return model.importFrom3ds(path);
     case ModelFileType::Obj:
         return readNotYetSupported("OBJ");
     case ModelFileType::Pie:
@@ -50,7 +51,18 @@ bool serializeByType(ModelFileType type, const KXM& model, std::string& bytes, s
         bytes = out.str();
         return true;
     }
-    case ModelFileType::ThreeDs:
+    case ModelFileType::ThreeDs: {
+        problem = threeDsSaveProblem(model);
+        if (!problem.empty())
+            return false;
+        std::ostringstream out;
+        if (!model.exportTo3DS(out)) {
+            problem = "lib3ds cannot write the model";
+            return false;
+        }
+        bytes = out.str();
+        return true;
+    }
     case ModelFileType::Obj:
     case ModelFileType::Pie:
         problem = std::string(modelFileTypeName(type)) + " files cannot be written yet";

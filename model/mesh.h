@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// lib3ds' mesh record (lib3ds/types.h); only formats/ sees inside it.
+struct Lib3dsMesh;
+
 // One indexed triangle mesh: positions, one or more texture-coordinate sets parallel to them,
 // triangles, connectors, a team-colour flag and a name.
 //
@@ -29,6 +32,11 @@ public:
     virtual ~Mesh();
 
     // Conversions to and from the file formats' own records, defined in formats/.
+
+    // 3DS: the mesh from a record that lib3ds read, and a new record for lib3ds to write,
+    // owned by the caller until it is linked into a file (null when lib3ds has no memory).
+    explicit Mesh(const Lib3dsMesh& record);
+    virtual Lib3dsMesh* toLib3dsMesh() const;
 
     std::string getName() const { return name; }
     // Keeps the previous name when the new one does not pass isValidName.
