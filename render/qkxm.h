@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <string>
 
 class QOpenGLFunctions_2_1;
 
@@ -76,11 +77,15 @@ public:
     // Readers on the model itself, followed by the load checks. On success the new mesh list
     // is announced; on failure (messages on the standard streams) the model is cleared.
     bool importFromOBJ(std::istream& in);
+    bool importFrom3ds(const std::string& path);
 
     // Exports of the model as it is drawn: a copy with the pending preview applied while one
     // is pending, the model itself otherwise.
     void write(std::ostream& out) const;
     void exportToOBJ(std::ostream& out) const;
+    // The file is written only once the whole 3DS image exists; false when the export fails
+    // or the file cannot be written.
+    bool exportTo3DS(const std::string& path) const;
     Pie3Model toPie3Model() const override;
     // Saves through saveModelFile (format by the name's complete suffix, checked and
     // serialized before the file is replaced).

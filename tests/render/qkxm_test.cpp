@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -372,6 +373,14 @@ const std::vector<StreamExport>& streamExports()
          [](const KXM& m) { std::ostringstream out; m.exportToOBJ(out); return out.str(); }},
         {"PIE 3", [](const QKXM& m) { return pieText(m.toPie3Model()); },
          [](const KXM& m) { return pieText(m.toPie3Model()); }},
+        {"3DS",
+         [](const QKXM& m) {
+             TempDir dir;
+             const std::string path = dir.file("model.3ds");
+             EXPECT_TRUE(m.exportTo3DS(path));
+             return readFile(path);
+         },
+         [](const KXM& m) { std::ostringstream out; EXPECT_TRUE(m.exportTo3DS(out)); return out.str(); }},
     };
     return exports;
 }
@@ -398,7 +407,7 @@ TEST(QkxmTest, ExportsDuringAPreviewWriteTheScaledCopyOnce)
             EXPECT_EQ(format.ofModel(model), format.ofPlain(expected));
         }
     }
-    for (const char* suffix : {"kxm", "obj", "pie"}) {
+    for (const char* suffix : {"kxm", "obj", "pie", "3ds"}) {
         const QString expectedPath = QString::fromStdString(dir.file(std::string("expected.") + suffix));
         const SaveResult saved = saveModelFile(expectedPath, expected);
         ASSERT_TRUE(saved.ok) << suffix << ": " << saved.error.toStdString();
@@ -437,27 +446,50 @@ TEST(QkxmTest, ExportsWithoutAPreviewWriteTheModelItself)
 
 TEST(QkxmTest, ImportsAnnounceTheMeshesOrClear)
 {
-    QKXM model;
-    model.addMesh(makeTriangle("old"));
-    AnnouncementLog log(model);
+    TempDir dir;
+    KXM twoMeshes;
+    twoMeshes.addMesh(makeTriangle("hull"));
+    twoMeshes.addMesh(makeTriangle("turret", 2.0f));
+    std::ofstream threeDs(dir.file("two.3ds"), std::ios::binary);
+    ASSERT_TRUE(twoMeshes.exportTo3DS(threeDs));
+    threeDs.close();
 
-    std::istringstream good("v 0 0 0\nv 1 0 0\nv 0 1 0\no hull\nf 1 2 3\no turret\nf 3 2 1\n");
-    EXPECT_TRUE(model.importFromOBJ(good));
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0].count, 2);
-    EXPECT_THAT(log.entries[0].names, ElementsAre("hull", "turret"));
+    struct Importer {
+        const char* name;
+        std::function<bool(QKXM&)> good;
+        std::function<bool(QKXM&)> bad;
+    };
+    const std::vector<Importer> importers = {
+        {"OBJ",
+         [](QKXM& m) {
+             std::istringstream in("v 0 0 0\nv 1 0 0\nv 0 1 0\no hull\nf 1 2 3\no turret\nf 3 2 1\n");
+             return m.importFromOBJ(in);
+         },
+         [](QKXM& m) {
+             std::istringstream in("v 0 0 0\nf 1 2 3\n");
+             return m.importFromOBJ(in);
+         }},
+        {"3DS", [&dir](QKXM& m) { return m.importFrom3ds(dir.file("two.3ds")); },
+         [&dir](QKXM& m) { return m.importFrom3ds(dir.write("broken.3ds", "MM")); }},
+    };
+    for (const Importer& importer : importers) {
+        SCOPED_TRACE(importer.name);
+        QKXM model;
+        model.addMesh(makeTriangle("old"));
+        AnnouncementLog log(model);
 
-    std::istringstream bad("v 0 0 0\nf 1 2 3\n");
-    std::string message;
-    {
+        EXPECT_TRUE(importer.good(model));
+        ASSERT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(log.entries[0].count, 2);
+        EXPECT_THAT(log.entries[0].names, ElementsAre("hull", "turret"));
+
         StreamCapture errors(std::cerr);
-        EXPECT_FALSE(model.importFromOBJ(bad));
-        message = errors.text();
+        EXPECT_FALSE(importer.bad(model));
+        EXPECT_FALSE(errors.text().empty());
+        EXPECT_EQ(model.meshCount(), 0);
+        ASSERT_EQ(log.entries.size(), 2u);
+        EXPECT_EQ(log.entries[1].count, 0);
     }
-    EXPECT_FALSE(message.empty());
-    EXPECT_EQ(model.meshCount(), 0);
-    ASSERT_EQ(log.entries.size(), 2u);
-    EXPECT_EQ(log.entries[1].count, 0);
 }
 
 TEST(QkxmTest, SaveAsReportsAFailedSave)
