@@ -29,19 +29,6 @@ public:
     IGLShaderManager* attachedShaderManager() const { return shaderManager; }
 };
 
-QStringList g_warnings;
-
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtWarningMsg)
-        g_warnings.append(message);
-}
-
-QStringList loadShaderWarnings()
-{
-    return g_warnings.filter(QStringLiteral("QtGLView::loadShader - "));
-}
-
 const QString kVertex = QStringLiteral(":/data/shaders/pie3.vert");
 const QString kFragment = QStringLiteral(":/data/shaders/pie3.frag");
 
@@ -171,17 +158,13 @@ private slots:
         QVERIFY(m_viewer->loadShader(SHADER_PIE3_EXTERNAL, kVertex, kFragment));
         const QPointer<QOpenGLShaderProgram> before = m_viewer->getShader(SHADER_PIE3_EXTERNAL);
 
-        g_warnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
-        const bool loaded = m_viewer->loadShader(SHADER_PIE3_EXTERNAL, vertex, fragment);
-        qInstallMessageHandler(previous);
-
-        QVERIFY(!loaded);
+        WarningCapture warnings;
+        QVERIFY(!m_viewer->loadShader(SHADER_PIE3_EXTERNAL, vertex, fragment));
         QVERIFY(!m_viewer->hasShader(SHADER_PIE3_EXTERNAL));
         QVERIFY(!m_viewer->getShader(SHADER_PIE3_EXTERNAL));
         QVERIFY(before.isNull());
         // Qt's debug stream quotes the text and shows the line break as \n.
-        const QStringList ours = loadShaderWarnings();
+        const QStringList ours = warnings.containing("QtGLView::loadShader - ");
         QCOMPARE(ours.size(), 1);
         QVERIFY2(ours.first().startsWith("\"QtGLView::loadShader - " + problem + "\\n"), qPrintable(ours.first()));
 

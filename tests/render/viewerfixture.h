@@ -1,10 +1,12 @@
 #pragma once
 
+#include "glfunctions.h"
 #include "qtglview.h"
 
 #include <QColor>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -12,11 +14,12 @@
 #include <functional>
 #include <memory>
 
-// A viewer of fixed size, shown and with its OpenGL context initialised; nullptr (after a
-// failed check) when the window never appears.
-inline std::unique_ptr<QtGLView> makeShownViewer(int width, int height)
+// A viewer of fixed size, shown and with its OpenGL context initialised; nullptr when the
+// window never appears.
+template <class View = QtGLView>
+std::unique_ptr<View> makeShownViewer(int width, int height)
 {
-    auto viewer = std::make_unique<QtGLView>();
+    auto viewer = std::make_unique<View>();
     QSignalSpy initialized(viewer.get(), &QtGLView::viewerInitialized);
     viewer->setFixedSize(width, height);
     viewer->show();
@@ -56,3 +59,39 @@ inline QPoint pixelOf(const QtGLView& viewer, double x, double y, double z)
     const qglviewer::Vec window = viewer.camera()->projectedCoordinatesOf(qglviewer::Vec(x, y, z));
     return QPoint(static_cast<int>(window.x), static_cast<int>(window.y));
 }
+
+// Writes an image of one colour (alpha kept, not premultiplied) as a PNG into the folder.
+inline QString writeSolidPng(const QTemporaryDir& dir, const QString& name, const QColor& colour,
+                             const QSize& size = QSize(1, 1))
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    const QString path = dir.filePath(name);
+    return image.save(path, "PNG") ? path : QString();
+}
+
+// Collects the Qt warnings issued while it lives (Qt's handler sees them as the user would).
+class WarningCapture {
+public:
+    WarningCapture() : m_previous(qInstallMessageHandler(&WarningCapture::collect)) { s_active = this; }
+    ~WarningCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_active = nullptr;
+    }
+    WarningCapture(const WarningCapture&) = delete;
+    WarningCapture& operator=(const WarningCapture&) = delete;
+
+    QStringList containing(const QString& text) const { return m_warnings.filter(text); }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg && s_active)
+            s_active->m_warnings.append(message);
+    }
+
+    static inline WarningCapture* s_active = nullptr;
+    QtMessageHandler m_previous;
+    QStringList m_warnings;
+};
