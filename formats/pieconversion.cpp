@@ -5,28 +5,13 @@
 #include "mesh.h"
 #include "piecheck.h"
 #include "piemodel.h"
-#include "pointwelder.h"
+#include "positiongrid.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <map>
 
 namespace {
-
-// Lexicographic order in which positions whose coordinates all lie within the tolerance of
-// each other are equivalent.
-struct FuzzyPositionLess {
-    float tolerance;
-
-    bool operator()(const Pie3Vertex& a, const Pie3Vertex& b) const
-    {
-        const bool lexicographicallyLess = a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.z < b.z)));
-        return lexicographicallyLess
-               && (std::fabs(a.x - b.x) > tolerance || std::fabs(a.y - b.y) > tolerance
-                   || std::fabs(a.z - b.z) > tolerance);
-    }
-};
 
 bool isWithin(const UV<float>& a, const Pie3UV& b, float tolerance)
 {
@@ -46,9 +31,10 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
     const float positionLimit = std::max(FLT_EPSILON, positionTolerance);
     const float uvLimit = std::max(FLT_EPSILON, uvTolerance);
     textureArrays.emplace_back();
-    std::multimap<Pie3Vertex, int, FuzzyPositionLess> vertexAt(FuzzyPositionLess{positionLimit});
+    // Every vertex is added to the grid as it is made, so grid indices are vertex indices.
+    PositionGrid vertexAt(positionLimit, 3 * level.polygons.size());
 
-    auto matchesEveryFrame = [this, uvLimit](int vertex, const Pie3Polygon& polygon, unsigned corner,
+    auto matchesEveryFrame = [this, uvLimit](std::uint32_t vertex, const Pie3Polygon& polygon, unsigned corner,
                                              unsigned frames) {
         for (unsigned frame = 0; frame < frames; ++frame) {
             if (!isWithin(textureArrays[frame][vertex], polygon.uvAt(corner, frame), uvLimit))
@@ -63,21 +49,21 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
         if (!pie3PolygonProblem(polygon, level.points.size()).empty())
             continue;
         const unsigned frames = frameCount(polygon);
-        int corners[3] = {0, 0, 0};
+        std::uint32_t corners[3] = {0, 0, 0};
         for (unsigned corner = 0; corner < 3; ++corner) {
-            const Pie3Vertex& position = level.points[static_cast<std::size_t>(polygon.indices[corner])];
-            int found = -1;
+            const Pie3Vertex& point = level.points[static_cast<std::size_t>(polygon.indices[corner])];
+            const Vertex<float> position{point.x, point.y, point.z};
+            // The earlier vertices at this position are tried in the order they were made; a
+            // corner merges only when the mesh already has a set for each of its frames.
+            std::uint32_t found = PositionGrid::kNone;
             if (frames <= textureArrays.size()) {
-                const auto range = vertexAt.equal_range(position);
-                for (auto candidate = range.first; candidate != range.second && found < 0; ++candidate) {
-                    if (matchesEveryFrame(candidate->second, polygon, corner, frames))
-                        found = candidate->second;
-                }
+                found = vertexAt.findFirst(position, [&](std::uint32_t vertex) {
+                    return matchesEveryFrame(vertex, polygon, corner, frames);
+                });
             }
-            if (found < 0) {
-                found = static_cast<int>(vertices.size());
-                vertices.push_back({position.x, position.y, position.z});
-                vertexAt.emplace(position, found);
+            if (found == PositionGrid::kNone) {
+                found = vertexAt.add(position);
+                vertices.push_back(position);
                 // A polygon with more frames than the mesh has sets opens new sets, copies of
                 // the last one; a polygon with fewer repeats its frames in the higher sets.
                 const std::size_t setTotal = std::max<std::size_t>(frames, textureArrays.size());
@@ -106,7 +92,7 @@ Pie3Level Mesh::toPie3Level() const
 {
     Pie3Level level;
     const std::size_t count = vertices.size();
-    PointWelder welder(count);
+    PositionGrid points(FLT_EPSILON, count);
     // A vertex always welds to the same point: later points come after the one it found.
     std::vector<std::int32_t> pointOfVertex(count, -1);
     const TextureArray* uvs = textureArrays.empty() ? nullptr : &textureArrays.front();
@@ -124,10 +110,13 @@ Pie3Level Mesh::toPie3Level() const
             const std::uint16_t vertex = corners[i];
             std::int32_t& point = pointOfVertex[vertex];
             if (point < 0) {
-                bool isNew = false;
-                point = static_cast<std::int32_t>(welder.weld(vertices[vertex], isNew));
-                if (isNew)
-                    level.points.emplace_back(vertices[vertex].x, vertices[vertex].y, vertices[vertex].z);
+                const Vertex<float>& position = vertices[vertex];
+                std::uint32_t found = points.findFirst(position, [](std::uint32_t) { return true; });
+                if (found == PositionGrid::kNone) {
+                    found = points.add(position);
+                    level.points.emplace_back(position.x, position.y, position.z);
+                }
+                point = static_cast<std::int32_t>(found);
             }
             polygon.indices[i] = static_cast<std::int16_t>(point);
             if (uvs && vertex < uvs->size())
