@@ -2,8 +2,12 @@
 
 #include "loadcheck.h"
 #include "objsavecheck.h"
+#include "pieload.h"
+#include "piemodel.h"
+#include "piesavecheck.h"
 #include "savecheck.h"
 #include "streamcapture.h"
+#include "threedsexport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,23 +21,17 @@
 
 namespace {
 
-bool readNotYetSupported(const char* typeName)
-{
-    std::cerr << "loadModelFile - " << typeName << " files are not supported yet";
-    return false;
-}
-
-bool readByType(ModelFileType type, std::istream& in, const std::string& /*path*/, KXM& model)
+bool readByType(ModelFileType type, std::istream& in, const std::string& path, KXM& model)
 {
     switch (type) {
     case ModelFileType::Kxm:
         return model.read(in);
     case ModelFileType::ThreeDs:
-        return readNotYetSupported("3DS");
+        return model.importFrom3ds(path);
     case ModelFileType::Obj:
         return model.importFromOBJ(in);
     case ModelFileType::Pie:
-        return readNotYetSupported("PIE");
+        return loadPieModel(in, model);
     }
     return false;
 }
@@ -60,10 +58,21 @@ bool serializeByType(ModelFileType type, const KXM& model, std::string& bytes, s
     case ModelFileType::Obj:
         return serializeIfSavable(objSaveProblem(model), [&model](std::ostream& out) { model.exportToOBJ(out); }, bytes,
                                   problem);
-    case ModelFileType::ThreeDs:
     case ModelFileType::Pie:
-        problem = std::string(modelFileTypeName(type)) + " files cannot be written yet";
-        return false;
+        return serializeIfSavable(pieSaveProblem(model), [&model](std::ostream& out) { model.toPie3Model().write(out); },
+                                  bytes, problem);
+    case ModelFileType::ThreeDs: {
+        problem = threeDsSaveProblem(model);
+        if (!problem.empty())
+            return false;
+        std::ostringstream out;
+        if (!model.exportTo3DS(out)) {
+            problem = "lib3ds cannot write the model";
+            return false;
+        }
+        bytes = out.str();
+        return true;
+    }
     }
     return false;
 }

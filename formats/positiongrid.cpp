@@ -1,0 +1,111 @@
+#include "positiongrid.h"
+
+#include <cmath>
+
+namespace {
+
+// Cell indices past this are clamped to it. Coordinates that far out in cells are so large
+// that the float spacing there exceeds any sensible tolerance; they clamp alike when equal.
+constexpr double kCellLimit = 4611686018427387904.0; // 2^62
+
+// A power of two at least 8 tolerances wide, so that scaling by its inverse is exact.
+double cellWidthFor(float tolerance)
+{
+    const double wanted = 8.0 * tolerance;
+    double width = 1.0;
+    while (width < wanted && width < 1e300)
+        width *= 2.0;
+    while (width * 0.5 >= wanted && width > 1e-300)
+        width *= 0.5;
+    return width;
+}
+
+} // namespace
+
+PositionGrid::PositionGrid(float tolerance, std::size_t expectedPositions)
+    : m_tolerance(tolerance),
+      m_cellsPerUnit(1.0 / cellWidthFor(tolerance)),
+      // Wider than the tolerance: a float difference that rounds down to the tolerance comes
+      // from a true difference a little above it, and such positions must be visited too.
+      m_searchMargin(1.25 * tolerance)
+{
+    std::size_t capacity = 16;
+    while (capacity < expectedPositions * 2)
+        capacity *= 2;
+    m_slots.assign(capacity, Slot{{0, 0, 0}, kNone});
+    m_positions.reserve(expectedPositions);
+    m_older.reserve(expectedPositions);
+}
+
+bool PositionGrid::isNear(const Vertex<float>& a, const Vertex<float>& b) const
+{
+    return std::fabs(a.x - b.x) <= m_tolerance && std::fabs(a.y - b.y) <= m_tolerance
+           && std::fabs(a.z - b.z) <= m_tolerance;
+}
+
+std::int64_t PositionGrid::cellIndex(double coordinate) const
+{
+    const double scaled = std::floor(coordinate * m_cellsPerUnit);
+    if (!(scaled > -kCellLimit)) // also a coordinate that is not a number
+        return static_cast<std::int64_t>(-kCellLimit);
+    if (scaled > kCellLimit)
+        return static_cast<std::int64_t>(kCellLimit);
+    return static_cast<std::int64_t>(scaled);
+}
+
+PositionGrid::Cell PositionGrid::cellOf(const Vertex<float>& position) const
+{
+    return {cellIndex(position.x), cellIndex(position.y), cellIndex(position.z)};
+}
+
+PositionGrid::CellRange PositionGrid::cellsAround(const Vertex<float>& p) const
+{
+    return {{cellIndex(p.x - m_searchMargin), cellIndex(p.y - m_searchMargin), cellIndex(p.z - m_searchMargin)},
+            {cellIndex(p.x + m_searchMargin), cellIndex(p.y + m_searchMargin), cellIndex(p.z + m_searchMargin)}};
+}
+
+std::size_t PositionGrid::slotOf(const Cell& cell) const
+{
+    std::uint64_t h = static_cast<std::uint64_t>(cell.x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(cell.y) * 0xC2B2AE3D27D4EB4Full;
+    h ^= static_cast<std::uint64_t>(cell.z) * 0x165667B19E3779F9ull;
+    h ^= h >> 29;
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(h) & mask;
+    while (m_slots[slot].newest != kNone
+           && (m_slots[slot].cell.x != cell.x || m_slots[slot].cell.y != cell.y || m_slots[slot].cell.z != cell.z))
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+std::uint32_t PositionGrid::newestIn(const Cell& cell) const
+{
+    return m_slots[slotOf(cell)].newest;
+}
+
+std::uint32_t PositionGrid::add(const Vertex<float>& position)
+{
+    const auto index = static_cast<std::uint32_t>(m_positions.size());
+    m_positions.push_back(position);
+    if ((m_usedSlots + 1) * 2 > m_slots.size())
+        grow();
+    const Cell cell = cellOf(position);
+    Slot& slot = m_slots[slotOf(cell)];
+    if (slot.newest == kNone) {
+        slot.cell = cell;
+        ++m_usedSlots;
+    }
+    m_older.push_back(slot.newest);
+    slot.newest = index;
+    return index;
+}
+
+void PositionGrid::grow()
+{
+    std::vector<Slot> old(m_slots.size() * 2, Slot{{0, 0, 0}, kNone});
+    old.swap(m_slots);
+    for (const Slot& slot : old) {
+        if (slot.newest != kNone)
+            m_slots[slotOf(slot.cell)] = slot;
+    }
+}

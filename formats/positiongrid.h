@@ -1,0 +1,80 @@
+#pragma once
+
+#include "geometry.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Positions in a hash grid, for finding the earlier positions that lie within a tolerance of
+// a given one in each coordinate (compared in float, |a - b| <= tolerance).
+//
+// The cells are at least 8 tolerances wide, so a look-up visits at most 8 of them, and
+// positions that are pairwise not within the tolerance fill a cell only sparsely: a look-up
+// costs a bounded number of comparisons however many positions there are. Unlike an ordered
+// container with a "less, unless within the tolerance" order, which is no strict weak order
+// ((0,0,0) ~ (1e-8,0,0) yet (0,0,0) < (0,5,0) < (1e-8,0,0)), it finds every near position.
+class PositionGrid {
+public:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    explicit PositionGrid(float tolerance, std::size_t expectedPositions = 0);
+
+    // Adds a position; its index is the number of positions added before it.
+    std::uint32_t add(const Vertex<float>& position);
+    std::size_t size() const { return m_positions.size(); }
+
+    // The smallest index of a position within the tolerance of `position` for which
+    // accept(index) holds, or kNone. accept is asked only about near positions.
+    template <typename Accept>
+    std::uint32_t findFirst(const Vertex<float>& position, Accept accept) const
+    {
+        CellRange range = cellsAround(position);
+        std::uint32_t first = kNone;
+        for (std::int64_t x = range.low.x; x <= range.high.x; ++x) {
+            for (std::int64_t y = range.low.y; y <= range.high.y; ++y) {
+                for (std::int64_t z = range.low.z; z <= range.high.z; ++z) {
+                    for (std::uint32_t i = newestIn({x, y, z}); i != kNone; i = m_older[i]) {
+                        if (i < first && isNear(m_positions[i], position) && accept(i))
+                            first = i;
+                    }
+                }
+            }
+        }
+        return first;
+    }
+
+private:
+    struct Cell {
+        std::int64_t x;
+        std::int64_t y;
+        std::int64_t z;
+    };
+    struct CellRange {
+        Cell low;
+        Cell high;
+    };
+    struct Slot {
+        Cell cell;
+        // The newest position of the cell; kNone marks an unused slot.
+        std::uint32_t newest;
+    };
+
+    bool isNear(const Vertex<float>& a, const Vertex<float>& b) const;
+    Cell cellOf(const Vertex<float>& position) const;
+    CellRange cellsAround(const Vertex<float>& position) const;
+    std::int64_t cellIndex(double coordinate) const;
+    std::uint32_t newestIn(const Cell& cell) const;
+    std::size_t slotOf(const Cell& cell) const;
+    void grow();
+
+    float m_tolerance;
+    double m_cellsPerUnit;
+    double m_searchMargin;
+    std::vector<Vertex<float>> m_positions;
+    // For each position, the one added to its cell before it, or kNone.
+    std::vector<std::uint32_t> m_older;
+    std::vector<Slot> m_slots;
+    std::size_t m_usedSlots = 0;
+};

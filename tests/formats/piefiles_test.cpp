@@ -1,0 +1,199 @@
+#include "modelbuilders.h"
+#include "modelfiles.h"
+#include "piefixtures.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+namespace {
+
+QString qPath(const std::string& path)
+{
+    return QString::fromStdString(path);
+}
+
+struct LoadOutcome {
+    bool ok;
+    std::string messages;
+};
+
+LoadOutcome load(const std::string& path, KXM& model)
+{
+    std::string messages;
+    const bool ok = loadModelFile(qPath(path), model, messages);
+    return {ok, messages};
+}
+
+std::string saveText(const TempDir& dir, const std::string& name, const KXM& model)
+{
+    const SaveResult saved = saveModelFile(qPath(dir.file(name)), model);
+    EXPECT_TRUE(saved.ok) << saved.error.toStdString();
+    return readFile(dir.file(name));
+}
+
+// A version-3 file of one level whose only polygon is given.
+std::string onePolygonFile(const std::string& polygon)
+{
+    return "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\nLEVELS 1\nLEVEL 1\nPOINTS 3\n\t0 0 0\n\t1 0 0\n\t0 1 0\n"
+           "POLYGONS 2\n\t200 3 0 1 2 0 0 1 0 0 1\n\t" + polygon + "\n";
+}
+
+} // namespace
+
+TEST(PieFiles, LoadsAnySuffixButKxm3dsAndObjAsPie)
+{
+    TempDir dir;
+    KXM model;
+    // Version 2 through the upgrade, under a suffix of no format.
+    const LoadOutcome old = load(dir.write("x.txt", pieFixture("quad_v2.pie")), model);
+    ASSERT_TRUE(old.ok) << old.messages;
+    ASSERT_EQ(model.meshCount(), 1);
+    EXPECT_EQ(model.getMesh(0).faceCount(), 2u);
+    EXPECT_EQ(model.getMesh(0).getTextureArrays()[0][2], (UV<float>{0.5f, 0.5f}));
+
+    // A header version of 5 goes to the version-3 reader, the only one that knows NORMALMAP.
+    std::string five = pieFixture("tank.pie");
+    five.replace(0, 5, "PIE 5");
+    KXM newer;
+    ASSERT_TRUE(load(dir.write("tank.body.obj", five), newer).ok);
+    EXPECT_EQ(newer.getTexture(TexNormalMap), "page-12_nm.png");
+    EXPECT_EQ(newer.meshCount(), 2);
+
+    KXM text;
+    EXPECT_FALSE(load(dir.write("notes", "not a model\n"), text).ok);
+}
+
+TEST(PieFiles, RefusesPolygonsTheConversionCannotTake)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"index past the points", onePolygonFile("200 3 0 3 1 0 0 1 0 0 1"),
+         "loadModelFile - level 1 polygon 2 uses point index 3 of a level with 3 points\n"},
+        {"negative index", onePolygonFile("200 3 0 -2 1 0 0 1 0 0 1"),
+         "loadModelFile - level 1 polygon 2 uses point index -2 of a level with 3 points\n"},
+        {"two corners", onePolygonFile("200 2 0 1 0 0 1 0"),
+         "loadModelFile - level 1 polygon 2 has 2 corners, fewer than a triangle\n"},
+        {"too many frames", onePolygonFile("4200 3 0 1 2 100000 1 0 0 0 0 1 0 0 1"),
+         "loadModelFile - level 1 polygon 2 has 100000 animation frames, more than 256\n"},
+        {"version 2 index", "PIE 2\nTYPE 200\nTEXTURE 0 a.png 256 256\nLEVELS 1\nLEVEL 1\nPOINTS 1\n\t0 0 0\n"
+                            "POLYGONS 2\n\t200 2 0 9 0 0 0 0\n\t200 4 0 0 0 7 0 0 0 0 0 0 0 0\n",
+         "loadModelFile - level 1 polygon 2 uses point index 7 of a level with 1 points\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KXM model;
+        const LoadOutcome outcome = load(dir.write("bad.pie", c.text), model);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.messages, c.message);
+    }
+}
+
+TEST(PieFiles, RefusesALevelThatNeedsMoreMeshVerticesThanIndicesReach)
+{
+    // 7,282 triangles over 21,846 points, drawn three times with other texture coordinates,
+    // make 65,538 vertices.
+    const int triangles = 7282;
+    std::string text = "PIE 3\nTYPE 200\nTEXTURE 0 a.png 0 0\nLEVELS 1\nLEVEL 1\nPOINTS " + std::to_string(3 * triangles) + "\n";
+    for (int i = 0; i < 3 * triangles; ++i)
+        text += std::to_string(i) + " 0 0\n";
+    text += "POLYGONS " + std::to_string(3 * triangles) + "\n";
+    for (const char* uv : {"0 0", "0.25 0", "0.5 0"}) {
+        for (int i = 0; i < triangles; ++i) {
+            text += "200 3 " + std::to_string(3 * i) + " " + std::to_string(3 * i + 1) + " " + std::to_string(3 * i + 2);
+            for (int corner = 0; corner < 3; ++corner)
+                text += std::string(" ") + uv;
+            text += "\n";
+        }
+    }
+    TempDir dir;
+    KXM model;
+    const LoadOutcome outcome = load(dir.write("huge.pie", text), model);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.messages,
+              "loadModelFile - mesh 1 [1] has 65538 vertices, more than the 65536 that 16-bit indices can address\n");
+}
+
+TEST(PieFiles, RoundTripKeepsTheModelAndWritesIdenticalBytes)
+{
+    TempDir dir;
+    KXM first;
+    const LoadOutcome loaded = load(pieFixturePath("tank.pie"), first);
+    ASSERT_TRUE(loaded.ok) << loaded.messages;
+    EXPECT_EQ(first.getTexture(TexTCMask), "page-12_tcmask.png");
+
+    const std::string written = saveText(dir, "first.pie", first);
+    EXPECT_NE(written.find("TYPE 10200\n"), std::string::npos);
+    EXPECT_NE(written.find("LEVELS 2\n"), std::string::npos);
+    KXM second;
+    ASSERT_TRUE(load(dir.file("first.pie"), second).ok);
+    EXPECT_EQ(describeDifference(first, second), "");
+    EXPECT_EQ(saveText(dir, "second.pie", second), written);
+}
+
+TEST(PieFiles, SavesVersion3WithEventsDroppedAndSaysSoOnLoad)
+{
+    TempDir dir;
+    KXM model;
+    const LoadOutcome outcome = load(pieFixturePath("events_v2.pie"), model);
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.messages, "Pie2Model::read - The file's events and animation are not kept (2 EVENT, 1 ANIMOBJECT)\n");
+    const std::string written = saveText(dir, "model.old.obj", model);
+    EXPECT_EQ(written.substr(0, 6), "PIE 3\n");
+    EXPECT_EQ(written.find("EVENT"), std::string::npos);
+    EXPECT_EQ(written.find("ANIMOBJECT"), std::string::npos);
+}
+
+TEST(PieFiles, SavePreflightRefusesWhatCannotBeReadBack)
+{
+    auto withTextures = [](const std::string& diffuse, const std::string& mask, const std::string& normal) {
+        KXM model;
+        model.addMesh(makeTriangle("a"));
+        model.setTexture(TexDiffuse, diffuse);
+        model.setTexture(TexTCMask, mask);
+        model.setTexture(TexNormalMap, normal);
+        return model;
+    };
+    KXM wide = withTextures("page-1.png", "", "");
+    Mesh many;
+    for (int i = 0; i < 32769; ++i)
+        many.addVertex({static_cast<float>(i), 0, 0});
+    many.addTextureArray(Mesh::TextureArray(32769, UV<float>{0, 0}));
+    for (int i = 0; i + 2 < 32769; i += 3)
+        many.addTriangle({static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + 2)});
+    many.addTriangle({32766, 32767, 32768});
+    wide.addMesh(many);
+    KXM empty;
+    empty.setTexture(TexDiffuse, "page-1.png");
+
+    struct Case {
+        const char* name;
+        KXM model;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"slash in the diffuse name", withTextures("tex/page-1.png", "", ""),
+         "the Diffuse texture name \"tex/page-1.png\" is not a valid name"},
+        {"space in the mask name", withTextures("page-1.png", "my mask.png", ""),
+         "the TCMask texture name \"my mask.png\" is not a valid name"},
+        {"slash in the normal map", withTextures("page-1.png", "", "a/n.png"),
+         "the Normal map texture name \"a/n.png\" is not a valid name"},
+        {"no diffuse name", withTextures("", "", ""), "the model has no diffuse texture name, which a PIE file needs"},
+        {"no meshes", empty, "the model has no meshes, and a PIE file without levels cannot be read back"},
+        {"too many points", wide, "mesh 2 [] needs 32769 points, more than the 32768 a PIE level can index"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SaveResult saved = saveModelFile(qPath(dir.file("out.pie")), c.model);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.error.toStdString(), c.error);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out.pie")));
+    }
+}
