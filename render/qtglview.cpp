@@ -1,0 +1,106 @@
+#include "qtglview.h"
+
+#include <QOpenGLShaderProgram>
+
+// The compiled-in shader pair lives in this static library; a resource object is only linked
+// into a program when something refers to it, and this is that reference.
+static void initShaderResources()
+{
+    Q_INIT_RESOURCE(shaders);
+}
+
+namespace {
+const GLfloat kGlobalAmbient[] = {0.0f, 0.0f, 0.0f, 1.0f};
+const GLfloat kLightAmbient[] = {0.5f, 0.5f, 0.5f, 1.0f};
+const GLfloat kLightDiffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
+const GLfloat kLightSpecular[] = {1.0f, 1.0f, 1.0f, 1.0f};
+// w = 0: a directional light, set every frame so that it stays fixed in world space.
+const GLfloat kLightPosition[] = {225.0f, 600.0f, 450.0f, 0.0f};
+constexpr qreal kSceneRadius = 3.0;
+const qglviewer::Vec kCameraPosition(1.0, 4.24, -4.24);
+const qglviewer::Vec kCameraViewDirection(-0.5, -2.12, 2.12);
+} // namespace
+
+QtGLView::QtGLView(QWidget* parent) : QGLViewer(parent)
+{
+    initShaderResources();
+    connect(&fileWatcher, &QFileSystemWatcher::fileChanged, this, &QtGLView::textureChanged);
+    setShortcut(DISPLAY_FPS, 0);
+    setGridIsDrawn(true);
+    setAxisIsDrawn(true);
+}
+
+QtGLView::~QtGLView()
+{
+    for (IGLRenderable* drawable : renderList)
+        attach(drawable, true);
+    // The drawables gave their textures back above; the rest goes with the context current.
+    makeCurrent();
+    deleteAllTextures();
+    reloadTimer.stop();
+    renderList.clear();
+    qDeleteAll(programs);
+    programs.clear();
+}
+
+void QtGLView::addToRenderList(IGLRenderable* drawable)
+{
+    attach(drawable, false);
+    renderList.append(drawable);
+}
+
+void QtGLView::removeFromRenderList(IGLRenderable* drawable)
+{
+    renderList.removeOne(drawable);
+}
+
+void QtGLView::clearRenderList()
+{
+    renderList.clear();
+}
+
+void QtGLView::attach(IGLRenderable* drawable, bool detach)
+{
+    if (auto* textured = dynamic_cast<IGLTexturedRenderable*>(drawable))
+        textured->setTextureManager(detach ? nullptr : this);
+    if (auto* shaded = dynamic_cast<IGLShaderRenderable*>(drawable))
+        shaded->setShaderManager(detach ? nullptr : this);
+}
+
+void QtGLView::init()
+{
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, kGlobalAmbient);
+    glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER, 1.0f);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, kLightAmbient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, kLightDiffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, kLightSpecular);
+
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    // The library's own set-up turns colour material on; the model's materials need it off.
+    glDisable(GL_COLOR_MATERIAL);
+    glEnable(GL_MULTISAMPLE);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GEQUAL, 0.05f);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    setSceneRadius(kSceneRadius);
+    camera()->setPosition(kCameraPosition);
+    camera()->setViewDirection(kCameraViewDirection);
+    Q_EMIT viewerInitialized();
+}
+
+void QtGLView::draw()
+{
+    glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
+    // A copy: a drawable may change the list while it is drawn.
+    const QList<IGLRenderable*> drawables = renderList;
+    for (IGLRenderable* drawable : drawables)
+        drawable->render();
+}

@@ -1,0 +1,101 @@
+#include "qtglview.h"
+
+namespace {
+constexpr GLfloat kGridHalfSize = 1.5f;
+const GLfloat kBlack[] = {0.0f, 0.0f, 0.0f, 1.0f};
+const GLfloat kMinusZArrowColour[] = {0.7f, 0.7f, 1.0f, 1.0f};
+const GLfloat kXArrowColour[] = {1.0f, 0.7f, 0.7f, 1.0f};
+const GLfloat kYArrowColour[] = {0.7f, 1.0f, 0.7f, 1.0f};
+constexpr int kArrowSubdivisions = 12;
+
+void drawArrowAfterRotation(const GLfloat* colour, GLfloat angle, GLfloat x, GLfloat y, qreal length)
+{
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, colour);
+    glPushMatrix();
+    glRotatef(angle, x, y, 0.0f);
+    QGLViewer::drawArrow(length, 0.003 * length, kArrowSubdivisions);
+    glPopMatrix();
+}
+} // namespace
+
+void QtGLView::postDraw()
+{
+    glDisable(GL_TEXTURE_2D);
+    const bool wasLit = glIsEnabled(GL_LIGHTING);
+    glDisable(GL_LIGHTING);
+
+    glColor3f(0.8f, 0.8f, 0.8f);
+    drawLight(GL_LIGHT0, 1.0);
+    if (gridIsDrawn())
+        drawGrid();
+    if (axisIsDrawn())
+        drawAxes();
+
+    if (wasLit)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void QtGLView::drawGrid() const
+{
+    glColor3f(0.4f, 0.4f, 0.4f);
+    glPushMatrix();
+    // The lines are given in the x-y plane; the floor is the x-z plane.
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glBegin(GL_LINES);
+    for (int k = 0; k < 4; ++k) {
+        const GLfloat d = static_cast<GLfloat>(k) - kGridHalfSize;
+        glVertex2f(d, -kGridHalfSize);
+        glVertex2f(d, kGridHalfSize);
+        glVertex2f(-kGridHalfSize, d);
+        glVertex2f(kGridHalfSize, d);
+    }
+    glEnd();
+    glPopMatrix();
+}
+
+void QtGLView::drawAxes() const
+{
+    const qreal length = camera()->sceneRadius();
+    const GLfloat l = static_cast<GLfloat>(length);
+    const GLfloat w = l / 40.0f;
+    const GLfloat h = l / 30.0f;
+    const GLfloat s = 1.04f * l;
+
+    glEnable(GL_LINE_SMOOTH);
+    glLineWidth(2.0f);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_LINES);
+    // X
+    glVertex3f(s, w, -h);
+    glVertex3f(s, -w, h);
+    glVertex3f(s, -w, -h);
+    glVertex3f(s, w, h);
+    // Y
+    glVertex3f(w, s, h);
+    glVertex3f(0.0f, s, 0.0f);
+    glVertex3f(-w, s, h);
+    glVertex3f(0.0f, s, 0.0f);
+    glVertex3f(0.0f, s, 0.0f);
+    glVertex3f(0.0f, s, -h);
+    // -Z: the camera looks along +z, so the axis pointing at the viewer is labelled minus z.
+    glVertex3f(-w, h, -s);
+    glVertex3f(w, h, -s);
+    glVertex3f(w, h, -s);
+    glVertex3f(-w, -h, -s);
+    glVertex3f(-w, -h, -s);
+    glVertex3f(w, -h, -s);
+    glVertex3f(-2.0f * w, 0.0f, -s);
+    glVertex3f(-w, 0.0f, -s);
+    glEnd();
+
+    glEnable(GL_LIGHTING);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kBlack);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kBlack);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0.0f);
+    drawArrowAfterRotation(kMinusZArrowColour, 180.0f, 0.0f, 1.0f, length);
+    drawArrowAfterRotation(kXArrowColour, 90.0f, 0.0f, 1.0f, length);
+    drawArrowAfterRotation(kYArrowColour, -90.0f, 1.0f, 0.0f, length);
+}
