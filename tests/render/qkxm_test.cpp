@@ -1,0 +1,402 @@
+// The renderable model without OpenGL: mesh-list announcements, the scale preview, texture
+// bookkeeping against a recording texture manager, and exports during a preview.
+
+#include "qkxm.h"
+
+#include "igltexturemanager.h"
+#include "modelbuilders.h"
+#include "tempdir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+struct Announcement {
+    int count;
+    QStringList names;
+};
+
+// Records every meshCountChanged of a model.
+class AnnouncementLog {
+public:
+    explicit AnnouncementLog(QKXM& model)
+    {
+        QObject::connect(&model, &QKXM::meshCountChanged,
+                         [this](int count, const QStringList& names) { entries.push_back({count, names}); });
+    }
+    std::vector<Announcement> entries;
+};
+
+// Hands out ids 1, 2, ... per file name and counts every create and release.
+class RecordingTextureManager : public IGLTextureManager {
+public:
+    GLTexture createTexture(const QString& fileName) override
+    {
+        created.push_back(fileName);
+        if (fileName.isEmpty())
+            return {};
+        if (!ids.contains(fileName))
+            ids.insert(fileName, static_cast<std::uint32_t>(ids.size() + 1));
+        return {ids.value(fileName), 8, 8};
+    }
+    void deleteTexture(std::uint32_t textureId) override { released.push_back(textureId); }
+    void deleteTexture(const QString& fileName) override { released.push_back(ids.value(fileName)); }
+    void deleteAllTextures() override {}
+    QString getTextureFileName(std::uint32_t textureId) const override { return ids.key(textureId); }
+
+    QMap<QString, std::uint32_t> ids;
+    QStringList created;
+    std::vector<std::uint32_t> released;
+};
+
+std::vector<Vertex<float>> positionsOf(const QKXM& model, int mesh)
+{
+    return model.getMesh(mesh).getVertices();
+}
+
+std::vector<Vertex<float>> scaled(std::vector<Vertex<float>> positions, Vertex<float> by)
+{
+    for (Vertex<float>& p : positions)
+        p = {p.x * by.x, p.y * by.y, p.z * by.z};
+    return positions;
+}
+
+// Two meshes so that a per-mesh selector is visible.
+void fillTwoMeshes(QKXM& model)
+{
+    KXM source;
+    source.addMesh(makeTriangle("first", 1.0f, 2.0f, 3.0f));
+    source.addMesh(makeTriangle("second", -4.0f, 5.0f, -6.0f));
+    model = source;
+}
+
+TEST(QkxmTest, StartsWithTheDefaultPreviewAndTeamColour)
+{
+    QKXM model;
+    EXPECT_EQ(model.meshCount(), 0);
+    EXPECT_EQ(model.getActiveMesh(), -1);
+    EXPECT_FALSE(model.isTransformPending());
+    EXPECT_EQ(model.previewFactors(), (Vertex<float>{1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(model.getTeamColour(), QColor(0, 96, 0, 255));
+    EXPECT_EQ(model.getActiveShader(), 0);
+    EXPECT_FALSE(model.hasTextureManager());
+}
+
+TEST(QkxmTest, EveryChangeOfTheMeshListIsAnnouncedWithCountAndNames)
+{
+    QKXM model;
+    AnnouncementLog log(model);
+
+    model.clear();
+    KXM source;
+    source.addMesh(makeTriangle("hull"));
+    source.addMesh(makeTriangle("turret"));
+    model = source;
+    model.addMesh(makeTriangle("gun.1"));
+    model.removeMesh(0);
+
+    ASSERT_EQ(log.entries.size(), 5u);
+    // clear() of an empty model still tells listeners; assignment clears before copying.
+    EXPECT_EQ(log.entries[0].count, 0);
+    EXPECT_THAT(log.entries[0].names, IsEmpty());
+    EXPECT_EQ(log.entries[1].count, 0);
+    EXPECT_EQ(log.entries[2].count, 2);
+    EXPECT_THAT(log.entries[2].names, ElementsAre("hull", "turret"));
+    EXPECT_EQ(log.entries[3].count, 3);
+    EXPECT_THAT(log.entries[3].names, ElementsAre("hull", "turret", "gun.1"));
+    EXPECT_EQ(log.entries[4].count, 2);
+    EXPECT_THAT(log.entries[4].names, ElementsAre("turret", "gun.1"));
+}
+
+TEST(QkxmTest, AssignmentCopiesMeshesTexturesAndMaterials)
+{
+    QKXM model;
+    model.addMesh(makeTriangle("old"));
+    model.setScaleXYZ(3.0f);
+
+    KXM source;
+    source.addMesh(makeTriangle("new", 1.0f));
+    source.setTexture(TexDiffuse, "page-1.png");
+    model = source;
+
+    EXPECT_EQ(describeDifference(source, model.model()), "");
+    EXPECT_FALSE(model.isTransformPending());
+    EXPECT_EQ(model.previewFactors(), (Vertex<float>{1.0f, 1.0f, 1.0f}));
+}
+
+TEST(QkxmTest, AssigningItsOwnContainerKeepsTheModel)
+{
+    QKXM model;
+    fillTwoMeshes(model);
+    const KXM before = model.model();
+    model = model.model();
+    EXPECT_EQ(describeDifference(before, model.model()), "");
+}
+
+TEST(QkxmTest, DestructionAnnouncesAnEmptyModel)
+{
+    std::vector<Announcement> entries;
+    {
+        QKXM model;
+        model.addMesh(makeTriangle("hull"));
+        QObject::connect(&model, &QKXM::meshCountChanged,
+                         [&entries](int count, const QStringList& names) { entries.push_back({count, names}); });
+    }
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].count, 0);
+    EXPECT_THAT(entries[0].names, IsEmpty());
+}
+
+TEST(QkxmTest, ApplyTransformationsMultipliesTheUniformAndAxisFactors)
+{
+    QKXM model;
+    fillTwoMeshes(model);
+    const auto first = positionsOf(model, 0);
+    const auto second = positionsOf(model, 1);
+
+    model.setScaleXYZ(2.0f);
+    model.setScaleX(3.0f);
+    EXPECT_TRUE(model.isTransformPending());
+    EXPECT_EQ(model.previewFactors(), (Vertex<float>{6.0f, 2.0f, 2.0f}));
+    // The preview is only drawn: the vertex data waits for applyTransformations().
+    EXPECT_EQ(positionsOf(model, 0), first);
+
+    model.applyTransformations();
+    EXPECT_EQ(positionsOf(model, 0), scaled(first, {6.0f, 2.0f, 2.0f}));
+    EXPECT_EQ(positionsOf(model, 1), scaled(second, {6.0f, 2.0f, 2.0f}));
+    EXPECT_FALSE(model.isTransformPending());
+    EXPECT_EQ(model.previewFactors(), (Vertex<float>{1.0f, 1.0f, 1.0f}));
+
+    // Reset factors: applying again changes nothing.
+    model.applyTransformations();
+    EXPECT_EQ(positionsOf(model, 0), scaled(first, {6.0f, 2.0f, 2.0f}));
+}
+
+TEST(QkxmTest, ThePreviewActsOnTheActiveMeshOnly)
+{
+    struct Case {
+        int activeMesh;
+        bool firstScaled;
+        bool secondScaled;
+    };
+    for (const Case& c : {Case{-1, true, true}, Case{0, true, false}, Case{1, false, true}, Case{2, false, false},
+                          Case{7, false, false}}) {
+        SCOPED_TRACE("activeMesh " + std::to_string(c.activeMesh));
+        QKXM model;
+        fillTwoMeshes(model);
+        const auto first = positionsOf(model, 0);
+        const auto second = positionsOf(model, 1);
+        model.setActiveMesh(c.activeMesh);
+        model.setScaleY(4.0f);
+        model.applyTransformations();
+        const Vertex<float> factors{1.0f, 4.0f, 1.0f};
+        EXPECT_EQ(positionsOf(model, 0), c.firstScaled ? scaled(first, factors) : first);
+        EXPECT_EQ(positionsOf(model, 1), c.secondScaled ? scaled(second, factors) : second);
+    }
+}
+
+TEST(QkxmTest, MirrorActsAtOnceOnTheActiveMeshAndKeepsThePreview)
+{
+    QKXM model;
+    fillTwoMeshes(model);
+    const auto first = positionsOf(model, 0);
+    const auto second = positionsOf(model, 1);
+    model.setScaleZ(2.0f);
+    model.setActiveMesh(1);
+
+    model.slotMirrorAxis(3);
+
+    EXPECT_EQ(positionsOf(model, 0), first);
+    EXPECT_EQ(positionsOf(model, 1), scaled(second, {-1.0f, 1.0f, 1.0f}));
+    EXPECT_TRUE(model.isTransformPending());
+    EXPECT_EQ(model.previewFactors(), (Vertex<float>{1.0f, 1.0f, 2.0f}));
+
+    model.setActiveMesh();
+    EXPECT_EQ(model.getActiveMesh(), -1);
+}
+
+TEST(QkxmTest, ClearEndsThePreviewAndGivesTexturesBack)
+{
+    RecordingTextureManager manager;
+    QKXM model;
+    model.setTextureManager(&manager);
+    fillTwoMeshes(model);
+    model.loadTexture(TexDiffuse, "hull.png");
+    model.setActiveMesh(1);
+    model.setScaleXYZ(2.0f);
+
+    model.clear();
+
+    EXPECT_EQ(model.meshCount(), 0);
+    EXPECT_THAT(manager.released, ElementsAre(1u));
+    EXPECT_FALSE(model.hasTexture(TexDiffuse));
+    EXPECT_FALSE(model.isTransformPending());
+    EXPECT_EQ(model.getActiveMesh(), -1);
+    EXPECT_EQ(model.previewFactors(), (Vertex<float>{1.0f, 1.0f, 1.0f}));
+}
+
+TEST(QkxmTest, TexturesComeFromTheManagerAndGoBackToIt)
+{
+    QKXM model;
+    // Detached: the slot gets an entry with id 0.
+    model.loadTexture(TexDiffuse, "hull.png");
+    EXPECT_FALSE(model.hasTexture(TexDiffuse));
+
+    RecordingTextureManager manager;
+    model.setTextureManager(&manager);
+    model.loadTexture(TexDiffuse, "hull.png");
+    model.loadTexture(TexTCMask, "hull-tcmask.png");
+    EXPECT_TRUE(model.hasTexture(TexDiffuse));
+    EXPECT_TRUE(model.hasTexture(TexTCMask));
+    EXPECT_FALSE(model.hasTexture(TexNormalMap));
+
+    // Loading over a slot releases what it held; the id 0 of the detached load is no hold
+    // and must not reach the manager, which may have a broken image under id 0.
+    model.loadTexture(TexDiffuse, "other.png");
+    EXPECT_THAT(manager.released, ElementsAre(1u));
+
+    model.unloadTexture(TexTCMask);
+    model.unloadTexture(TexSpecularMap);
+    EXPECT_THAT(manager.released, ElementsAre(1u, 2u));
+    EXPECT_FALSE(model.hasTexture(TexTCMask));
+
+    model.unloadTextures();
+    model.unloadTextures();
+    EXPECT_THAT(manager.released, ElementsAre(1u, 2u, 3u));
+    EXPECT_FALSE(model.hasTexture(TexDiffuse));
+}
+
+TEST(QkxmTest, ChangingTheManagerMovesEveryTexture)
+{
+    RecordingTextureManager oldManager;
+    QKXM model;
+    model.setTextureManager(&oldManager);
+    model.loadTexture(TexDiffuse, "hull.png");
+    model.loadTexture(TexNormalMap, "hull-normal.png");
+    model.loadTexture(TexTCMask, "hull-tcmask.png");
+    model.unloadTexture(TexTCMask);
+
+    RecordingTextureManager newManager;
+    newManager.createTexture("already-here.png");
+    newManager.created.clear();
+    model.setTextureManager(&newManager);
+
+    EXPECT_THAT(oldManager.released, ElementsAre(3u, 1u, 2u));
+    // Asked by file name, slot by slot in ascending order; the empty slot is not asked for.
+    EXPECT_THAT(newManager.created, ElementsAre("hull.png", "hull-normal.png"));
+    EXPECT_TRUE(model.hasTexture(TexDiffuse));
+    EXPECT_TRUE(model.hasTexture(TexNormalMap));
+    EXPECT_FALSE(model.hasTexture(TexTCMask));
+    EXPECT_EQ(model.getTextureManager(), &newManager);
+
+    model.setTextureManager(nullptr);
+    EXPECT_THAT(newManager.released, ElementsAre(2u, 3u));
+    for (const kxm_texture_type_t slot : {TexDiffuse, TexTCMask, TexNormalMap, TexSpecularMap})
+        EXPECT_FALSE(model.hasTexture(slot));
+    EXPECT_THAT(oldManager.released, ElementsAre(3u, 1u, 2u));
+}
+
+TEST(QkxmTest, TextureNamesListOnlyTheSlotsWithAName)
+{
+    QKXM model;
+    model.setTexture(TexDiffuse, "hull.png");
+    model.setTexture(TexTCMask, "");
+    model.setTexture(TexSpecularMap, "hull_spec.png");
+    QMap<kxm_texture_type_t, QString> names;
+    names.insert(TexNormalMap, "stale.png");
+
+    model.getTextureNames(names);
+
+    QMap<kxm_texture_type_t, QString> expected;
+    expected.insert(TexDiffuse, "hull.png");
+    expected.insert(TexSpecularMap, "hull_spec.png");
+    EXPECT_EQ(names, expected);
+}
+
+TEST(QkxmTest, ShaderTypeNames)
+{
+    const std::map<int, QString> expected = {{0, "Fixed pipeline"}, {1, "PIE3 shader"}, {2, "PIE3 shader (external)"},
+                                             {3, "Unknown!"},       {-1, "Unknown!"}};
+    for (const auto& [type, name] : expected)
+        EXPECT_EQ(QKXM::shaderTypeName(type), name) << "type " << type;
+}
+
+TEST(QkxmTest, WithoutAShaderManagerNoProgramIsUsed)
+{
+    QKXM model;
+    EXPECT_FALSE(model.initShader(1));
+    EXPECT_FALSE(model.bindShader(1));
+    EXPECT_FALSE(model.setActiveShader(1));
+    model.useFixedPipeline();
+    EXPECT_EQ(model.getActiveShader(), 0);
+}
+
+TEST(QkxmTest, ExportsDuringAPreviewWriteTheScaledCopyOnce)
+{
+    QKXM model;
+    fillTwoMeshes(model);
+    const KXM stored = model.model();
+    model.setActiveMesh(1);
+    model.setScaleXYZ(2.0f);
+
+    KXM expected = stored;
+    expected.scale(2.0f, 2.0f, 2.0f, 1);
+    KXM previewed = stored;
+    model.applyPendingTransformTo(previewed);
+    EXPECT_EQ(describeDifference(expected, previewed), "");
+
+    TempDir dir;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("save " + std::to_string(round + 1));
+        std::ostringstream written;
+        model.write(written);
+        EXPECT_EQ(written.str(), writeKxm(expected));
+
+        const std::string path = dir.file("model.kxm");
+        const SaveResult result = model.saveAs(QString::fromStdString(path));
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(readFile(path), writeKxm(expected));
+    }
+    EXPECT_EQ(describeDifference(stored, model.model()), "");
+    EXPECT_TRUE(model.isTransformPending());
+    EXPECT_EQ(model.previewFactors(), (Vertex<float>{2.0f, 2.0f, 2.0f}));
+}
+
+TEST(QkxmTest, ExportsWithoutAPreviewWriteTheModelItself)
+{
+    QKXM model;
+    fillTwoMeshes(model);
+    model.setScaleX(5.0f);
+    model.applyTransformations();
+
+    KXM untouched = model.model();
+    model.applyPendingTransformTo(untouched);
+    EXPECT_EQ(describeDifference(model.model(), untouched), "");
+
+    std::ostringstream written;
+    model.write(written);
+    EXPECT_EQ(written.str(), writeKxm(model.model()));
+}
+
+TEST(QkxmTest, SaveAsReportsAFailedSave)
+{
+    QKXM model;
+    fillTwoMeshes(model);
+    TempDir dir;
+    const SaveResult result = model.saveAs(QString::fromStdString(dir.file("missing/model.kxm")));
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.isEmpty());
+}
+
+} // namespace
