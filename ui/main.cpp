@@ -1,4 +1,4 @@
-#include "glformat.h"
+#include "glfunctions.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[])
 {
-    useCompatibilityGLFormat();
+    setCompatibilityDefaultFormat();
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORVA"));

@@ -1,6 +1,6 @@
 // The main window driven like a user would: menu actions, typed file names, accepted and
 // cancelled dialogs, with the real viewer drawing under Xvfb.
-#include "glformat.h"
+#include "glfunctions.h"
 #include "mainwindow.h"
 #include "modaldriver.h"
 
@@ -375,7 +375,7 @@ void MainWindowTest::screenshotShowsModel()
 
 int main(int argc, char* argv[])
 {
-    useCompatibilityGLFormat();
+    setCompatibilityDefaultFormat();
     QApplication application(argc, argv);
     MainWindowTest test;
     return QTest::qExec(&test, argc, argv);

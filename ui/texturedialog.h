@@ -1,0 +1,75 @@
+#pragma once
+
+#include "kxm.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QListWidgetItem;
+class TexConfigDialog;
+
+namespace Ui {
+class TextureDialog;
+}
+
+// Assigns an image file to each texture slot of a model: found by itself when the dialog is set
+// up for a model, chosen by a file chooser, or picked from the predefined textures (the PNG files
+// directly in the search folders). Slots without a file show the built-in placeholder and are
+// left out of the result.
+//
+// Use: setTexturesMap with the model's slot -> file name map, initSlots, run the dialog, and on
+// OK read the slot -> absolute path map with getTexturesMap.
+class TextureDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // The item data of each slot in the slot list.
+    static constexpr int kSlotRole = Qt::UserRole;
+    static constexpr int kPathRole = Qt::UserRole + 1;
+
+    explicit TextureDialog(QWidget* parent = nullptr);
+    ~TextureDialog() override;
+
+    // Rebuilds the slot list for the model of the last setTexturesMap; shows no slot unless both
+    // strings are non-empty.
+    void initSlots(const QString& modelFolder, const QString& modelFilePath);
+    // Replaces out with slot -> file path of every slot that does not show the placeholder.
+    void getTexturesMap(QMap<kxm_texture_type_t, QString>& out) const;
+
+public slots:
+    // Lists the PNG files directly in each folder, in folder order, then re-applies the filter.
+    void setSearchDirs(const QStringList& list);
+    void setTexturesMap(const QMap<kxm_texture_type_t, QString>& texnames);
+    // Lets the user choose the slot's file; a cancelled choice changes nothing.
+    void iconDoubleClicked(QListWidgetItem* icon);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void on_pbAddType_clicked();
+    void on_pbRemoveType_clicked();
+    void on_leFilter_textChanged(const QString& text);
+    void on_lwPredefined_itemClicked(QListWidgetItem* item);
+    void on_pbConfig_clicked();
+
+private:
+    // Search folders by exact file name, then the model's folder, then (diffuse only) the
+    // model's base name + ".png" beside it; empty when nothing exists.
+    QString findTextureFile(kxm_texture_type_t slot) const;
+    // An empty path means the file found by findTextureFile, or else the placeholder.
+    void setSlotFile(kxm_texture_type_t slot, QString path);
+    QString chooseTextureFile() const;
+
+    std::unique_ptr<Ui::TextureDialog> ui;
+    TexConfigDialog* texConfigDialog;
+    QString modelFilePath;
+    QString modelFolder;
+    QMap<kxm_texture_type_t, QString> modelTextures;
+    QMap<kxm_texture_type_t, QListWidgetItem*> slotItems;
+    QStringList predefinedTextures;
+};

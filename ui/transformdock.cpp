@@ -1,0 +1,172 @@
+#include "transformdock.h"
+
+#include "ui_transformdock.h"
+
+#include <QCloseEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+
+namespace {
+
+// The order of the axis combo's items.
+enum ScaleAxis { AxisXYZ = 0, AxisX = 1, AxisY = 2, AxisZ = 3 };
+
+// Codes 3, 4, 5 are codes 0, 1, 2 mirrored through the origin instead of a centre.
+constexpr int kGlobalMirrorOffset = 3;
+
+} // namespace
+
+TransformDock::TransformDock(QWidget* parent, Qt::WindowFlags flags)
+    : QDockWidget(parent, flags), ui(std::make_unique<Ui::TransformDock>())
+{
+    ui->setupUi(this);
+    ui->cbMeshIdx->setEditable(false);
+    setMeshCount(0, QStringList());
+    ui->pbRemoveMesh->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    resetScales();
+}
+
+TransformDock::~TransformDock() = default;
+
+void TransformDock::setMeshCount(int value, const QStringList& names)
+{
+    int prev = ui->cbMeshIdx->currentIndex();
+    {
+        const QSignalBlocker blocker(ui->cbMeshIdx);
+        ui->cbMeshIdx->clear();
+        ui->cbMeshIdx->addItem(tr("All meshes"));
+        for (int i = 1; i <= value; ++i)
+            ui->cbMeshIdx->addItem(QStringLiteral("%1 [%2]").arg(i).arg(names.value(i - 1)));
+        if (prev < 0 || prev > value)
+            prev = 0;
+        ui->cbMeshIdx->setCurrentIndex(prev);
+    }
+    // The blocked combo did not signal, yet every rebuild announces the selection again.
+    on_cbMeshIdx_currentIndexChanged(prev);
+}
+
+void TransformDock::closeEvent(QCloseEvent* event)
+{
+    flushTransformations();
+    event->accept();
+}
+
+void TransformDock::changeEvent(QEvent* event)
+{
+    QDockWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        ui->cbMeshIdx->setItemText(0, tr("All meshes"));
+    }
+}
+
+void TransformDock::on_comboBox_currentIndexChanged(int index)
+{
+    switch (index) {
+    case AxisXYZ:
+        displayScale(scaleXYZ);
+        break;
+    case AxisX:
+        displayScale(scaleX);
+        break;
+    case AxisY:
+        displayScale(scaleY);
+        break;
+    case AxisZ:
+        displayScale(scaleZ);
+        break;
+    default:
+        break;
+    }
+}
+
+void TransformDock::on_horizontalSlider_valueChanged(int value)
+{
+    if (ui->doubleSpinBox->value() != static_cast<double>(value))
+        ui->doubleSpinBox->setValue(value);
+}
+
+void TransformDock::on_doubleSpinBox_valueChanged(double value)
+{
+    switch (ui->comboBox->currentIndex()) {
+    case AxisXYZ:
+        scaleXYZ = value;
+        emit scaleXYZChanged(value);
+        break;
+    case AxisX:
+        scaleX = value;
+        emit scaleXChanged(value);
+        break;
+    case AxisY:
+        scaleY = value;
+        emit scaleYChanged(value);
+        break;
+    case AxisZ:
+        scaleZ = value;
+        emit scaleZChanged(value);
+        break;
+    default:
+        break;
+    }
+}
+
+void TransformDock::on_pb_revWindings_clicked()
+{
+    emit reverseWindings(activeMeshIdx);
+}
+
+void TransformDock::on_cbMeshIdx_currentIndexChanged(int index)
+{
+    // The last remaining mesh cannot be removed: "All meshes" plus one mesh is two items.
+    ui->pbRemoveMesh->setEnabled(index != 0 && ui->cbMeshIdx->count() > 2);
+    if (index < 0)
+        return;
+    flushTransformations();
+    activeMeshIdx = index - 1;
+    emit setActiveMeshIdx(activeMeshIdx);
+}
+
+void TransformDock::on_pbMirrorX_clicked()
+{
+    emitMirror(0);
+}
+
+void TransformDock::on_pbMirrorY_clicked()
+{
+    emitMirror(1);
+}
+
+void TransformDock::on_pbMirrorZ_clicked()
+{
+    emitMirror(2);
+}
+
+void TransformDock::on_pbRemoveMesh_clicked()
+{
+    emit removeMeshIdx(activeMeshIdx);
+}
+
+void TransformDock::displayScale(double v)
+{
+    const QSignalBlocker spinBoxBlocker(ui->doubleSpinBox);
+    const QSignalBlocker sliderBlocker(ui->horizontalSlider);
+    ui->doubleSpinBox->setValue(v);
+    ui->horizontalSlider->setValue(static_cast<int>(v));
+}
+
+void TransformDock::resetScales()
+{
+    scaleXYZ = scaleX = scaleY = scaleZ = 1.0;
+    displayScale(1.0);
+}
+
+void TransformDock::flushTransformations()
+{
+    emit applyTransformations();
+    resetScales();
+}
+
+void TransformDock::emitMirror(int axisOffset)
+{
+    emit mirrorAxis(ui->cbGlobalMirror->isChecked() ? axisOffset + kGlobalMirrorOffset : axisOffset);
+}
