@@ -1,8 +1,11 @@
 #include "mainwindow.h"
 
 #include "modelfiles.h"
+#include "qtglview.h"
+#include "shadertype.h"
 #include "texturedialog.h"
 #include "transformdock.h"
+#include "ui_mainwindow.h"
 
 #include <QActionGroup>
 #include <QDir>
@@ -27,12 +30,13 @@ constexpr int kStatusMessageMs = 5000;
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
+      ui(std::make_unique<Ui::MainWindow>()),
       transformDock(new TransformDock(this)),
       textureDialog(new TextureDialog(this)),
       settings(new QSettings(this)),
       shaderMapper(new QSignalMapper(this))
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
 
     importFolder = settings->value(kImportFolderKey, QDir::currentPath()).toString();
     exportFolder = settings->value(kExportFolderKey, QDir::currentPath()).toString();
@@ -41,7 +45,7 @@ MainWindow::MainWindow(QWidget* parent)
     transformDock->hide();
     addDockWidget(Qt::RightDockWidgetArea, transformDock, Qt::Horizontal);
 
-    connect(ui.centralWidget, &QtGLView::viewerInitialized, this, &MainWindow::_on_viewerInitialized);
+    connect(ui->centralWidget, &QtGLView::viewerInitialized, this, &MainWindow::_on_viewerInitialized);
     connect(transformDock, &TransformDock::scaleXYZChanged, this, &MainWindow::_on_scaleXYZChanged);
     connect(transformDock, &TransformDock::scaleXChanged, this, &MainWindow::_on_scaleXChanged);
     connect(transformDock, &TransformDock::scaleYChanged, this, &MainWindow::_on_scaleYChanged);
@@ -54,7 +58,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(transformDock, &TransformDock::mirrorAxis, this, &MainWindow::_on_mirrorAxis);
 
     closeModel();
-    ui.actionSave->setEnabled(false);
+    ui->actionSave->setEnabled(false);
 }
 
 MainWindow::~MainWindow()
@@ -62,13 +66,13 @@ MainWindow::~MainWindow()
     // The model dies before the viewer (a child, deleted by the base): take it out of the
     // render list first so the viewer never reaches it again, not even when detaching its
     // drawables on its own destruction.
-    ui.centralWidget->removeFromRenderList(&model);
+    ui->centralWidget->removeFromRenderList(&model);
 }
 
 void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        ui.retranslateUi(this);
+        ui->retranslateUi(this);
         if (m_renderedMenu)
             m_renderedMenu->setTitle(tr("Rendered"));
         updateTitle();
@@ -140,7 +144,7 @@ void MainWindow::on_actionAppend_Model_triggered()
 
 void MainWindow::_on_viewerInitialized()
 {
-    QtGLView* viewer = ui.centralWidget;
+    QtGLView* viewer = ui->centralWidget;
     viewer->addToRenderList(&model);
 
     struct ShaderSources {
@@ -171,7 +175,7 @@ void MainWindow::_on_viewerInitialized()
     }
     connect(shaderMapper, &QSignalMapper::mappedInt, this, &MainWindow::_on_shaderActionTriggered);
 
-    m_renderedMenu = ui.menuBar->addMenu(tr("Rendered"));
+    m_renderedMenu = ui->menuBar->addMenu(tr("Rendered"));
     m_renderedMenu->addActions(group->actions());
 
     // A disabled action is still checked and still emits triggered(): the external pair is
@@ -240,8 +244,8 @@ void MainWindow::closeModel()
     if (!currentFile.isEmpty())
         currentFile.clear();
     updateTitle();
-    ui.actionClose->setEnabled(false);
-    ui.actionSetupTextures->setEnabled(false);
+    ui->actionClose->setEnabled(false);
+    ui->actionSetupTextures->setEnabled(false);
 }
 
 bool MainWindow::runTextureDialog(bool reinit)
@@ -308,15 +312,15 @@ void MainWindow::openModelFile(const QString& fileName)
     const QFileInfo file(fileName);
     currentFile = file.absoluteFilePath();
     updateTitle();
-    ui.actionClose->setEnabled(true);
-    ui.actionSetupTextures->setEnabled(true);
+    ui->actionClose->setEnabled(true);
+    ui->actionSetupTextures->setEnabled(true);
     if (!runTextureDialog(true))
         closeModel();
 }
 
 void MainWindow::showFailure(const QString& reason)
 {
-    ui.statusBar->showMessage(reason, kStatusMessageMs);
+    ui->statusBar->showMessage(reason, kStatusMessageMs);
 }
 
 void MainWindow::updateTitle()
@@ -329,5 +333,5 @@ void MainWindow::updateTitle()
 
 void MainWindow::redraw()
 {
-    ui.centralWidget->update();
+    ui->centralWidget->update();
 }

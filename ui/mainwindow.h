@@ -1,15 +1,21 @@
 #pragma once
 
 #include "qkxm.h"
-#include "ui_mainwindow.h"
 
 #include <QMainWindow>
 #include <QString>
+
+#include <memory>
 
 class QSettings;
 class QSignalMapper;
 class TextureDialog;
 class TransformDock;
+class QtGLView;
+
+namespace Ui {
+class MainWindow;
+}
 
 // The program's one window: owns the edited model, the viewer (its central widget), the
 // transform dock and the texture dialog, and turns the menu commands into loads and saves.
@@ -61,7 +67,7 @@ private:
     void updateTitle();
     void redraw();
 
-    Ui::MainWindow ui;
+    std::unique_ptr<Ui::MainWindow> ui;
     TransformDock* transformDock;
     TextureDialog* textureDialog;
     QSettings* settings;

@@ -5,12 +5,15 @@
 #include "modaldriver.h"
 
 #include "modelbuilders.h"
+#include "qtglview.h"
+#include "shadertype.h"
 #include "tempdir.h"
 #include "texturedialog.h"
 #include "transformdock.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QGLViewer/camera.h>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -89,11 +92,13 @@ private:
     const QKXM& model() const { return m_window->editedModel(); }
     QString statusText() const { return m_window->statusBar()->currentMessage(); }
     QImage frame() const { return viewer()->grabFramebuffer(); }
-    QRgb centrePixel() const
+    // Where the floor square shows, inside one grid cell and off the axes.
+    QPoint modelPoint() const
     {
-        const QImage image = frame();
-        return image.pixel(image.width() / 2, image.height() / 2);
+        const qglviewer::Vec projected = viewer()->camera()->projectedCoordinatesOf(qglviewer::Vec(0.25, 0.0, 0.25));
+        return QPoint(qRound(projected.x), qRound(projected.y));
     }
+    QRgb modelPixel() const { return frame().pixel(modelPoint()); }
     // Runs File > Open for the path and accepts the texture dialog.
     void openModel(const QString& path);
 
@@ -172,7 +177,7 @@ void MainWindowTest::openSetsTitleAndDrawsTexture()
     QFETCH(QString, fileName);
     QFETCH(QString, title);
     const QString path = writeModel(*m_dir, fileName.toStdString(), makeTexturedModel(1));
-    QVERIFY(!isRed(centrePixel()));
+    QVERIFY(!isRed(modelPixel()));
 
     openModel(path);
 
@@ -183,7 +188,7 @@ void MainWindowTest::openSetsTitleAndDrawsTexture()
     QCOMPARE(QSettings().value("importFolder").toString(), QString::fromStdString(m_dir->path().string()));
     QCOMPARE(model().getTexture(TexDiffuse), std::string("tank.png"));
     QVERIFY(model().hasTexture(TexDiffuse));
-    QVERIFY(isRed(centrePixel()));
+    QVERIFY(isRed(modelPixel()));
 }
 
 void MainWindowTest::openThatLoadsNothingKeepsModel_data()
@@ -322,7 +327,7 @@ void MainWindowTest::renderedMenuWithoutExternalShaders()
     rendered->actions().at(0)->trigger();
     QCOMPARE(model().getActiveShader(), int(SHADER_FIXED_PIPELINE));
     openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
-    QVERIFY(isRed(centrePixel()));
+    QVERIFY(isRed(modelPixel()));
 }
 
 void MainWindowTest::removeRequest_data()
@@ -368,9 +373,9 @@ void MainWindowTest::screenshotShowsModel()
     openModel(writeModel(*m_dir, "plain.kxm", untextured));
 
     const QImage shot = m_window->grab().toImage();
-    const QPoint centre = viewer()->mapTo(m_window.get(), viewer()->rect().center());
+    const QPoint onModel = viewer()->mapTo(m_window.get(), modelPoint());
     const QPoint corner = viewer()->mapTo(m_window.get(), QPoint(4, 4));
-    QVERIFY(shot.pixel(centre) != shot.pixel(corner));
+    QVERIFY(shot.pixel(onModel) != shot.pixel(corner));
 }
 
 int main(int argc, char* argv[])

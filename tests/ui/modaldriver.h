@@ -81,7 +81,8 @@ inline std::function<void(QFileDialog*)> typePath(const QString& path)
         QVERIFY(edit);
         edit->clear();
         QTest::keyClicks(edit, file.fileName());
-        dialog->accept();
+        // QFileDialog::accept is protected; through QDialog it runs the same checks as OK.
+        static_cast<QDialog*>(dialog)->accept();
     };
 }
 
