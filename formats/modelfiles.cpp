@@ -1,6 +1,7 @@
 #include "modelfiles.h"
 
 #include "loadcheck.h"
+#include "objsavecheck.h"
 #include "savecheck.h"
 #include "streamcapture.h"
 
@@ -30,7 +31,7 @@ bool readByType(ModelFileType type, std::istream& in, const std::string& /*path*
     case ModelFileType::ThreeDs:
         return readNotYetSupported("3DS");
     case ModelFileType::Obj:
-        return readNotYetSupported("OBJ");
+        return model.importFromOBJ(in);
     case ModelFileType::Pie:
         return readNotYetSupported("PIE");
     }
@@ -50,8 +51,16 @@ bool serializeByType(ModelFileType type, const KXM& model, std::string& bytes, s
         bytes = out.str();
         return true;
     }
+    case ModelFileType::Obj: {
+        problem = objSaveProblem(model);
+        if (!problem.empty())
+            return false;
+        std::ostringstream out;
+        model.exportToOBJ(out);
+        bytes = out.str();
+        return true;
+    }
     case ModelFileType::ThreeDs:
-    case ModelFileType::Obj:
     case ModelFileType::Pie:
         problem = std::string(modelFileTypeName(type)) + " files cannot be written yet";
         return false;

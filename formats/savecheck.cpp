@@ -52,9 +52,15 @@ std::string kxmSaveProblem(const KXM& model)
     const std::string diffuse = model.getTexture(TexDiffuse);
     if (std::any_of(diffuse.begin(), diffuse.end(), [](unsigned char c) { return std::isspace(c); }))
         return "the diffuse texture name \"" + diffuse + "\" holds white space";
+    const std::string names = meshNameSaveProblem(model);
+    return names.empty() ? geometrySaveProblem(model) : names;
+}
+
+std::string meshNameSaveProblem(const KXM& model)
+{
     for (int i = 0; i < model.meshCount(); ++i) {
         if (!isValidName(model.getMesh(i).getName()))
             return meshLabel(i, model.getMesh(i)) + " has a name that is not a valid name";
     }
-    return geometrySaveProblem(model);
+    return {};
 }

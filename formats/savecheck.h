@@ -13,3 +13,6 @@ std::string geometrySaveProblem(const KXM& model);
 
 // KXM: the diffuse name is a single token and every mesh name passes isValidName.
 std::string kxmSaveProblem(const KXM& model);
+
+// Every mesh name passes isValidName.
+std::string meshNameSaveProblem(const KXM& model);

@@ -41,6 +41,11 @@ public:
     virtual ~KXM();
 
     // Conversions to and from the file formats, defined in formats/.
+    // OBJ. The import replaces the model's meshes with the file's objects, stops at the first
+    // error and leaves the model without meshes on failure; warnings go to the standard output
+    // stream, errors to the standard error stream, neither with a line break.
+    bool importFromOBJ(std::istream& in);
+    void exportToOBJ(std::ostream& out) const;
 
     int meshCount() const { return static_cast<int>(meshes.size()); }
     // Throws std::out_of_range outside 0 .. meshCount() - 1.

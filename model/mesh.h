@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+struct ObjFace;
+struct ObjExportLists;
+
 // One indexed triangle mesh: positions, one or more texture-coordinate sets parallel to them,
 // triangles, connectors, a team-colour flag and a name.
 //
@@ -29,6 +32,13 @@ public:
     virtual ~Mesh();
 
     // Conversions to and from the file formats' own records, defined in formats/.
+    // OBJ import: this mesh from one object's triangles, whose indices point into the file's
+    // shared lists (checked by the reader). False when it would need more than
+    // kMaxMeshVertices vertices.
+    bool buildFromOBJFaces(const std::vector<ObjFace>& faces, const std::vector<Vertex<float>>& positions,
+                           const std::vector<UV<float>>& textureCoordinates);
+    // OBJ export: this mesh's object block, numbering its corners in the model's shared lists.
+    void writeOBJBlock(std::ostream& block, ObjExportLists& lists) const;
 
     std::string getName() const { return name; }
     // Keeps the previous name when the new one does not pass isValidName.
