@@ -2,6 +2,9 @@
 
 #include "loadcheck.h"
 #include "objsavecheck.h"
+#include "pieload.h"
+#include "piemodel.h"
+#include "piesavecheck.h"
 #include "savecheck.h"
 #include "streamcapture.h"
 
@@ -33,7 +36,7 @@ bool readByType(ModelFileType type, std::istream& in, const std::string& /*path*
     case ModelFileType::Obj:
         return model.importFromOBJ(in);
     case ModelFileType::Pie:
-        return readNotYetSupported("PIE");
+        return loadPieModel(in, model);
     }
     return false;
 }
@@ -60,8 +63,16 @@ bool serializeByType(ModelFileType type, const KXM& model, std::string& bytes, s
         bytes = out.str();
         return true;
     }
+    case ModelFileType::Pie: {
+        problem = pieSaveProblem(model);
+        if (!problem.empty())
+            return false;
+        std::ostringstream out;
+        model.toPie3Model().write(out);
+        bytes = out.str();
+        return true;
+    }
     case ModelFileType::ThreeDs:
-    case ModelFileType::Pie:
         problem = std::string(modelFileTypeName(type)) + " files cannot be written yet";
         return false;
     }

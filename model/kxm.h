@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class Pie3Model;
+
 // The texture slots of a model.
 enum kxm_texture_type_t {
     TexDiffuse = 0,
@@ -46,6 +48,10 @@ public:
     // stream, errors to the standard error stream, neither with a line break.
     bool importFromOBJ(std::istream& in);
     void exportToOBJ(std::ostream& out) const;
+    // One level per mesh; the diffuse, normal-map and mask names.
+    virtual Pie3Model toPie3Model() const;
+    // One mesh per level, named "1", "2", ...; the three PIE texture slots, also when empty.
+    explicit KXM(const Pie3Model& pie);
 
     int meshCount() const { return static_cast<int>(meshes.size()); }
     // Throws std::out_of_range outside 0 .. meshCount() - 1.

@@ -11,6 +11,7 @@
 
 struct ObjFace;
 struct ObjExportLists;
+class Pie3Level;
 
 // One indexed triangle mesh: positions, one or more texture-coordinate sets parallel to them,
 // triangles, connectors, a team-colour flag and a name.
@@ -39,6 +40,14 @@ public:
                            const std::vector<UV<float>>& textureCoordinates);
     // OBJ export: this mesh's object block, numbering its corners in the model's shared lists.
     void writeOBJBlock(std::ostream& block, ObjExportLists& lists) const;
+    // One point per position (within FLT_EPSILON), one textured triangle per triangle, the
+    // first texture-coordinate set, the connectors.
+    virtual Pie3Level toPie3Level() const;
+    // Corners that share a position (within the larger of FLT_EPSILON and
+    // positionTolerance) and, in every animation frame, a texture coordinate (within the
+    // larger of FLT_EPSILON and uvTolerance) share a vertex; one texture-coordinate set per
+    // animation frame. Polygons that pie3PolygonProblem names are skipped.
+    Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance);
 
     std::string getName() const { return name; }
     // Keeps the previous name when the new one does not pass isValidName.

@@ -1,0 +1,166 @@
+// Conversion between the PIE model and the model container: one mesh per level, one level
+// per mesh.
+
+#include "kxm.h"
+#include "mesh.h"
+#include "piecheck.h"
+#include "piemodel.h"
+#include "pointwelder.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// Lexicographic order in which positions whose coordinates all lie within the tolerance of
+// each other are equivalent.
+struct FuzzyPositionLess {
+    float tolerance;
+
+    bool operator()(const Pie3Vertex& a, const Pie3Vertex& b) const
+    {
+        const bool lexicographicallyLess = a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.z < b.z)));
+        return lexicographicallyLess
+               && (std::fabs(a.x - b.x) > tolerance || std::fabs(a.y - b.y) > tolerance
+                   || std::fabs(a.z - b.z) > tolerance);
+    }
+};
+
+bool isWithin(const UV<float>& a, const Pie3UV& b, float tolerance)
+{
+    return std::fabs(a.u - b.u) <= tolerance && std::fabs(a.v - b.v) <= tolerance;
+}
+
+// An animated polygon that announces no frames is shown as its one still frame.
+unsigned frameCount(const Pie3Polygon& polygon)
+{
+    return std::max<std::uint32_t>(polygon.frames, 1);
+}
+
+} // namespace
+
+Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) : Mesh()
+{
+    const float positionLimit = std::max(FLT_EPSILON, positionTolerance);
+    const float uvLimit = std::max(FLT_EPSILON, uvTolerance);
+    textureArrays.emplace_back();
+    std::multimap<Pie3Vertex, int, FuzzyPositionLess> vertexAt(FuzzyPositionLess{positionLimit});
+
+    auto matchesEveryFrame = [this, uvLimit](int vertex, const Pie3Polygon& polygon, unsigned corner,
+                                             unsigned frames) {
+        for (unsigned frame = 0; frame < frames; ++frame) {
+            if (!isWithin(textureArrays[frame][vertex], polygon.uvAt(corner, frame), uvLimit))
+                return false;
+        }
+        return true;
+    };
+
+    for (const Pie3Polygon& polygon : level.polygons) {
+        // pieLoadProblem rejects such models before they get here; skipping keeps a direct
+        // caller from reading outside the points.
+        if (!pie3PolygonProblem(polygon, level.points.size()).empty())
+            continue;
+        const unsigned frames = frameCount(polygon);
+        int corners[3] = {0, 0, 0};
+        for (unsigned corner = 0; corner < 3; ++corner) {
+            const Pie3Vertex& position = level.points[static_cast<std::size_t>(polygon.indices[corner])];
+            int found = -1;
+            if (frames <= textureArrays.size()) {
+                const auto range = vertexAt.equal_range(position);
+                for (auto candidate = range.first; candidate != range.second && found < 0; ++candidate) {
+                    if (matchesEveryFrame(candidate->second, polygon, corner, frames))
+                        found = candidate->second;
+                }
+            }
+            if (found < 0) {
+                found = static_cast<int>(vertices.size());
+                vertices.push_back({position.x, position.y, position.z});
+                vertexAt.emplace(position, found);
+                // A polygon with more frames than the mesh has sets opens new sets, copies of
+                // the last one; a polygon with fewer repeats its frames in the higher sets.
+                const std::size_t setTotal = std::max<std::size_t>(frames, textureArrays.size());
+                for (std::size_t set = 0; set < setTotal; ++set) {
+                    const Pie3UV uv = polygon.uvAt(corner, static_cast<unsigned>(set % frames));
+                    if (textureArrays.size() <= set) {
+                        textureArrays.push_back(textureArrays.back());
+                        textureArrays.back().back() = {uv.u, uv.v};
+                    } else {
+                        textureArrays[set].push_back({uv.u, uv.v});
+                    }
+                }
+            }
+            corners[corner] = found;
+        }
+        indices.push_back({static_cast<std::uint16_t>(corners[0]), static_cast<std::uint16_t>(corners[1]),
+                           static_cast<std::uint16_t>(corners[2])});
+    }
+
+    for (const Pie3Connector& connector : level.connectors)
+        addConnector(KXMConnector(connector.pos.x, connector.pos.y, connector.pos.z));
+    updateBounds();
+}
+
+Pie3Level Mesh::toPie3Level() const
+{
+    Pie3Level level;
+    const std::size_t count = vertices.size();
+    PointWelder welder(count);
+    // A vertex always welds to the same point: later points come after the one it found.
+    std::vector<std::int32_t> pointOfVertex(count, -1);
+    const TextureArray* uvs = textureArrays.empty() ? nullptr : &textureArrays.front();
+
+    level.polygons.reserve(indices.size());
+    for (const TriangleIndices& triangle : indices) {
+        // The save preflight refuses such meshes; skipping keeps a direct caller from
+        // reading past the vertices.
+        if (triangle.a >= count || triangle.b >= count || triangle.c >= count)
+            continue;
+        Pie3Polygon polygon;
+        polygon.flags = PieFlagTextured;
+        const std::uint16_t corners[3] = {triangle.a, triangle.b, triangle.c};
+        for (unsigned i = 0; i < 3; ++i) {
+            const std::uint16_t vertex = corners[i];
+            std::int32_t& point = pointOfVertex[vertex];
+            if (point < 0) {
+                bool isNew = false;
+                point = static_cast<std::int32_t>(welder.weld(vertices[vertex], isNew));
+                if (isNew)
+                    level.points.emplace_back(vertices[vertex].x, vertices[vertex].y, vertices[vertex].z);
+            }
+            polygon.indices[i] = static_cast<std::int16_t>(point);
+            if (uvs && vertex < uvs->size())
+                polygon.uvs[i] = {(*uvs)[vertex].u, (*uvs)[vertex].v};
+        }
+        level.polygons.push_back(polygon);
+    }
+
+    for (const KXMConnector& connector : connectors)
+        level.connectors.emplace_back(Pie3Vertex(connector.x, connector.y, connector.z));
+    return level;
+}
+
+KXM::KXM(const Pie3Model& pie) : KXM()
+{
+    setTexture(TexDiffuse, pie.textureName);
+    setTexture(TexNormalMap, pie.normalMapName);
+    setTexture(TexTCMask, pie.tcMaskName);
+    meshes.reserve(pie.levels.size());
+    for (const Pie3Level& level : pie.levels) {
+        meshes.emplace_back(level, 0.0001f, -1.0f);
+        meshes.back().setName(std::to_string(meshes.size()));
+    }
+}
+
+Pie3Model KXM::toPie3Model() const
+{
+    Pie3Model pie;
+    pie.textureName = getTexture(TexDiffuse);
+    pie.normalMapName = getTexture(TexNormalMap);
+    pie.tcMaskName = getTexture(TexTCMask);
+    pie.levels.reserve(meshes.size());
+    for (const Mesh& mesh : meshes)
+        pie.levels.push_back(mesh.toPie3Level());
+    return pie;
+}

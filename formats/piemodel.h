@@ -1,0 +1,219 @@
+#pragma once
+
+#include "geometry.h"
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// PIE, the game's own text model format, held in its own terms: a model of levels, each level
+// a list of points, polygons and connectors. Version 2 has integer positions, texture
+// coordinates in pixels of a 256 x 256 page and polygons of up to 16 corners; version 3 has
+// float positions, coordinates in 0..1 and triangles only. Everything here is a plain value.
+//
+// Reading uses formatted stream extraction, so any white space separates tokens. The readers
+// check neither corner indices against the points nor frame counts: pieLoadProblem
+// (piecheck.h) does that before a model is converted.
+
+constexpr std::uint32_t PieFlagTextured = 0x200;
+constexpr std::uint32_t PieFlagTexAnim = 0x4000;
+constexpr std::uint32_t PieFlagTCMask = 0x10000;
+
+struct Pie3Vertex {
+    Pie3Vertex() = default;
+    Pie3Vertex(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    explicit Pie3Vertex(const Vertex<int>& v)
+        : x(static_cast<float>(v.x)), y(static_cast<float>(v.y)), z(static_cast<float>(v.z))
+    {
+    }
+
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+struct Pie3UV {
+    Pie3UV() = default;
+    Pie3UV(float u_, float v_) : u(u_), v(v_) {}
+    // Pixels of a 256 x 256 page become 0..1.
+    explicit Pie3UV(const UV<unsigned short>& uv) : u(uv.u * 0.00390625f), v(uv.v * 0.00390625f) {}
+
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+// One polygon of up to N corners. indices[i] and uvs[i] are meaningful for i < vertexCount.
+// frames is 1 for a polygon read without animation data; playbackRate is kept, never used.
+template <typename UVType, typename T, unsigned N>
+class PiePolygon {
+public:
+    PiePolygon() = default;
+    PiePolygon(const PiePolygon&) = default;
+    PiePolygon& operator=(const PiePolygon&) = default;
+    virtual ~PiePolygon() = default;
+
+    // One polygon record. A polygon cut short by the end of the input is accepted with its
+    // unread fields zero; any other failure leaves the polygon cleared.
+    bool read(std::istream& in);
+    // One line, starting at the flags (the caller writes the indent).
+    void write(std::ostream& out) const;
+    void clear();
+
+    std::uint16_t vertexCount = 0;
+    std::int16_t indices[N] = {};
+    UVType uvs[N] = {};
+    std::uint32_t flags = 0;
+    std::uint32_t frames = 0;
+    std::uint32_t playbackRate = 0;
+    T frameWidth = 0;
+    T frameHeight = 0;
+};
+
+class Pie2Polygon : public PiePolygon<UV<unsigned short>, unsigned short, 16u> {
+};
+
+class Pie3Polygon : public PiePolygon<Pie3UV, float, 3u> {
+public:
+    Pie3Polygon() { vertexCount = 3; }
+
+    // The coordinate of corner (0..2) in animation frame `frame`: frames lie side by side,
+    // row by row, frameWidth x frameHeight each. A frameWidth above 1 (no whole frame fits
+    // in a row) counts as one frame per row.
+    Pie3UV uvAt(unsigned corner, unsigned frame) const;
+};
+
+template <typename V>
+class PieConnector {
+public:
+    PieConnector() = default;
+    PieConnector(const PieConnector&) = default;
+    PieConnector& operator=(const PieConnector&) = default;
+    virtual ~PieConnector() = default;
+
+    V pos{};
+};
+
+class Pie3Connector : public PieConnector<Pie3Vertex> {
+public:
+    Pie3Connector() = default;
+    explicit Pie3Connector(const Pie3Vertex& position) { pos = position; }
+    explicit Pie3Connector(const PieConnector<Vertex<int>>& source) { pos = Pie3Vertex(source.pos); }
+};
+
+// One level of detail. A failed read leaves the level empty.
+template <typename V, typename P, typename C>
+class APieLevel {
+public:
+    APieLevel() = default;
+    APieLevel(const APieLevel&) = default;
+    APieLevel& operator=(const APieLevel&) = default;
+    virtual ~APieLevel() = default;
+
+    virtual bool read(std::istream& in);
+    virtual void write(std::ostream& out) const;
+    void clear()
+    {
+        points.clear();
+        polygons.clear();
+        connectors.clear();
+    }
+
+    std::vector<V> points;
+    std::vector<P> polygons;
+    std::vector<C> connectors;
+};
+
+class Pie2Level : public APieLevel<Vertex<int>, Pie2Polygon, PieConnector<Vertex<int>>> {
+};
+
+class Pie3Level : public APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector> {
+};
+
+// One PIE model. tcMaskName is never stored in a file: it is derived from textureName when
+// TYPE carries PieFlagTCMask, and written back as that bit.
+//
+// read() replaces the model. On failure the model is empty, the stream's error state is
+// cleared and the stream stands where the read began. EVENT lines before LEVELS and an
+// ANIMOBJECT block after a level are read and dropped; a read that dropped any writes one
+// line saying so on the standard output stream.
+template <typename L>
+class APieModel {
+public:
+    APieModel() = default;
+    APieModel(const APieModel&) = default;
+    APieModel& operator=(const APieModel&) = default;
+    virtual ~APieModel() = default;
+
+    virtual unsigned version() const = 0;
+    virtual bool read(std::istream& in);
+    virtual void write(std::ostream& out) const;
+    // The TYPE to write: textured when there is a texture name, masked when a mask name.
+    virtual unsigned getType() const
+    {
+        return (textureName.empty() ? 0u : PieFlagTextured) | (tcMaskName.empty() ? 0u : PieFlagTCMask);
+    }
+    virtual bool isFlagSet(std::uint32_t mask) const { return (type & mask) != 0; }
+    virtual unsigned textureHeight() const = 0;
+    virtual unsigned textureWidth() const = 0;
+    virtual bool readHeaderBlock(std::istream& in);
+    // TEXTURE, and for version 3 an optional NORMALMAP after it.
+    virtual bool readTexturesBlock(std::istream& in);
+    virtual bool readTextureDirective(std::istream& in);
+    virtual bool readNormalMapDirective(std::istream& in);
+    virtual bool readLevelsBlock(std::istream& in);
+
+    void clear()
+    {
+        textureName.clear();
+        normalMapName.clear();
+        tcMaskName.clear();
+        levels.clear();
+        type = 0;
+        m_skippedEvents = 0;
+        m_skippedAnimations = 0;
+    }
+
+    std::string textureName;
+    std::string normalMapName;
+    std::string tcMaskName;
+    std::vector<L> levels;
+    std::uint32_t type = 0;
+
+private:
+    // Reads an ANIMOBJECT block if one comes next; false only for a malformed one.
+    bool skipAnimationBlock(std::istream& in);
+
+    unsigned m_skippedEvents = 0;
+    unsigned m_skippedAnimations = 0;
+};
+
+class Pie2Model : public APieModel<Pie2Level> {
+public:
+    unsigned version() const override { return 2; }
+    unsigned textureHeight() const override { return 256; }
+    unsigned textureWidth() const override { return 256; }
+};
+
+class Pie3Model : public APieModel<Pie3Level> {
+public:
+    Pie3Model() = default;
+    // The upgrade: polygons become fans of triangles around their first corner (polygons
+    // of fewer than 3 corners are dropped), pixel coordinates and frame sizes are divided
+    // by 256, positions become floats.
+    explicit Pie3Model(const Pie2Model& source);
+
+    unsigned version() const override { return 3; }
+    unsigned textureHeight() const override { return 0; }
+    unsigned textureWidth() const override { return 0; }
+};
+
+// The version number after "PIE" at the stream's position, the stream rewound to that
+// position; -1 (the stream left where reading stopped) when the text does not start with
+// "PIE" and a number followed by more input.
+int pieVersion(std::istream& in);
+
+// "page-<digits>" of the name, "_tcmask" and the name's extension (page-7-desert.png gives
+// page-7_tcmask.png); empty when the name has no such match or no full stop.
+std::string makeTCMaskName(const std::string& textureName);

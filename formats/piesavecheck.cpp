@@ -1,0 +1,45 @@
+#include "piesavecheck.h"
+
+#include "names.h"
+#include "piemodel.h"
+#include "savecheck.h"
+
+namespace {
+
+// The reader refuses a texture name that is not a valid name, and an empty one leaves the
+// TEXTURE line a number short.
+std::string textureNameProblem(const KXM& model)
+{
+    if (model.getTexture(TexDiffuse).empty())
+        return "the model has no diffuse texture name, which a PIE file needs";
+    for (const kxm_texture_type_t slot : {TexDiffuse, TexTCMask, TexNormalMap}) {
+        const std::string name = model.getTexture(slot);
+        if (!isValidName(name))
+            return "the " + KXM::textureTypeName(slot) + " texture name \"" + name + "\" is not a valid name";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string pieSaveProblem(const KXM& model)
+{
+    std::string problem = geometrySaveProblem(model);
+    if (!problem.empty())
+        return problem;
+    problem = textureNameProblem(model);
+    if (!problem.empty())
+        return problem;
+    // Without a level (or a NORMALMAP line) the reader's look-ahead after TEXTURE runs out.
+    if (model.meshCount() == 0)
+        return "the model has no meshes, and a PIE file without levels cannot be read back";
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const std::size_t points = model.getMesh(i).toPie3Level().points.size();
+        if (points > kMaxPieLevelPoints) {
+            return "mesh " + std::to_string(i + 1) + " [" + model.getMesh(i).getName() + "] needs "
+                   + std::to_string(points) + " points, more than the " + std::to_string(kMaxPieLevelPoints)
+                   + " a PIE level can index";
+        }
+    }
+    return {};
+}
