@@ -7,6 +7,7 @@
 #include "piesavecheck.h"
 #include "savecheck.h"
 #include "streamcapture.h"
+#include "threedsexport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,19 +21,13 @@
 
 namespace {
 
-bool readNotYetSupported(const char* typeName)
-{
-    std::cerr << "loadModelFile - " << typeName << " files are not supported yet";
-    return false;
-}
-
-bool readByType(ModelFileType type, std::istream& in, const std::string& /*path*/, KXM& model)
+bool readByType(ModelFileType type, std::istream& in, const std::string& path, KXM& model)
 {
     switch (type) {
     case ModelFileType::Kxm:
         return model.read(in);
     case ModelFileType::ThreeDs:
-        return readNotYetSupported("3DS");
+        return model.importFrom3ds(path);
     case ModelFileType::Obj:
         return model.importFromOBJ(in);
     case ModelFileType::Pie:
@@ -72,9 +67,18 @@ bool serializeByType(ModelFileType type, const KXM& model, std::string& bytes, s
         bytes = out.str();
         return true;
     }
-    case ModelFileType::ThreeDs:
-        problem = std::string(modelFileTypeName(type)) + " files cannot be written yet";
-        return false;
+    case ModelFileType::ThreeDs: {
+        problem = threeDsSaveProblem(model);
+        if (!problem.empty())
+            return false;
+        std::ostringstream out;
+        if (!model.exportTo3DS(out)) {
+            problem = "lib3ds cannot write the model";
+            return false;
+        }
+        bytes = out.str();
+        return true;
+    }
     }
     return false;
 }

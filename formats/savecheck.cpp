@@ -8,11 +8,6 @@
 
 namespace {
 
-std::string meshLabel(int index, const Mesh& mesh)
-{
-    return "mesh " + std::to_string(index + 1) + " [" + mesh.getName() + "]";
-}
-
 bool isFinite(const Vertex<float>& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -24,6 +19,11 @@ bool isFinite(const UV<float>& uv)
 }
 
 } // namespace
+
+std::string meshLabel(int index, const Mesh& mesh)
+{
+    return "mesh " + std::to_string(index + 1) + " [" + mesh.getName() + "]";
+}
 
 std::string geometrySaveProblem(const KXM& model)
 {

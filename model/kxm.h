@@ -53,6 +53,14 @@ public:
     // One mesh per level, named "1", "2", ...; the three PIE texture slots, also when empty.
     explicit KXM(const Pie3Model& pie);
 
+    // 3DS. The import reads the whole file and checks its chunk tree before lib3ds sees it;
+    // a damaged file is refused with "Loading 3DS file failed." and the reason on the standard
+    // error stream, the model untouched. The export writes the whole file or nothing: false
+    // for a model that threeDsSaveProblem() refuses or when lib3ds fails.
+    bool importFrom3ds(const std::string& path);
+    bool importFrom3ds(std::istream& in);
+    bool exportTo3DS(std::ostream& out) const;
+
     int meshCount() const { return static_cast<int>(meshes.size()); }
     // Throws std::out_of_range outside 0 .. meshCount() - 1.
     const Mesh& getMesh(int index) const;

@@ -12,6 +12,8 @@
 struct ObjFace;
 struct ObjExportLists;
 class Pie3Level;
+// lib3ds' mesh record (lib3ds/types.h); only formats/ sees inside it.
+struct Lib3dsMesh;
 
 // One indexed triangle mesh: positions, one or more texture-coordinate sets parallel to them,
 // triangles, connectors, a team-colour flag and a name.
@@ -48,6 +50,11 @@ public:
     // larger of FLT_EPSILON and uvTolerance) share a vertex; one texture-coordinate set per
     // animation frame. Polygons that pie3PolygonProblem names are skipped.
     Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance);
+
+    // 3DS: the mesh from a record that lib3ds read, and a new record for lib3ds to write,
+    // owned by the caller until it is linked into a file (null when lib3ds has no memory).
+    explicit Mesh(const Lib3dsMesh& record);
+    virtual Lib3dsMesh* toLib3dsMesh() const;
 
     std::string getName() const { return name; }
     // Keeps the previous name when the new one does not pass isValidName.

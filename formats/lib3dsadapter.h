@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The one door to lib3ds 1.3: everything else in ORVA reaches the library's records through
+// these functions, so no other file includes a lib3ds header. Names longer than the records'
+// 64-byte fields allow are cut to 63 bytes here, never copied whole.
+//
+// lib3ds is not safe on damaged input: only hand readThreeDsRecords() bytes that passed
+// checkThreeDsFile() (threedschunks.h).
+
+struct Lib3dsFile;
+struct Lib3dsMesh;
+
+struct Lib3dsFileDeleter {
+    void operator()(Lib3dsFile* file) const;
+};
+struct Lib3dsMeshDeleter {
+    void operator()(Lib3dsMesh* mesh) const;
+};
+using Lib3dsFilePtr = std::unique_ptr<Lib3dsFile, Lib3dsFileDeleter>;
+using Lib3dsMeshPtr = std::unique_ptr<Lib3dsMesh, Lib3dsMeshDeleter>;
+
+// The longest name a lib3ds record holds, without its terminating zero.
+constexpr std::size_t kLib3dsNameLength = 63;
+
+// Parses a 3DS file held in memory; null when lib3ds reports a failure.
+Lib3dsFilePtr readThreeDsRecords(const std::string& bytes);
+// Serializes the file into bytes; false when lib3ds reports a failure.
+bool writeThreeDsRecords(Lib3dsFile& file, std::string& bytes);
+
+Lib3dsFilePtr newThreeDsFile();
+// Adds a material named name whose first texture map is textureName.
+void addThreeDsMaterial(Lib3dsFile& file, const std::string& name, const std::string& textureName);
+// Links the mesh in after the file's last mesh. lib3ds' own insert sorts by name; the writer
+// writes the list as it stands, so this keeps the caller's order in the file.
+void appendThreeDsMesh(Lib3dsFile& file, Lib3dsMeshPtr mesh);
+
+// The file's meshes and materials in the order of lib3ds' lists (sorted by name, not the
+// order of the file).
+std::vector<const Lib3dsMesh*> threeDsMeshes(const Lib3dsFile& file);
+// Per material: its name and the name of its first texture map ("" without one).
+struct ThreeDsMaterialNames {
+    std::string name;
+    std::string textureName;
+};
+std::vector<ThreeDsMaterialNames> threeDsMaterials(const Lib3dsFile& file);
+
+// A new mesh record with the name, an identity matrix and room for the given numbers of
+// points (each with a texel when withTexels) and faces. Null when lib3ds runs out of memory.
+Lib3dsMeshPtr newThreeDsMesh(const std::string& name, std::size_t points, bool withTexels, std::size_t faces);
+void setThreeDsPoint(Lib3dsMesh& mesh, std::size_t index, const std::array<float, 3>& point);
+void setThreeDsTexel(Lib3dsMesh& mesh, std::size_t index, const std::array<float, 2>& texel);
+void setThreeDsFace(Lib3dsMesh& mesh, std::size_t index, const std::array<std::uint16_t, 3>& corners);
+
+std::string threeDsMeshName(const Lib3dsMesh& mesh);
+std::size_t threeDsPointCount(const Lib3dsMesh& mesh);
+std::array<float, 3> threeDsPoint(const Lib3dsMesh& mesh, std::size_t index);
+std::size_t threeDsTexelCount(const Lib3dsMesh& mesh);
+std::array<float, 2> threeDsTexel(const Lib3dsMesh& mesh, std::size_t index);
+std::size_t threeDsFaceCount(const Lib3dsMesh& mesh);
+std::array<std::uint16_t, 3> threeDsFace(const Lib3dsMesh& mesh, std::size_t index);
