@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shadertype.h"
+
 #include <QHash>
 #include <QString>
 
