@@ -1,13 +1,11 @@
-// The entry points beyond OpenGL 1.1 (glActiveTexture, glClientActiveTexture, glUseProgram)
-// are called directly; the system's OpenGL library exports them.
-#define GL_GLEXT_PROTOTYPES
-
 #include "qkxm.h"
 
+#include "glfunctions.h"
 #include "iglshadermanager.h"
 #include "igltexturemanager.h"
 #include "shadertype.h"
 
+#include <QOpenGLFunctions_2_1>
 #include <QOpenGLShaderProgram>
 
 #include <vector>
@@ -262,8 +260,8 @@ void QKXM::releaseShader(int type)
         return;
     if (QOpenGLShaderProgram* program = shaderManager->getShader(type))
         program->release();
-    else
-        glUseProgram(0);
+    else if (QOpenGLFunctions_2_1* gl = currentGLFunctions())
+        gl->glUseProgram(0);
 }
 
 void QKXM::useFixedPipeline()
@@ -287,12 +285,12 @@ QString QKXM::shaderTypeName(int type)
 
 void QKXM::animate() {}
 
-bool QKXM::bindTextures(int type)
+bool QKXM::bindTextures(QOpenGLFunctions_2_1& gl, int type)
 {
     const std::uint32_t diffuse = textureId(TexDiffuse);
     if (diffuse == 0)
         return false;
-    glActiveTexture(GL_TEXTURE0);
+    gl.glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, diffuse);
     if (usesPie3Program(type)) {
@@ -300,7 +298,7 @@ bool QKXM::bindTextures(int type)
             const std::uint32_t id = textureId(slot);
             if (id == 0)
                 continue;
-            glActiveTexture(GL_TEXTURE0 + slot);
+            gl.glActiveTexture(GL_TEXTURE0 + slot);
             glEnable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, id);
         }
@@ -308,20 +306,25 @@ bool QKXM::bindTextures(int type)
     return true;
 }
 
-void QKXM::unbindTextures(int type)
+void QKXM::unbindTextures(QOpenGLFunctions_2_1& gl, int type)
 {
     if (usesPie3Program(type)) {
         for (const kxm_texture_type_t slot : {TexSpecularMap, TexNormalMap, TexTCMask}) {
-            glActiveTexture(GL_TEXTURE0 + slot);
+            gl.glActiveTexture(GL_TEXTURE0 + slot);
             glDisable(GL_TEXTURE_2D);
         }
     }
-    glActiveTexture(GL_TEXTURE0);
+    gl.glActiveTexture(GL_TEXTURE0);
     glDisable(GL_TEXTURE_2D);
 }
 
 void QKXM::render()
 {
+    // Without the 2.1 entry points (no current context) there is nothing to draw into.
+    QOpenGLFunctions_2_1* gl = currentGLFunctions();
+    if (!gl)
+        return;
+
     GLint frontFace = GL_CCW;
     glGetIntegerv(GL_FRONT_FACE, &frontFace);
 
@@ -334,10 +337,10 @@ void QKXM::render()
     glScalef(toView, toView, toView);
     glColor3f(1.0f, 1.0f, 1.0f);
 
-    if (bindTextures(activeShader))
+    if (bindTextures(*gl, activeShader))
         bindShader(activeShader);
 
-    glClientActiveTexture(GL_TEXTURE0);
+    gl->glClientActiveTexture(GL_TEXTURE0);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
 
@@ -378,7 +381,7 @@ void QKXM::render()
         glFrontFace(static_cast<GLenum>(frontFace));
 
     releaseShader(activeShader);
-    unbindTextures(activeShader);
+    unbindTextures(*gl, activeShader);
 
     glPopMatrix();
     glPopClientAttrib();

@@ -16,6 +16,8 @@
 #include <map>
 #include <ostream>
 
+class QOpenGLFunctions_2_1;
+
 // The model of the running program: the model container, a Qt object driven by the transform
 // dock and the main window, and a drawable that takes its textures and shader programs from
 // the viewer's managers.
@@ -126,8 +128,8 @@ public slots:
 
 private:
     void announceMeshes();
-    bool bindTextures(int type);
-    void unbindTextures(int type);
+    bool bindTextures(QOpenGLFunctions_2_1& gl, int type);
+    void unbindTextures(QOpenGLFunctions_2_1& gl, int type);
     std::uint32_t textureId(kxm_texture_type_t slot) const;
     // Calls exporter with the model as it should be exported.
     template <typename Exporter>

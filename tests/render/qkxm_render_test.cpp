@@ -1,0 +1,262 @@
+// The renderable model drawn by a real viewer: pixels probed where the model's triangles
+// project, with the overlay switched off and the camera looking down -z at the origin.
+
+#include "gltestmain.h"
+#include "viewerfixture.h"
+
+#include "modelbuilders.h"
+#include "qkxm.h"
+#include "shadertype.h"
+#include "tempdir.h"
+
+#include <QImage>
+#include <QPoint>
+
+#include <memory>
+
+namespace {
+
+constexpr int kViewSize = 256;
+// Model units per viewer unit: the model draws itself scaled by 1/128.
+constexpr double kModelScale = 128.0;
+const QColor kTexel(220, 40, 90);
+const QColor kGrey(128, 128, 128);
+
+// A right angle at the origin with legs along x and y; counter-clockwise seen from +z when
+// both legs have the same sign.
+Mesh rightTriangle(const std::string& name, float legX, float legY)
+{
+    return makeMesh(name, {{0.0f, 0.0f, 0.0f}, {legX, 0.0f, 0.0f}, {0.0f, legY, 0.0f}}, {{0, 1, 2}});
+}
+
+// A square of 128 model units centred on the origin whose texture coordinates span the whole
+// image, u from left to right.
+Mesh texturedSquare()
+{
+    Mesh square;
+    Mesh::TextureArray uvs;
+    for (const Vertex<float>& corner : {Vertex<float>{-64.0f, -64.0f, 0.0f}, Vertex<float>{64.0f, -64.0f, 0.0f},
+                                        Vertex<float>{64.0f, 64.0f, 0.0f}, Vertex<float>{-64.0f, 64.0f, 0.0f}}) {
+        square.addVertex(corner);
+        uvs.push_back({(corner.x + 64.0f) / 128.0f, (corner.y + 64.0f) / 128.0f});
+    }
+    square.addTextureArray(uvs);
+    square.addTriangle({0, 1, 2});
+    square.addTriangle({0, 2, 3});
+    return square;
+}
+
+// Sets the front-face winding when given one, and remembers the winding it finds.
+class FrontFaceProbe : public IGLRenderable {
+public:
+    explicit FrontFaceProbe(GLenum set) : m_set(set) {}
+    void render() override
+    {
+        glGetIntegerv(GL_FRONT_FACE, &found);
+        if (m_set != 0)
+            glFrontFace(m_set);
+    }
+    GLint found = 0;
+
+private:
+    GLenum m_set;
+};
+
+} // namespace
+
+class QkxmRenderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_viewer = makeShownViewer(kViewSize, kViewSize);
+        QVERIFY(m_viewer);
+        m_viewer->setGridIsDrawn(false);
+        m_viewer->setAxisIsDrawn(false);
+        qglviewer::Camera* camera = m_viewer->camera();
+        camera->setPosition(qglviewer::Vec(0.0, 0.0, 3.0));
+        camera->setViewDirection(qglviewer::Vec(0.0, 0.0, -1.0));
+        camera->setUpVector(qglviewer::Vec(0.0, 1.0, 0.0));
+        m_model = std::make_unique<QKXM>();
+        m_viewer->addToRenderList(m_model.get());
+        m_background = m_viewer->grabFramebuffer().pixelColor(0, 0);
+    }
+
+    void cleanup()
+    {
+        if (m_viewer)
+            m_viewer->removeFromRenderList(m_model.get());
+        m_model.reset();
+        m_viewer.reset();
+    }
+
+    void texturedTriangleShowsItsTexel()
+    {
+        m_model->addMesh(rightTriangle("hull", 64.0f, 64.0f));
+        m_model->loadTexture(TexDiffuse, image("diffuse.png", kTexel));
+        QVERIFY(m_model->hasTexture(TexDiffuse));
+
+        const QImage frame = m_viewer->grabFramebuffer();
+        QVERIFY2(showsTexel(frame, 16, 16), describe(frame, 16, 16));
+        QCOMPARE(at(frame, -16, -16), m_background);
+    }
+
+    // Without a diffuse texture nothing is bound and no program runs, so the mask's team
+    // colour cannot show; with the diffuse texture the program merges it in where the mask
+    // is opaque (left half) and leaves the texel where it is transparent (right half).
+    void programNeedsTheDiffuseTexture()
+    {
+        m_viewer->makeCurrent();
+        QVERIFY(m_viewer->loadShader(SHADER_PIE3, ":/data/shaders/pie3.vert", ":/data/shaders/pie3.frag"));
+        QVERIFY(m_model->setActiveShader(SHADER_PIE3));
+        m_model->addMesh(texturedSquare());
+        m_model->loadTexture(TexTCMask, halfOpaqueMask());
+        QVERIFY(m_model->hasTexture(TexTCMask));
+
+        QImage frame = m_viewer->grabFramebuffer();
+        const QColor withoutDiffuse = at(frame, -32, 0);
+        QVERIFY2(withoutDiffuse.red() > 100 && isGreyish(withoutDiffuse), describe(frame, -32, 0));
+
+        m_model->loadTexture(TexDiffuse, image("grey.png", kGrey));
+        frame = m_viewer->grabFramebuffer();
+        const QColor opaque = at(frame, -32, 0);
+        const QColor transparent = at(frame, 32, 0);
+        // The team colour (0, 96, 0) minus one half: red and blue down by 0.5, green by 0.12.
+        QVERIFY2(opaque.red() < 20 && opaque.blue() < 20 && opaque.green() > 60, describe(frame, -32, 0));
+        QVERIFY2(transparent.red() > 100 && isGreyish(transparent), describe(frame, 32, 0));
+    }
+
+    void previewScalesTheDrawingNotTheVertices_data()
+    {
+        QTest::addColumn<int>("activeMesh");
+        QTest::addColumn<bool>("leftGrows");
+        QTest::addColumn<bool>("rightGrows");
+        QTest::newRow("all meshes") << -1 << true << true;
+        QTest::newRow("mesh 1") << 1 << false << true;
+        QTest::newRow("past the last mesh") << 2 << false << false;
+    }
+
+    void previewScalesTheDrawingNotTheVertices()
+    {
+        QFETCH(int, activeMesh);
+        QFETCH(bool, leftGrows);
+        QFETCH(bool, rightGrows);
+        m_model->addMesh(rightTriangle("left", -64.0f, 64.0f));
+        m_model->addMesh(rightTriangle("right", 64.0f, 64.0f));
+        // The left one is wound the other way round: turn it back to face the camera.
+        m_model->reverseWindings(0);
+        m_model->loadTexture(TexDiffuse, image("diffuse.png", kTexel));
+        const Mesh rightBefore = m_model->getMesh(1);
+
+        m_model->setActiveMesh(activeMesh);
+        m_model->setScaleXYZ(2.0f);
+        const QImage frame = m_viewer->grabFramebuffer();
+
+        // Inside both triangles, and inside them only when doubled.
+        QVERIFY2(showsTexel(frame, -16, 16), describe(frame, -16, 16));
+        QVERIFY2(showsTexel(frame, 16, 16), describe(frame, 16, 16));
+        QCOMPARE(showsTexel(frame, -80, 16), leftGrows);
+        QCOMPARE(showsTexel(frame, 80, 16), rightGrows);
+        QCOMPARE(m_model->getMesh(1).getVertices(), rightBefore.getVertices());
+    }
+
+    void clockwiseTrianglesAreCulledUntilReversed()
+    {
+        m_model->addMesh(rightTriangle("back", 64.0f, 64.0f));
+        m_model->addMesh(rightTriangle("front", -64.0f, -64.0f));
+        m_model->reverseWindings(0);
+        m_model->loadTexture(TexDiffuse, image("diffuse.png", kTexel));
+
+        QImage frame = m_viewer->grabFramebuffer();
+        QCOMPARE(at(frame, 16, 16), m_background);
+        QVERIFY2(showsTexel(frame, -16, -16), describe(frame, -16, -16));
+
+        m_model->reverseWindings(0);
+        frame = m_viewer->grabFramebuffer();
+        QVERIFY2(showsTexel(frame, 16, 16), describe(frame, 16, 16));
+    }
+
+    // A drawable before the model switches to clockwise fronts: the model still draws its
+    // counter-clockwise triangles as fronts, and the next drawable finds clockwise again.
+    void frontFaceIsForcedAndRestored()
+    {
+        FrontFaceProbe before(GL_CW);
+        FrontFaceProbe after(0);
+        m_viewer->removeFromRenderList(m_model.get());
+        m_viewer->addToRenderList(&before);
+        m_viewer->addToRenderList(m_model.get());
+        m_viewer->addToRenderList(&after);
+        m_model->addMesh(rightTriangle("hull", 64.0f, 64.0f));
+        m_model->loadTexture(TexDiffuse, image("diffuse.png", kTexel));
+
+        const QImage frame = m_viewer->grabFramebuffer();
+        m_viewer->clearRenderList();
+        QVERIFY2(showsTexel(frame, 16, 16), describe(frame, 16, 16));
+        QCOMPARE(after.found, GLint(GL_CW));
+    }
+
+private:
+    // A one-colour image file for the texture cache.
+    QString image(const QString& name, const QColor& colour)
+    {
+        QImage picture(8, 8, QImage::Format_RGBA8888);
+        picture.fill(colour);
+        const QString path = QString::fromStdString(m_files.file(name.toStdString()));
+        picture.save(path);
+        return path;
+    }
+
+    // Grey, opaque in its left half and transparent in its right half.
+    QString halfOpaqueMask()
+    {
+        QImage picture(8, 8, QImage::Format_RGBA8888);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                picture.setPixelColor(x, y, QColor(128, 128, 128, x < 4 ? 255 : 0));
+        const QString path = QString::fromStdString(m_files.file("mask.png"));
+        picture.save(path);
+        return path;
+    }
+
+    // The pixel where the model point (x, y, 0) is drawn.
+    QColor at(const QImage& frame, double x, double y) const
+    {
+        return frame.pixelColor(pixelOf(*m_viewer, x / kModelScale, y / kModelScale, 0.0));
+    }
+
+    bool showsTexel(const QImage& frame, double x, double y) const
+    {
+        constexpr int kTolerance = 16;
+        const QPoint pixel = pixelOf(*m_viewer, x / kModelScale, y / kModelScale, 0.0);
+        return colourDistance(frame, pixel.x(), pixel.y(), kTexel.redF(), kTexel.greenF(), kTexel.blueF())
+               <= kTolerance;
+    }
+
+    static bool isGreyish(const QColor& colour)
+    {
+        return std::abs(colour.red() - colour.green()) < 20 && std::abs(colour.green() - colour.blue()) < 20;
+    }
+
+    const char* describe(const QImage& frame, double x, double y)
+    {
+        const QColor c = at(frame, x, y);
+        m_description = QString("pixel of (%1, %2) is (%3, %4, %5)")
+                            .arg(x)
+                            .arg(y)
+                            .arg(c.red())
+                            .arg(c.green())
+                            .arg(c.blue())
+                            .toLatin1();
+        return m_description.constData();
+    }
+
+    TempDir m_files;
+    std::unique_ptr<QtGLView> m_viewer;
+    std::unique_ptr<QKXM> m_model;
+    QColor m_background;
+    QByteArray m_description;
+};
+
+ORVA_GL_TEST_MAIN(QkxmRenderTest)
+#include "qkxm_render_test.moc"
