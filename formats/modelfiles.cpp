@@ -36,37 +36,31 @@ bool readByType(ModelFileType type, std::istream& in, const std::string& path, K
     return false;
 }
 
+// Runs a format's writer into memory once its preflight found no problem.
+template <typename Writer>
+bool serializeIfSavable(std::string preflightProblem, Writer writer, std::string& bytes, std::string& problem)
+{
+    problem = std::move(preflightProblem);
+    if (!problem.empty())
+        return false;
+    std::ostringstream out;
+    writer(out);
+    bytes = out.str();
+    return true;
+}
+
 // The file's bytes in the chosen format, or the reason why the model cannot be stored so.
 bool serializeByType(ModelFileType type, const KXM& model, std::string& bytes, std::string& problem)
 {
     switch (type) {
-    case ModelFileType::Kxm: {
-        problem = kxmSaveProblem(model);
-        if (!problem.empty())
-            return false;
-        std::ostringstream out;
-        model.write(out);
-        bytes = out.str();
-        return true;
-    }
-    case ModelFileType::Obj: {
-        problem = objSaveProblem(model);
-        if (!problem.empty())
-            return false;
-        std::ostringstream out;
-        model.exportToOBJ(out);
-        bytes = out.str();
-        return true;
-    }
-    case ModelFileType::Pie: {
-        problem = pieSaveProblem(model);
-        if (!problem.empty())
-            return false;
-        std::ostringstream out;
-        model.toPie3Model().write(out);
-        bytes = out.str();
-        return true;
-    }
+    case ModelFileType::Kxm:
+        return serializeIfSavable(kxmSaveProblem(model), [&model](std::ostream& out) { model.write(out); }, bytes, problem);
+    case ModelFileType::Obj:
+        return serializeIfSavable(objSaveProblem(model), [&model](std::ostream& out) { model.exportToOBJ(out); }, bytes,
+                                  problem);
+    case ModelFileType::Pie:
+        return serializeIfSavable(pieSaveProblem(model), [&model](std::ostream& out) { model.toPie3Model().write(out); },
+                                  bytes, problem);
     case ModelFileType::ThreeDs: {
         problem = threeDsSaveProblem(model);
         if (!problem.empty())
