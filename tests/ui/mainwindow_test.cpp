@@ -46,6 +46,13 @@ QString writeModel(const TempDir& dir, const std::string& name, const KXM& model
     return QString::fromStdString(dir.write(name, writeKxm(model)));
 }
 
+QString copyFixture(const TempDir& dir, const QString& name)
+{
+    const QString copy = QString::fromStdString(dir.file(name.toStdString()));
+    QFile::copy(QStringLiteral(ORVA_TEST_DATA_DIR "/ui/") + name, copy);
+    return copy;
+}
+
 KXM readKxm(const QString& path)
 {
     KXM model;
@@ -170,13 +177,16 @@ void MainWindowTest::openSetsTitleAndDrawsTexture_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("title");
     QTest::newRow("kxm") << "tank.kxm" << "tank - ORVA";
+    // The base name ends at the first full stop.
+    QTest::newRow("pie") << "tank.body.pie" << "tank - ORVA";
 }
 
 void MainWindowTest::openSetsTitleAndDrawsTexture()
 {
     QFETCH(QString, fileName);
     QFETCH(QString, title);
-    const QString path = writeModel(*m_dir, fileName.toStdString(), makeTexturedModel(1));
+    const QString path = fileName.endsWith(".kxm") ? writeModel(*m_dir, fileName.toStdString(), makeTexturedModel(1))
+                                                   : copyFixture(*m_dir, fileName);
     QVERIFY(!isRed(modelPixel()));
 
     openModel(path);
