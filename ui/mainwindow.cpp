@@ -1,30 +1,57 @@
 #include "mainwindow.h"
 
 #include "modelfiles.h"
+#include "modelsummary.h"
 #include "qtglview.h"
+#include "recentfiles.h"
 #include "shadertype.h"
 #include "texturedialog.h"
 #include "transformdock.h"
 #include "ui_mainwindow.h"
 
 #include <QActionGroup>
+#include <QCloseEvent>
+#include <QColorDialog>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMap>
+#include <QMimeData>
 #include <QSettings>
 #include <QSignalMapper>
 #include <QStatusBar>
+#include <QSurfaceFormat>
+#include <QUrl>
 
 namespace {
 
 // Settings keys of the window.
 const QString kImportFolderKey = QStringLiteral("importFolder");
 const QString kExportFolderKey = QStringLiteral("exportFolder");
+const QString kRecentFilesKey = QStringLiteral("recentFiles");
+const QString kTeamColourKey = QStringLiteral("teamColour");
+const QString kGeometryKey = QStringLiteral("geometry");
+const QString kWindowStateKey = QStringLiteral("windowState");
 
 // Long enough to read one line, short enough not to outlive the next command.
 constexpr int kStatusMessageMs = 5000;
+
+// The one existing local file of a drop, or empty when the drop is anything else (text,
+// several files, a folder, a remote URL).
+QString droppedModelFile(const QMimeData* data)
+{
+    if (!data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile())
+        return {};
+    const QFileInfo file(url.toLocalFile());
+    return file.isFile() ? file.absoluteFilePath() : QString();
+}
 
 } // namespace
 
@@ -57,8 +84,30 @@ MainWindow::MainWindow(QWidget* parent)
     connect(transformDock, &TransformDock::removeMeshIdx, this, &MainWindow::_on_removeMesh);
     connect(transformDock, &TransformDock::mirrorAxis, this, &MainWindow::_on_mirrorAxis);
 
+    connect(&model, &QKXM::meshCountChanged, this, &MainWindow::updateSummary);
+    connect(transformDock, &TransformDock::setActiveMeshIdx, this, &MainWindow::updateSummary);
+    connect(transformDock, &TransformDock::applyTransformations, this, &MainWindow::updateSummary);
+    connect(ui->menuRecent, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentMenu);
+
+    ui->actionSave_As->setShortcut(QKeySequence::SaveAs);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("modelSummary"));
+    ui->statusBar->addPermanentWidget(m_summary);
+    setAcceptDrops(true);
+    const QColor teamColour(settings->value(kTeamColourKey).toString());
+    if (teamColour.isValid())
+        model.setTeamColour(teamColour);
+    // Screenshots with a transparent background need an alpha channel in the frame.
+    QSurfaceFormat format = ui->centralWidget->format();
+    format.setAlphaBufferSize(8);
+    ui->centralWidget->setFormat(format);
+    rebuildRecentMenu();
+
     closeModel();
     ui->actionSave->setEnabled(false);
+
+    restoreGeometry(settings->value(kGeometryKey).toByteArray());
+    restoreState(settings->value(kWindowStateKey).toByteArray());
 }
 
 MainWindow::~MainWindow()
@@ -78,6 +127,28 @@ void MainWindow::changeEvent(QEvent* event)
         updateTitle();
     }
     QMainWindow::changeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    settings->setValue(kGeometryKey, saveGeometry());
+    settings->setValue(kWindowStateKey, saveState());
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedModelFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString fileName = droppedModelFile(event->mimeData());
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openModelFile(fileName);
 }
 
 void MainWindow::on_actionOpen_triggered()
@@ -238,6 +309,49 @@ void MainWindow::_on_removeMesh(int index)
     redraw();
 }
 
+void MainWindow::on_actionTeamColour_triggered()
+{
+    const QColor colour = QColorDialog::getColor(model.getTeamColour(), this, tr("Team Colour"),
+                                                 QColorDialog::DontUseNativeDialog);
+    if (!colour.isValid())
+        return;
+    model.setTeamColour(colour);
+    settings->setValue(kTeamColourKey, colour.name());
+    redraw();
+}
+
+void MainWindow::on_actionSaveScreenshot_triggered()
+{
+    const QString opaque = tr("PNG images (*.png)");
+    const QString transparent = tr("PNG images with transparent background (*.png)");
+    QFileDialog dialog(this, tr("Save Screenshot"), exportFolder, opaque + QStringLiteral(";;") + transparent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString fileName = dialog.selectedFiles().value(0);
+
+    QtGLView* viewer = ui->centralWidget;
+    const QColor background = viewer->backgroundColor();
+    const bool isTransparent = dialog.selectedNameFilter() == transparent;
+    if (isTransparent) {
+        QColor clear = background;
+        clear.setAlpha(0);
+        // The library sets the clear colour at once, so its context must be current.
+        viewer->makeCurrent();
+        viewer->setBackgroundColor(clear);
+    }
+    const QImage frame = viewer->grabFramebuffer();
+    if (isTransparent) {
+        viewer->makeCurrent();
+        viewer->setBackgroundColor(background);
+    }
+    if (!frame.save(fileName, "PNG"))
+        showFailure(tr("Could not save %1").arg(QFileInfo(fileName).fileName()));
+}
+
 void MainWindow::closeModel()
 {
     model.clear();
@@ -277,8 +391,9 @@ bool MainWindow::runTextureDialog(bool reinit)
 
 QString MainWindow::askForModelFile(const QString& caption, bool storeFolder)
 {
-    QFileDialog dialog(this, caption, importFolder,
-                       tr("All Compatible (*.pie *.3ds *.obj);;PIE models (*.pie);;3DS files (*.3ds);;OBJ files (*.obj)"));
+    QFileDialog dialog(this, caption, importFolder, 
+                       tr("All Compatible (*.pie *.kxm *.3ds *.obj);;PIE models (*.pie);;KXM models (*.kxm);;"
+                          "3DS files (*.3ds);;OBJ files (*.obj)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted)
@@ -311,6 +426,8 @@ void MainWindow::openModelFile(const QString& fileName)
     model = loaded;
     const QFileInfo file(fileName);
     currentFile = file.absoluteFilePath();
+    settings->setValue(kRecentFilesKey, withRecentFile(settings->value(kRecentFilesKey).toStringList(), currentFile));
+    rebuildRecentMenu();
     updateTitle();
     ui->actionClose->setEnabled(true);
     ui->actionSetupTextures->setEnabled(true);
@@ -329,6 +446,29 @@ void MainWindow::updateTitle()
         setWindowTitle(tr("ORVA"));
     else
         setWindowTitle(tr("%1 - ORVA").arg(QFileInfo(currentFile).baseName()));
+}
+
+void MainWindow::updateSummary()
+{
+    m_summary->setText(modelSummary(model.model(), model.getActiveMesh()));
+}
+
+void MainWindow::rebuildRecentMenu()
+{
+    QMenu* menu = ui->menuRecent;
+    menu->clear();
+    const QStringList files = settings->value(kRecentFilesKey).toStringList();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& path = files.at(i);
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        entry->setData(path);
+        entry->setStatusTip(path);
+        entry->setEnabled(QFileInfo::exists(path));
+        connect(entry, &QAction::triggered, this, [this, path] { openModelFile(path); });
+    }
+    menu->setEnabled(!files.isEmpty());
 }
 
 void MainWindow::redraw()

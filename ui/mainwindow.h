@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QLabel;
 class QSettings;
 class QSignalMapper;
 class TextureDialog;
@@ -31,6 +32,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     void on_actionOpen_triggered();
@@ -49,6 +53,8 @@ private slots:
     void _on_reverseWindings(int mesh);
     void _on_mirrorAxis(int axis);
     void _on_removeMesh(int index);
+    void on_actionTeamColour_triggered();
+    void on_actionSaveScreenshot_triggered();
 
 private:
     void closeModel();
@@ -65,6 +71,8 @@ private:
     void openModelFile(const QString& fileName);
     void showFailure(const QString& reason);
     void updateTitle();
+    void updateSummary();
+    void rebuildRecentMenu();
     void redraw();
 
     std::unique_ptr<Ui::MainWindow> ui;
@@ -77,4 +85,5 @@ private:
     QString currentFile;
     QKXM model;
     QMenu* m_renderedMenu = nullptr;
+    QLabel* m_summary = nullptr;
 };

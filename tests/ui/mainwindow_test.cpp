@@ -5,6 +5,7 @@
 #include "modaldriver.h"
 
 #include "modelbuilders.h"
+#include "modelfiles.h"
 #include "qtglview.h"
 #include "shadertype.h"
 #include "tempdir.h"
@@ -12,12 +13,17 @@
 #include "transformdock.h"
 
 #include <QAction>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGLViewer/camera.h>
+#include <QLabel>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QUrl>
 #include <QtTest>
 
 #include <fstream>
@@ -92,6 +98,17 @@ private slots:
     void transformShortcutTogglesDock();
     void screenshotShowsModel();
 
+    void openFilterOffersKxm();
+    void dropRunsOpenForOneModelFile_data();
+    void dropRunsOpenForOneModelFile();
+    void recentFilesNewestFirstAndLimited();
+    void recentEntryOpensItsFile();
+    void summaryFollowsModelAndSelection();
+    void teamColourReachesShaderAndSetting();
+    void screenshotWritesViewSizedPng_data();
+    void screenshotWritesViewSizedPng();
+    void geometryAndDockStateRestored();
+
 private:
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
     QtGLView* viewer() const { return m_window->findChild<QtGLView*>(QStringLiteral("centralWidget")); }
@@ -108,6 +125,10 @@ private:
     QRgb modelPixel() const { return frame().pixel(modelPoint()); }
     // Runs File > Open for the path and accepts the texture dialog.
     void openModel(const QString& path);
+    // A fresh window that reads the settings as they are now.
+    void createWindow();
+    QString summaryText() const { return m_window->findChild<QLabel*>(QStringLiteral("modelSummary"))->text(); }
+    QList<QAction*> recentEntries() const { return m_window->findChild<QMenu*>(QStringLiteral("menuRecent"))->actions(); }
 
     std::unique_ptr<TempDir> m_settingsDir;
     std::unique_ptr<TempDir> m_dir;
@@ -134,7 +155,12 @@ void MainWindowTest::init()
     red.fill(Qt::red);
     m_texture = QString::fromStdString(m_dir->file("tank.png"));
     QVERIFY(red.save(m_texture));
+    createWindow();
+}
 
+void MainWindowTest::createWindow()
+{
+    m_window.reset();
     m_window = std::make_unique<MainWindow>();
     QSignalSpy initialized(viewer(), &QtGLView::viewerInitialized);
     m_window->show();
@@ -386,6 +412,212 @@ void MainWindowTest::screenshotShowsModel()
     const QPoint onModel = viewer()->mapTo(m_window.get(), modelPoint());
     const QPoint corner = viewer()->mapTo(m_window.get(), QPoint(4, 4));
     QVERIFY(shot.pixel(onModel) != shot.pixel(corner));
+}
+
+void MainWindowTest::openFilterOffersKxm()
+{
+    QStringList filters;
+    ModalDriver driver;
+    driver.expect<QFileDialog>([&filters](QFileDialog* dialog) {
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    action("actionOpen")->trigger();
+    QVERIFY(driver.isDone());
+    QVERIFY(filters.value(0).contains("*.kxm"));
+    QVERIFY(filters.contains("KXM models (*.kxm)"));
+}
+
+void MainWindowTest::dropRunsOpenForOneModelFile_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("one model file") << "file" << true;
+    QTest::newRow("two files") << "files" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("text") << "text" << false;
+}
+
+void MainWindowTest::dropRunsOpenForOneModelFile()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, opens);
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    const QString importFolder = QSettings().value("importFolder").toString();
+    const TempDir other;
+    const QString pair = writeModel(other, "pair.kxm", makeTexturedModel(2));
+    QMimeData data;
+    if (what == "file")
+        data.setUrls({QUrl::fromLocalFile(pair)});
+    else if (what == "files")
+        data.setUrls({QUrl::fromLocalFile(pair), QUrl::fromLocalFile(pair)});
+    else if (what == "folder")
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(other.path().string()))});
+    else
+        data.setText(pair);
+
+    ModalDriver driver;
+    if (opens)
+        driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+    const QPoint centre = m_window->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_window.get(), &enter);
+    QCOMPARE(enter.isAccepted(), opens);
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_window.get(), &drop);
+    QVERIFY(driver.isDone());
+
+    QCOMPARE(m_window->windowTitle(), opens ? QStringLiteral("pair - ORVA") : QStringLiteral("tank - ORVA"));
+    QCOMPARE(model().meshCount(), opens ? 2 : 1);
+    QCOMPARE(QSettings().value("importFolder").toString(), importFolder);
+}
+
+void MainWindowTest::recentFilesNewestFirstAndLimited()
+{
+    QStringList earlier;
+    for (int i = 0; i < 8; ++i)
+        earlier << QString::fromStdString(m_dir->file("gone" + std::to_string(i) + ".kxm"));
+    const QString tank = writeModel(*m_dir, "tank.kxm", makeTexturedModel(1));
+    earlier[3] = tank;
+    QSettings().setValue("recentFiles", earlier);
+    createWindow();
+
+    const QString pair = writeModel(*m_dir, "pair.kxm", makeTexturedModel(2));
+    openModel(pair);
+    openModel(tank);
+
+    // tank moved to the front instead of appearing twice; the oldest entry fell off.
+    const QStringList expected{tank, pair, earlier[0], earlier[1], earlier[2], earlier[4], earlier[5], earlier[6]};
+    QCOMPARE(QSettings().value("recentFiles").toStringList(), expected);
+    QStringList shown;
+    QList<bool> enabled;
+    for (QAction* entry : recentEntries()) {
+        shown << entry->data().toString();
+        enabled << entry->isEnabled();
+    }
+    QCOMPARE(shown, expected);
+    QCOMPARE(enabled, (QList<bool>{true, true, false, false, false, false, false, false}));
+}
+
+void MainWindowTest::recentEntryOpensItsFile()
+{
+    const QString pair = writeModel(*m_dir, "pair.kxm", makeTexturedModel(2));
+    QSettings().setValue("recentFiles", QStringList{pair});
+    createWindow();
+
+    ModalDriver driver;
+    driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+    recentEntries().value(0)->trigger();
+    QVERIFY(driver.isDone());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("pair - ORVA"));
+    QCOMPARE(model().meshCount(), 2);
+}
+
+void MainWindowTest::summaryFollowsModelAndSelection()
+{
+    QCOMPARE(summaryText(), QStringLiteral("Meshes: 0  Vertices: 0  Triangles: 0"));
+    openModel(writeModel(*m_dir, "pair.kxm", makeTexturedModel(2)));
+    QCOMPARE(summaryText(), QStringLiteral("Meshes: 2  Vertices: 8  Triangles: 4"));
+
+    KXM triangle;
+    triangle.addMesh(makeTriangle("t"));
+    const QString trianglePath = writeModel(*m_dir, "triangle.kxm", triangle);
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(trianglePath));
+    action("actionAppend_Model")->trigger();
+    QVERIFY(driver.isDone());
+    QCOMPARE(summaryText(), QStringLiteral("Meshes: 3  Vertices: 11  Triangles: 5"));
+
+    auto* meshList = dock()->findChild<QComboBox*>(QStringLiteral("cbMeshIdx"));
+    meshList->setCurrentIndex(3);
+    QCOMPARE(summaryText(), QStringLiteral("Meshes: 3  Vertices: 11  Triangles: 5  |  Mesh 3: 3 vertices, 1 triangles"));
+
+    emit dock()->removeMeshIdx(0);
+    QCOMPARE(summaryText().section("  |", 0, 0), QStringLiteral("Meshes: 2  Vertices: 7  Triangles: 3"));
+
+    meshList->setCurrentIndex(0);
+    QCOMPARE(summaryText(), QStringLiteral("Meshes: 2  Vertices: 7  Triangles: 3"));
+}
+
+void MainWindowTest::teamColourReachesShaderAndSetting()
+{
+    // The mask travels in PIE files only, by its name derived from the texture page.
+    QImage grey(8, 8, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    QVERIFY(grey.save(QString::fromStdString(m_dir->file("page-7-tank.png"))));
+    QImage opaqueMask(8, 8, QImage::Format_ARGB32);
+    opaqueMask.fill(Qt::white);
+    QVERIFY(opaqueMask.save(QString::fromStdString(m_dir->file("page-7_tcmask.png"))));
+    KXM masked = makeTexturedModel(1);
+    masked.setTexture(TexDiffuse, "page-7-tank.png");
+    masked.setTexture(TexTCMask, "page-7_tcmask.png");
+    const QString path = QString::fromStdString(m_dir->file("masked.pie"));
+    QVERIFY(saveModelFile(path, masked).ok);
+    openModel(path);
+    QMenu* rendered = m_window->menuBar()->actions().last()->menu();
+    QAction* builtIn = rendered->actions().at(SHADER_PIE3);
+    QVERIFY(builtIn->isEnabled());
+    builtIn->trigger();
+    QVERIFY(model().hasTexture(TexTCMask));
+
+    ModalDriver driver;
+    driver.expect<QColorDialog>([](QColorDialog* dialog) {
+        dialog->setCurrentColor(Qt::blue);
+        dialog->accept();
+    });
+    action("actionTeamColour")->trigger();
+    QVERIFY(driver.isDone());
+
+    QCOMPARE(model().getTeamColour(), QColor(Qt::blue));
+    QCOMPARE(QSettings().value("teamColour").toString(), QStringLiteral("#0000ff"));
+    // Grey merged with an opaque mask takes the team colour's hue.
+    const QRgb pixel = modelPixel();
+    QVERIFY2(qBlue(pixel) > qRed(pixel) + 60 && qBlue(pixel) > qGreen(pixel) + 60, qPrintable(QColor(pixel).name()));
+
+    createWindow();
+    QCOMPARE(model().getTeamColour(), QColor(Qt::blue));
+}
+
+void MainWindowTest::screenshotWritesViewSizedPng_data()
+{
+    QTest::addColumn<bool>("transparent");
+    QTest::newRow("opaque") << false;
+    QTest::newRow("transparent background") << true;
+}
+
+void MainWindowTest::screenshotWritesViewSizedPng()
+{
+    QFETCH(bool, transparent);
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    const QString path = QString::fromStdString(m_dir->file("shot.png"));
+    ModalDriver driver;
+    driver.expect<QFileDialog>([transparent, path](QFileDialog* dialog) {
+        if (transparent)
+            dialog->selectNameFilter(dialog->nameFilters().last());
+        typePath(path)(dialog);
+    });
+    action("actionSaveScreenshot")->trigger();
+    QVERIFY(driver.isDone());
+
+    const QImage shot(path);
+    QCOMPARE(shot.size(), viewer()->size() * viewer()->devicePixelRatio());
+    QVERIFY(isRed(shot.pixel(modelPoint())));
+    QCOMPARE(qAlpha(shot.pixel(modelPoint())), 255);
+    QCOMPARE(qAlpha(shot.pixel(2, 2)), transparent ? 0 : 255);
+    // The view itself keeps its opaque background.
+    QCOMPARE(qAlpha(frame().pixel(2, 2)), 255);
+}
+
+void MainWindowTest::geometryAndDockStateRestored()
+{
+    m_window->resize(800, 600);
+    action("actionTransform")->trigger();
+    QVERIFY(dock()->isVisible());
+    m_window->close();
+
+    createWindow();
+    QCOMPARE(m_window->size(), QSize(800, 600));
+    QVERIFY(dock()->isVisible());
 }
 
 int main(int argc, char* argv[])
