@@ -125,6 +125,7 @@ void MainWindow::changeEvent(QEvent* event)
         if (m_renderedMenu)
             m_renderedMenu->setTitle(tr("Rendered"));
         updateTitle();
+        updateSummary();
     }
     QMainWindow::changeEvent(event);
 }
