@@ -119,6 +119,8 @@ public:
     bool isTransformPending() const { return transformPending; }
     int getActiveMesh() const { return activeMesh; }
     QColor getTeamColour() const { return teamColour; }
+    // Only drawn: no file format stores it. The next frame shows it.
+    void setTeamColour(const QColor& colour) { teamColour = colour; }
 
     void animate() override;
     void render() override;

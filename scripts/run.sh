@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds ORVA in release mode and starts it.
+# Installs what is missing, builds ORVA in release mode and starts the desktop program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,4 +8,4 @@ scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release
 
-exec build/release/tools/orva-convert/orva-convert --help
+exec build/release/ui/orva

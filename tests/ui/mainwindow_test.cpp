@@ -1,0 +1,631 @@
+// The main window driven like a user would: menu actions, typed file names, accepted and
+// cancelled dialogs, with the real viewer drawing under Xvfb.
+#include "glfunctions.h"
+#include "mainwindow.h"
+#include "modaldriver.h"
+
+#include "modelbuilders.h"
+#include "modelfiles.h"
+#include "qtglview.h"
+#include "shadertype.h"
+#include "tempdir.h"
+#include "texturedialog.h"
+#include "transformdock.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGLViewer/camera.h>
+#include <QLabel>
+#include <QMimeData>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QUrl>
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// A 2 x 2 grid-cell square in the floor plane, facing up towards the viewer's start camera
+// and filling the middle of the view.
+Mesh makeFloorSquare(const std::string& name)
+{
+    return makeMesh(name, {{-128, 0, -128}, {128, 0, -128}, {128, 0, 128}, {-128, 0, 128}}, {{0, 3, 2}, {0, 2, 1}});
+}
+
+KXM makeTexturedModel(int meshCount)
+{
+    KXM model;
+    for (int i = 0; i < meshCount; ++i)
+        model.addMesh(makeFloorSquare("m" + std::to_string(i)));
+    model.setTexture(TexDiffuse, "tank.png");
+    return model;
+}
+
+QString writeModel(const TempDir& dir, const std::string& name, const KXM& model)
+{
+    return QString::fromStdString(dir.write(name, writeKxm(model)));
+}
+
+QString copyFixture(const TempDir& dir, const QString& name)
+{
+    const QString copy = QString::fromStdString(dir.file(name.toStdString()));
+    QFile::copy(QStringLiteral(ORVA_TEST_DATA_DIR "/ui/") + name, copy);
+    return copy;
+}
+
+KXM readKxm(const QString& path)
+{
+    KXM model;
+    std::ifstream in(path.toStdString());
+    model.read(in);
+    return model;
+}
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > qGreen(pixel) + 60 && qRed(pixel) > qBlue(pixel) + 60;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startState();
+    void openSetsTitleAndDrawsTexture_data();
+    void openSetsTitleAndDrawsTexture();
+    void openThatLoadsNothingKeepsModel_data();
+    void openThatLoadsNothingKeepsModel();
+    void cancellingTextureDialogClosesModel();
+    void appendAddsOnlyMeshes();
+    void saveAsAddsDefaultSuffixAndStoresFolder();
+    void failedSaveIsShown();
+    void saveDuringScalePreviewWritesScaledCopy();
+    void renderedMenuWithoutExternalShaders();
+    void removeRequest_data();
+    void removeRequest();
+    void transformShortcutTogglesDock();
+    void screenshotShowsModel();
+
+    void openFilterOffersKxm();
+    void dropRunsOpenForOneModelFile_data();
+    void dropRunsOpenForOneModelFile();
+    void recentFilesNewestFirstAndLimited();
+    void recentEntryOpensItsFile();
+    void summaryFollowsModelAndSelection();
+    void teamColourReachesShaderAndSetting();
+    void screenshotWritesViewSizedPng_data();
+    void screenshotWritesViewSizedPng();
+    void geometryAndDockStateRestored();
+
+private:
+    QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
+    QtGLView* viewer() const { return m_window->findChild<QtGLView*>(QStringLiteral("centralWidget")); }
+    TransformDock* dock() const { return m_window->findChild<TransformDock*>(); }
+    const QKXM& model() const { return m_window->editedModel(); }
+    QString statusText() const { return m_window->statusBar()->currentMessage(); }
+    QImage frame() const { return viewer()->grabFramebuffer(); }
+    // Where the floor square shows, inside one grid cell and off the axes.
+    QPoint modelPoint() const
+    {
+        const qglviewer::Vec projected = viewer()->camera()->projectedCoordinatesOf(qglviewer::Vec(0.25, 0.0, 0.25));
+        return QPoint(qRound(projected.x), qRound(projected.y));
+    }
+    QRgb modelPixel() const { return frame().pixel(modelPoint()); }
+    // Runs File > Open for the path and accepts the texture dialog.
+    void openModel(const QString& path);
+    // A fresh window that reads the settings as they are now.
+    void createWindow();
+    QString summaryText() const { return m_window->findChild<QLabel*>(QStringLiteral("modelSummary"))->text(); }
+    QList<QAction*> recentEntries() const { return m_window->findChild<QMenu*>(QStringLiteral("menuRecent"))->actions(); }
+
+    std::unique_ptr<TempDir> m_settingsDir;
+    std::unique_ptr<TempDir> m_dir;
+    QString m_texture;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void MainWindowTest::initTestCase()
+{
+    m_settingsDir = std::make_unique<TempDir>();
+    QApplication::setApplicationName(QStringLiteral("ORVA"));
+    QApplication::setOrganizationName(QStringLiteral("ORVA"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(m_settingsDir->path().string()));
+}
+
+void MainWindowTest::init()
+{
+    QSettings().clear();
+    m_dir = std::make_unique<TempDir>();
+    // The working directory holds no external shader pair.
+    QVERIFY(QDir::setCurrent(QString::fromStdString(m_dir->path().string())));
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    m_texture = QString::fromStdString(m_dir->file("tank.png"));
+    QVERIFY(red.save(m_texture));
+    createWindow();
+}
+
+void MainWindowTest::createWindow()
+{
+    m_window.reset();
+    m_window = std::make_unique<MainWindow>();
+    QSignalSpy initialized(viewer(), &QtGLView::viewerInitialized);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(initialized.count() == 1 || initialized.wait());
+}
+
+void MainWindowTest::cleanup()
+{
+    m_window.reset();
+    m_dir.reset();
+}
+
+void MainWindowTest::openModel(const QString& path)
+{
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(path));
+    driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+    action("actionOpen")->trigger();
+    QVERIFY(driver.isDone());
+}
+
+void MainWindowTest::startState()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("ORVA"));
+    for (const char* name : {"actionClose", "actionSetupTextures", "actionSave"})
+        QVERIFY2(!action(name)->isEnabled(), name);
+    for (const char* name : {"actionOpen", "actionSave_As", "actionTransform", "actionAppend_Model", "actionExit"})
+        QVERIFY2(action(name)->isEnabled(), name);
+    QStringList menus;
+    for (QAction* menu : m_window->menuBar()->actions())
+        menus << menu->text();
+    QCOMPARE(menus, (QStringList{"File", "Model", "Rendered"}));
+    QVERIFY(!dock()->isVisible());
+    QCOMPARE(m_window->dockWidgetArea(dock()), Qt::RightDockWidgetArea);
+}
+
+void MainWindowTest::openSetsTitleAndDrawsTexture_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("kxm") << "tank.kxm" << "tank - ORVA";
+    // The base name ends at the first full stop.
+    QTest::newRow("pie") << "tank.body.pie" << "tank - ORVA";
+}
+
+void MainWindowTest::openSetsTitleAndDrawsTexture()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    const QString path = fileName.endsWith(".kxm") ? writeModel(*m_dir, fileName.toStdString(), makeTexturedModel(1))
+                                                   : copyFixture(*m_dir, fileName);
+    QVERIFY(!isRed(modelPixel()));
+
+    openModel(path);
+
+    QCOMPARE(m_window->windowTitle(), title);
+    QCOMPARE(model().meshCount(), 1);
+    QVERIFY(action("actionClose")->isEnabled());
+    QVERIFY(action("actionSetupTextures")->isEnabled());
+    QCOMPARE(QSettings().value("importFolder").toString(), QString::fromStdString(m_dir->path().string()));
+    QCOMPARE(model().getTexture(TexDiffuse), std::string("tank.png"));
+    QVERIFY(model().hasTexture(TexDiffuse));
+    QVERIFY(isRed(modelPixel()));
+}
+
+void MainWindowTest::openThatLoadsNothingKeepsModel_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("folderStored");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("cancelled") << true << false << "";
+    QTest::newRow("unreadable") << false << true << "Could not read broken.kxm: KXM::read - Missing KXM header";
+}
+
+void MainWindowTest::openThatLoadsNothingKeepsModel()
+{
+    QFETCH(bool, cancel);
+    QFETCH(bool, folderStored);
+    QFETCH(QString, status);
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    const QString firstFolder = QSettings().value("importFolder").toString();
+    const TempDir other;
+    const QString broken = QString::fromStdString(other.write("broken.kxm", "not a model\n"));
+
+    ModalDriver driver;
+    driver.expect<QFileDialog>(cancel ? cancelFileDialog() : typePath(broken));
+    action("actionOpen")->trigger();
+    QVERIFY(driver.isDone());
+
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("tank - ORVA"));
+    QCOMPARE(model().meshCount(), 1);
+    QVERIFY(model().hasTexture(TexDiffuse));
+    QCOMPARE(QSettings().value("importFolder").toString(),
+             folderStored ? QString::fromStdString(other.path().string()) : firstFolder);
+    QCOMPARE(statusText(), status);
+}
+
+void MainWindowTest::cancellingTextureDialogClosesModel()
+{
+    const QString path = writeModel(*m_dir, "tank.kxm", makeTexturedModel(1));
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(path));
+    driver.expect<TextureDialog>(rejectDialog<TextureDialog>());
+    action("actionOpen")->trigger();
+    QVERIFY(driver.isDone());
+
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("ORVA"));
+    QCOMPARE(model().meshCount(), 0);
+    QVERIFY(!action("actionClose")->isEnabled());
+    QVERIFY(!action("actionSetupTextures")->isEnabled());
+}
+
+void MainWindowTest::appendAddsOnlyMeshes()
+{
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    const QString importFolder = QSettings().value("importFolder").toString();
+    const TempDir other;
+    KXM pair = makeTexturedModel(2);
+    pair.setTexture(TexDiffuse, "other.png");
+    pair.setTexture(TexTCMask, "other_tcmask.png");
+    const QString pairPath = writeModel(other, "pair.kxm", pair);
+    QSignalSpy announced(&model(), &QKXM::meshCountChanged);
+
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(pairPath));
+    action("actionAppend_Model")->trigger();
+    QVERIFY(driver.isDone());
+
+    QCOMPARE(model().meshCount(), 3);
+    QCOMPARE(announced.last().at(1).toStringList(), (QStringList{"m0", "m0", "m1"}));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("tank - ORVA"));
+    QCOMPARE(model().getTexture(TexDiffuse), std::string("tank.png"));
+    QCOMPARE(model().getTextures().count(TexTCMask), size_t(0));
+    QCOMPARE(QSettings().value("importFolder").toString(), importFolder);
+}
+
+void MainWindowTest::saveAsAddsDefaultSuffixAndStoresFolder()
+{
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    const TempDir out;
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(QString::fromStdString(out.file("out"))));
+    action("actionSave_As")->trigger();
+    QVERIFY(driver.isDone());
+
+    QCOMPARE(QString::fromStdString(readFile(out.file("out.pie"))).section('\n', 0, 0), QStringLiteral("PIE 3"));
+    QCOMPARE(QSettings().value("exportFolder").toString(), QString::fromStdString(out.path().string()));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("tank - ORVA"));
+}
+
+void MainWindowTest::failedSaveIsShown()
+{
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    const TempDir out;
+    std::filesystem::permissions(out.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(QString::fromStdString(out.file("out.kxm"))));
+    action("actionSave_As")->trigger();
+    QVERIFY(driver.isDone());
+
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(out.file("out.kxm"))));
+    QCOMPARE(statusText(), QStringLiteral("Could not save out.kxm: the folder is read-only"));
+}
+
+void MainWindowTest::saveDuringScalePreviewWritesScaledCopy()
+{
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    action("actionTransform")->trigger();
+    dock()->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox"))->setValue(2.0);
+    const TempDir out;
+    const QString path = QString::fromStdString(out.file("out.kxm"));
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(path));
+    action("actionSave_As")->trigger();
+    QVERIFY(driver.isDone());
+
+    const KXM saved = readKxm(path);
+    QCOMPARE(saved.meshCount(), 1);
+    QCOMPARE(saved.getMesh(0).getVertices().front().x, -256.0f);
+    // The preview stays a preview: the model on screen is not scaled by the save.
+    QCOMPARE(model().getMesh(0).getVertices().front().x, -128.0f);
+    QVERIFY(model().isTransformPending());
+}
+
+void MainWindowTest::renderedMenuWithoutExternalShaders()
+{
+    QMenu* rendered = m_window->menuBar()->actions().last()->menu();
+    QStringList names;
+    for (QAction* entry : rendered->actions())
+        names << entry->text();
+    QCOMPARE(names, (QStringList{"Fixed pipeline", "PIE3 shader", "PIE3 shader (external)"}));
+    QAction* external = rendered->actions().at(2);
+    QVERIFY(!external->isEnabled());
+    QVERIFY(external->isChecked());
+    QVERIFY(rendered->actions().at(0)->isEnabled());
+    QCOMPARE(model().getActiveShader(), int(SHADER_FIXED_PIPELINE));
+
+    // Choosing the fixed pipeline by hand keeps it, and the textured model still draws.
+    rendered->actions().at(0)->trigger();
+    QCOMPARE(model().getActiveShader(), int(SHADER_FIXED_PIPELINE));
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    QVERIFY(isRed(modelPixel()));
+}
+
+void MainWindowTest::removeRequest_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("meshesAfter");
+    QTest::addColumn<int>("announcements");
+    QTest::newRow("first") << 0 << 1 << 1;
+    // One past the last removes nothing, but the list is announced again for the dock.
+    QTest::newRow("mesh count") << 2 << 2 << 1;
+    QTest::newRow("past mesh count") << 3 << 2 << 0;
+    QTest::newRow("negative") << -1 << 2 << 0;
+}
+
+void MainWindowTest::removeRequest()
+{
+    QFETCH(int, index);
+    QFETCH(int, meshesAfter);
+    QFETCH(int, announcements);
+    openModel(writeModel(*m_dir, "pair.kxm", makeTexturedModel(2)));
+    QSignalSpy announced(&model(), &QKXM::meshCountChanged);
+
+    emit dock()->removeMeshIdx(index);
+
+    QCOMPARE(model().meshCount(), meshesAfter);
+    QCOMPARE(announced.count(), announcements);
+}
+
+void MainWindowTest::transformShortcutTogglesDock()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(dock()->isVisible());
+    QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(!dock()->isVisible());
+}
+
+void MainWindowTest::screenshotShowsModel()
+{
+    KXM untextured = makeTexturedModel(1);
+    untextured.clearTextures();
+    openModel(writeModel(*m_dir, "plain.kxm", untextured));
+
+    const QImage shot = m_window->grab().toImage();
+    const QPoint onModel = viewer()->mapTo(m_window.get(), modelPoint());
+    const QPoint corner = viewer()->mapTo(m_window.get(), QPoint(4, 4));
+    QVERIFY(shot.pixel(onModel) != shot.pixel(corner));
+}
+
+void MainWindowTest::openFilterOffersKxm()
+{
+    QStringList filters;
+    ModalDriver driver;
+    driver.expect<QFileDialog>([&filters](QFileDialog* dialog) {
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    action("actionOpen")->trigger();
+    QVERIFY(driver.isDone());
+    QVERIFY(filters.value(0).contains("*.kxm"));
+    QVERIFY(filters.contains("KXM models (*.kxm)"));
+}
+
+void MainWindowTest::dropRunsOpenForOneModelFile_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("one model file") << "file" << true;
+    QTest::newRow("two files") << "files" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("text") << "text" << false;
+}
+
+void MainWindowTest::dropRunsOpenForOneModelFile()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, opens);
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    const QString importFolder = QSettings().value("importFolder").toString();
+    const TempDir other;
+    const QString pair = writeModel(other, "pair.kxm", makeTexturedModel(2));
+    QMimeData data;
+    if (what == "file")
+        data.setUrls({QUrl::fromLocalFile(pair)});
+    else if (what == "files")
+        data.setUrls({QUrl::fromLocalFile(pair), QUrl::fromLocalFile(pair)});
+    else if (what == "folder")
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(other.path().string()))});
+    else
+        data.setText(pair);
+
+    ModalDriver driver;
+    if (opens)
+        driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+    const QPoint centre = m_window->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_window.get(), &enter);
+    QCOMPARE(enter.isAccepted(), opens);
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_window.get(), &drop);
+    QVERIFY(driver.isDone());
+
+    QCOMPARE(m_window->windowTitle(), opens ? QStringLiteral("pair - ORVA") : QStringLiteral("tank - ORVA"));
+    QCOMPARE(model().meshCount(), opens ? 2 : 1);
+    QCOMPARE(QSettings().value("importFolder").toString(), importFolder);
+}
+
+void MainWindowTest::recentFilesNewestFirstAndLimited()
+{
+    QStringList earlier;
+    for (int i = 0; i < 8; ++i)
+        earlier << QString::fromStdString(m_dir->file("gone" + std::to_string(i) + ".kxm"));
+    const QString tank = writeModel(*m_dir, "tank.kxm", makeTexturedModel(1));
+    earlier[3] = tank;
+    QSettings().setValue("recentFiles", earlier);
+    createWindow();
+
+    const QString pair = writeModel(*m_dir, "pair.kxm", makeTexturedModel(2));
+    openModel(pair);
+    openModel(tank);
+
+    // tank moved to the front instead of appearing twice; the oldest entry fell off.
+    const QStringList expected{tank, pair, earlier[0], earlier[1], earlier[2], earlier[4], earlier[5], earlier[6]};
+    QCOMPARE(QSettings().value("recentFiles").toStringList(), expected);
+    QStringList shown;
+    QList<bool> enabled;
+    for (QAction* entry : recentEntries()) {
+        shown << entry->data().toString();
+        enabled << entry->isEnabled();
+    }
+    QCOMPARE(shown, expected);
+    QCOMPARE(enabled, (QList<bool>{true, true, false, false, false, false, false, false}));
+}
+
+void MainWindowTest::recentEntryOpensItsFile()
+{
+    const QString pair = writeModel(*m_dir, "pair.kxm", makeTexturedModel(2));
+    QSettings().setValue("recentFiles", QStringList{pair});
+    createWindow();
+
+    ModalDriver driver;
+    driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+    recentEntries().value(0)->trigger();
+    QVERIFY(driver.isDone());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("pair - ORVA"));
+    QCOMPARE(model().meshCount(), 2);
+}
+
+void MainWindowTest::summaryFollowsModelAndSelection()
+{
+    QCOMPARE(summaryText(), QStringLiteral("Meshes: 0  Vertices: 0  Triangles: 0"));
+    openModel(writeModel(*m_dir, "pair.kxm", makeTexturedModel(2)));
+    QCOMPARE(summaryText(), QStringLiteral("Meshes: 2  Vertices: 8  Triangles: 4"));
+
+    KXM triangle;
+    triangle.addMesh(makeTriangle("t"));
+    const QString trianglePath = writeModel(*m_dir, "triangle.kxm", triangle);
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(trianglePath));
+    action("actionAppend_Model")->trigger();
+    QVERIFY(driver.isDone());
+    QCOMPARE(summaryText(), QStringLiteral("Meshes: 3  Vertices: 11  Triangles: 5"));
+
+    auto* meshList = dock()->findChild<QComboBox*>(QStringLiteral("cbMeshIdx"));
+    meshList->setCurrentIndex(3);
+    QCOMPARE(summaryText(), QStringLiteral("Meshes: 3  Vertices: 11  Triangles: 5  |  Mesh 3: 3 vertices, 1 triangles"));
+
+    emit dock()->removeMeshIdx(0);
+    QCOMPARE(summaryText().section("  |", 0, 0), QStringLiteral("Meshes: 2  Vertices: 7  Triangles: 3"));
+
+    meshList->setCurrentIndex(0);
+    QCOMPARE(summaryText(), QStringLiteral("Meshes: 2  Vertices: 7  Triangles: 3"));
+}
+
+void MainWindowTest::teamColourReachesShaderAndSetting()
+{
+    // The mask travels in PIE files only, by its name derived from the texture page.
+    QImage grey(8, 8, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    QVERIFY(grey.save(QString::fromStdString(m_dir->file("page-7-tank.png"))));
+    QImage opaqueMask(8, 8, QImage::Format_ARGB32);
+    opaqueMask.fill(Qt::white);
+    QVERIFY(opaqueMask.save(QString::fromStdString(m_dir->file("page-7_tcmask.png"))));
+    KXM masked = makeTexturedModel(1);
+    masked.setTexture(TexDiffuse, "page-7-tank.png");
+    masked.setTexture(TexTCMask, "page-7_tcmask.png");
+    const QString path = QString::fromStdString(m_dir->file("masked.pie"));
+    QVERIFY(saveModelFile(path, masked).ok);
+    openModel(path);
+    QMenu* rendered = m_window->menuBar()->actions().last()->menu();
+    QAction* builtIn = rendered->actions().at(SHADER_PIE3);
+    QVERIFY(builtIn->isEnabled());
+    builtIn->trigger();
+    QVERIFY(model().hasTexture(TexTCMask));
+
+    ModalDriver driver;
+    driver.expect<QColorDialog>([](QColorDialog* dialog) {
+        dialog->setCurrentColor(Qt::blue);
+        dialog->accept();
+    });
+    action("actionTeamColour")->trigger();
+    QVERIFY(driver.isDone());
+
+    QCOMPARE(model().getTeamColour(), QColor(Qt::blue));
+    QCOMPARE(QSettings().value("teamColour").toString(), QStringLiteral("#0000ff"));
+    // Grey merged with an opaque mask takes the team colour's hue.
+    const QRgb pixel = modelPixel();
+    QVERIFY2(qBlue(pixel) > qRed(pixel) + 60 && qBlue(pixel) > qGreen(pixel) + 60, qPrintable(QColor(pixel).name()));
+
+    createWindow();
+    QCOMPARE(model().getTeamColour(), QColor(Qt::blue));
+}
+
+void MainWindowTest::screenshotWritesViewSizedPng_data()
+{
+    QTest::addColumn<bool>("transparent");
+    QTest::newRow("opaque") << false;
+    QTest::newRow("transparent background") << true;
+}
+
+void MainWindowTest::screenshotWritesViewSizedPng()
+{
+    QFETCH(bool, transparent);
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    const QString path = QString::fromStdString(m_dir->file("shot.png"));
+    ModalDriver driver;
+    driver.expect<QFileDialog>([transparent, path](QFileDialog* dialog) {
+        if (transparent)
+            dialog->selectNameFilter(dialog->nameFilters().last());
+        typePath(path)(dialog);
+    });
+    action("actionSaveScreenshot")->trigger();
+    QVERIFY(driver.isDone());
+
+    const QImage shot(path);
+    QCOMPARE(shot.size(), viewer()->size() * viewer()->devicePixelRatio());
+    QVERIFY(isRed(shot.pixel(modelPoint())));
+    QCOMPARE(qAlpha(shot.pixel(modelPoint())), 255);
+    QCOMPARE(qAlpha(shot.pixel(2, 2)), transparent ? 0 : 255);
+    // The view itself keeps its opaque background.
+    QCOMPARE(qAlpha(frame().pixel(2, 2)), 255);
+}
+
+void MainWindowTest::geometryAndDockStateRestored()
+{
+    m_window->resize(800, 600);
+    action("actionTransform")->trigger();
+    QVERIFY(dock()->isVisible());
+    m_window->close();
+
+    createWindow();
+    QCOMPARE(m_window->size(), QSize(800, 600));
+    QVERIFY(dock()->isVisible());
+}
+
+int main(int argc, char* argv[])
+{
+    setCompatibilityDefaultFormat();
+    QApplication application(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "mainwindow_test.moc"

@@ -1,0 +1,478 @@
+#include "mainwindow.h"
+
+#include "modelfiles.h"
+#include "modelsummary.h"
+#include "qtglview.h"
+#include "recentfiles.h"
+#include "shadertype.h"
+#include "texturedialog.h"
+#include "transformdock.h"
+#include "ui_mainwindow.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMap>
+#include <QMimeData>
+#include <QSettings>
+#include <QSignalMapper>
+#include <QStatusBar>
+#include <QSurfaceFormat>
+#include <QUrl>
+
+namespace {
+
+// Settings keys of the window.
+const QString kImportFolderKey = QStringLiteral("importFolder");
+const QString kExportFolderKey = QStringLiteral("exportFolder");
+const QString kRecentFilesKey = QStringLiteral("recentFiles");
+const QString kTeamColourKey = QStringLiteral("teamColour");
+const QString kGeometryKey = QStringLiteral("geometry");
+const QString kWindowStateKey = QStringLiteral("windowState");
+
+// Long enough to read one line, short enough not to outlive the next command.
+constexpr int kStatusMessageMs = 5000;
+
+// The one existing local file of a drop, or empty when the drop is anything else (text,
+// several files, a folder, a remote URL).
+QString droppedModelFile(const QMimeData* data)
+{
+    if (!data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile())
+        return {};
+    const QFileInfo file(url.toLocalFile());
+    return file.isFile() ? file.absoluteFilePath() : QString();
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      ui(std::make_unique<Ui::MainWindow>()),
+      transformDock(new TransformDock(this)),
+      textureDialog(new TextureDialog(this)),
+      settings(new QSettings(this)),
+      shaderMapper(new QSignalMapper(this))
+{
+    ui->setupUi(this);
+
+    importFolder = settings->value(kImportFolderKey, QDir::currentPath()).toString();
+    exportFolder = settings->value(kExportFolderKey, QDir::currentPath()).toString();
+
+    transformDock->setAllowedAreas(Qt::RightDockWidgetArea);
+    transformDock->hide();
+    addDockWidget(Qt::RightDockWidgetArea, transformDock, Qt::Horizontal);
+
+    connect(ui->centralWidget, &QtGLView::viewerInitialized, this, &MainWindow::_on_viewerInitialized);
+    connect(transformDock, &TransformDock::scaleXYZChanged, this, &MainWindow::_on_scaleXYZChanged);
+    connect(transformDock, &TransformDock::scaleXChanged, this, &MainWindow::_on_scaleXChanged);
+    connect(transformDock, &TransformDock::scaleYChanged, this, &MainWindow::_on_scaleYChanged);
+    connect(transformDock, &TransformDock::scaleZChanged, this, &MainWindow::_on_scaleZChanged);
+    connect(transformDock, &TransformDock::reverseWindings, this, &MainWindow::_on_reverseWindings);
+    connect(transformDock, &TransformDock::applyTransformations, &model, &QKXM::applyTransformations);
+    connect(&model, &QKXM::meshCountChanged, transformDock, &TransformDock::setMeshCount);
+    connect(transformDock, &TransformDock::setActiveMeshIdx, &model, qOverload<int>(&QKXM::setActiveMesh));
+    connect(transformDock, &TransformDock::removeMeshIdx, this, &MainWindow::_on_removeMesh);
+    connect(transformDock, &TransformDock::mirrorAxis, this, &MainWindow::_on_mirrorAxis);
+
+    connect(&model, &QKXM::meshCountChanged, this, &MainWindow::updateSummary);
+    connect(transformDock, &TransformDock::setActiveMeshIdx, this, &MainWindow::updateSummary);
+    connect(transformDock, &TransformDock::applyTransformations, this, &MainWindow::updateSummary);
+    connect(ui->menuRecent, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentMenu);
+
+    ui->actionSave_As->setShortcut(QKeySequence::SaveAs);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("modelSummary"));
+    ui->statusBar->addPermanentWidget(m_summary);
+    setAcceptDrops(true);
+    const QColor teamColour(settings->value(kTeamColourKey).toString());
+    if (teamColour.isValid())
+        model.setTeamColour(teamColour);
+    // Screenshots with a transparent background need an alpha channel in the frame.
+    QSurfaceFormat format = ui->centralWidget->format();
+    format.setAlphaBufferSize(8);
+    ui->centralWidget->setFormat(format);
+    rebuildRecentMenu();
+
+    closeModel();
+    ui->actionSave->setEnabled(false);
+
+    restoreGeometry(settings->value(kGeometryKey).toByteArray());
+    restoreState(settings->value(kWindowStateKey).toByteArray());
+}
+
+MainWindow::~MainWindow()
+{
+    // The model dies before the viewer (a child, deleted by the base): take it out of the
+    // render list first so the viewer never reaches it again, not even when detaching its
+    // drawables on its own destruction.
+    ui->centralWidget->removeFromRenderList(&model);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        if (m_renderedMenu)
+            m_renderedMenu->setTitle(tr("Rendered"));
+        updateTitle();
+        updateSummary();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    settings->setValue(kGeometryKey, saveGeometry());
+    settings->setValue(kWindowStateKey, saveState());
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedModelFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString fileName = droppedModelFile(event->mimeData());
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openModelFile(fileName);
+}
+
+void MainWindow::on_actionOpen_triggered()
+{
+    const QString fileName = askForModelFile(tr("Select File to open"), true);
+    if (!fileName.isEmpty())
+        openModelFile(fileName);
+}
+
+void MainWindow::on_actionSave_As_triggered()
+{
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(tr("PIE models (*.pie);;KXM models (*.kxm);;3DS files (*.3ds);;OBJ files (*.obj)"));
+    dialog.setWindowTitle(tr("Choose output file"));
+    dialog.setDefaultSuffix(QStringLiteral("pie"));
+    dialog.setDirectory(exportFolder);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    exportFolder = dialog.directory().absolutePath();
+    settings->setValue(kExportFolderKey, exportFolder);
+
+    const QString fileName = dialog.selectedFiles().value(0);
+    const SaveResult result = model.saveAs(fileName);
+    if (!result.ok)
+        showFailure(tr("Could not save %1: %2").arg(QFileInfo(fileName).fileName(), result.error));
+}
+
+void MainWindow::on_actionSave_triggered()
+{
+}
+
+void MainWindow::on_actionClose_triggered()
+{
+    closeModel();
+}
+
+void MainWindow::on_actionTransform_triggered()
+{
+    transformDock->setVisible(!transformDock->isVisible());
+}
+
+void MainWindow::on_actionSetupTextures_triggered()
+{
+    runTextureDialog(false);
+}
+
+void MainWindow::on_actionAppend_Model_triggered()
+{
+    const QString fileName = askForModelFile(tr("Select file to append"), false);
+    if (fileName.isEmpty())
+        return;
+    KXM loaded;
+    if (!loadModel(fileName, loaded))
+        return;
+    // Only the meshes join the model: its texture slots, title and file stay.
+    for (int i = 0; i < loaded.meshCount(); ++i)
+        model.addMesh(loaded.getMesh(i));
+    redraw();
+}
+
+void MainWindow::_on_viewerInitialized()
+{
+    QtGLView* viewer = ui->centralWidget;
+    viewer->addToRenderList(&model);
+
+    struct ShaderSources {
+        QString vertex;
+        QString fragment;
+    };
+    const QMap<int, ShaderSources> sources{
+        {SHADER_PIE3, {QStringLiteral(":/data/shaders/pie3.vert"), QStringLiteral(":/data/shaders/pie3.frag")}},
+        {SHADER_PIE3_EXTERNAL, {QStringLiteral("pie3.vert"), QStringLiteral("pie3.frag")}},
+    };
+
+    auto* group = new QActionGroup(this);
+    for (const int type : {SHADER_FIXED_PIPELINE, SHADER_PIE3, SHADER_PIE3_EXTERNAL}) {
+        auto* action = new QAction(QKXM::shaderTypeName(type), this);
+        action->setCheckable(true);
+        action->setEnabled(false);
+        if (type == SHADER_FIXED_PIPELINE) {
+            action->setEnabled(true);
+        } else {
+            const ShaderSources& files = sources[type];
+            if (QFileInfo::exists(files.vertex) && QFileInfo::exists(files.fragment)
+                && viewer->loadShader(type, files.vertex, files.fragment))
+                action->setEnabled(true);
+        }
+        shaderMapper->setMapping(action, type);
+        connect(action, &QAction::triggered, shaderMapper, qOverload<>(&QSignalMapper::map));
+        group->addAction(action);
+    }
+    connect(shaderMapper, &QSignalMapper::mappedInt, this, &MainWindow::_on_shaderActionTriggered);
+
+    m_renderedMenu = ui->menuBar->addMenu(tr("Rendered"));
+    m_renderedMenu->addActions(group->actions());
+
+    // A disabled action is still checked and still emits triggered(): the external pair is
+    // asked for at start and, when missing, the model keeps the fixed pipeline.
+    if (!group->actions().isEmpty())
+        group->actions().last()->activate(QAction::Trigger);
+}
+
+void MainWindow::_on_shaderActionTriggered(int type)
+{
+    if (type == SHADER_FIXED_PIPELINE)
+        model.useFixedPipeline();
+    else
+        model.setActiveShader(type);
+}
+
+void MainWindow::_on_scaleXYZChanged(double xyz)
+{
+    model.setScaleXYZ(static_cast<GLfloat>(xyz));
+    redraw();
+}
+
+void MainWindow::_on_scaleXChanged(double x)
+{
+    model.setScaleX(static_cast<GLfloat>(x));
+    redraw();
+}
+
+void MainWindow::_on_scaleYChanged(double y)
+{
+    model.setScaleY(static_cast<GLfloat>(y));
+    redraw();
+}
+
+void MainWindow::_on_scaleZChanged(double z)
+{
+    model.setScaleZ(static_cast<GLfloat>(z));
+    redraw();
+}
+
+void MainWindow::_on_reverseWindings(int mesh)
+{
+    model.reverseWindings(mesh);
+    redraw();
+}
+
+void MainWindow::_on_mirrorAxis(int axis)
+{
+    model.slotMirrorAxis(axis);
+    redraw();
+}
+
+void MainWindow::_on_removeMesh(int index)
+{
+    // index == meshCount() removes nothing but announces the mesh list again, which makes the
+    // dock rebuild its list.
+    if (index < 0 || index > model.meshCount())
+        return;
+    model.removeMesh(index);
+    redraw();
+}
+
+void MainWindow::on_actionTeamColour_triggered()
+{
+    const QColor colour = QColorDialog::getColor(model.getTeamColour(), this, tr("Team Colour"),
+                                                 QColorDialog::DontUseNativeDialog);
+    if (!colour.isValid())
+        return;
+    model.setTeamColour(colour);
+    settings->setValue(kTeamColourKey, colour.name());
+    redraw();
+}
+
+void MainWindow::on_actionSaveScreenshot_triggered()
+{
+    const QString opaque = tr("PNG images (*.png)");
+    const QString transparent = tr("PNG images with transparent background (*.png)");
+    QFileDialog dialog(this, tr("Save Screenshot"), exportFolder, opaque + QStringLiteral(";;") + transparent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString fileName = dialog.selectedFiles().value(0);
+
+    QtGLView* viewer = ui->centralWidget;
+    const QColor background = viewer->backgroundColor();
+    const bool isTransparent = dialog.selectedNameFilter() == transparent;
+    if (isTransparent) {
+        QColor clear = background;
+        clear.setAlpha(0);
+        // The library sets the clear colour at once, so its context must be current.
+        viewer->makeCurrent();
+        viewer->setBackgroundColor(clear);
+    }
+    const QImage frame = viewer->grabFramebuffer();
+    if (isTransparent) {
+        viewer->makeCurrent();
+        viewer->setBackgroundColor(background);
+    }
+    if (!frame.save(fileName, "PNG"))
+        showFailure(tr("Could not save %1").arg(QFileInfo(fileName).fileName()));
+}
+
+void MainWindow::closeModel()
+{
+    model.clear();
+    if (!currentFile.isEmpty())
+        currentFile.clear();
+    updateTitle();
+    ui->actionClose->setEnabled(false);
+    ui->actionSetupTextures->setEnabled(false);
+}
+
+bool MainWindow::runTextureDialog(bool reinit)
+{
+    QMap<kxm_texture_type_t, QString> textures;
+    if (reinit) {
+        model.getTextureNames(textures);
+        textureDialog->setTexturesMap(textures);
+        textureDialog->initSlots(importFolder, currentFile);
+    }
+    if (textureDialog->exec() != QDialog::Accepted)
+        return false;
+
+    model.clearTextures();
+    model.unloadTextures();
+    textureDialog->getTexturesMap(textures);
+    for (auto it = textures.cbegin(); it != textures.cend(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        // The renderer gets the full path, the model keeps only the file name: the game looks
+        // textures up by name in its own folders.
+        const QFileInfo file(it.value());
+        model.loadTexture(it.key(), file.filePath());
+        model.setTexture(it.key(), file.fileName().toLocal8Bit().toStdString());
+    }
+    redraw();
+    return true;
+}
+
+QString MainWindow::askForModelFile(const QString& caption, bool storeFolder)
+{
+    QFileDialog dialog(this, caption, importFolder, 
+                       tr("All Compatible (*.pie *.kxm *.3ds *.obj);;PIE models (*.pie);;KXM models (*.kxm);;"
+                          "3DS files (*.3ds);;OBJ files (*.obj)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    if (storeFolder) {
+        importFolder = dialog.directory().absolutePath();
+        settings->setValue(kImportFolderKey, importFolder);
+    }
+    return dialog.selectedFiles().value(0);
+}
+
+bool MainWindow::loadModel(const QString& fileName, KXM& loaded)
+{
+    std::string messages;
+    if (loadModelFile(fileName, loaded, messages))
+        return true;
+    // The reader stops at its first error, so its messages make one line; a missing file
+    // has none.
+    const QString reason = QString::fromLocal8Bit(messages.c_str()).simplified();
+    const QString name = QFileInfo(fileName).fileName();
+    showFailure(reason.isEmpty() ? tr("Could not read %1").arg(name) : tr("Could not read %1: %2").arg(name, reason));
+    return false;
+}
+
+void MainWindow::openModelFile(const QString& fileName)
+{
+    KXM loaded;
+    if (!loadModel(fileName, loaded))
+        return;
+    model = loaded;
+    const QFileInfo file(fileName);
+    currentFile = file.absoluteFilePath();
+    settings->setValue(kRecentFilesKey, withRecentFile(settings->value(kRecentFilesKey).toStringList(), currentFile));
+    rebuildRecentMenu();
+    updateTitle();
+    ui->actionClose->setEnabled(true);
+    ui->actionSetupTextures->setEnabled(true);
+    if (!runTextureDialog(true))
+        closeModel();
+}
+
+void MainWindow::showFailure(const QString& reason)
+{
+    ui->statusBar->showMessage(reason, kStatusMessageMs);
+}
+
+void MainWindow::updateTitle()
+{
+    if (currentFile.isEmpty())
+        setWindowTitle(tr("ORVA"));
+    else
+        setWindowTitle(tr("%1 - ORVA").arg(QFileInfo(currentFile).baseName()));
+}
+
+void MainWindow::updateSummary()
+{
+    m_summary->setText(modelSummary(model.model(), model.getActiveMesh()));
+}
+
+void MainWindow::rebuildRecentMenu()
+{
+    QMenu* menu = ui->menuRecent;
+    menu->clear();
+    const QStringList files = settings->value(kRecentFilesKey).toStringList();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& path = files.at(i);
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        entry->setData(path);
+        entry->setStatusTip(path);
+        entry->setEnabled(QFileInfo::exists(path));
+        connect(entry, &QAction::triggered, this, [this, path] { openModelFile(path); });
+    }
+    menu->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::redraw()
+{
+    ui->centralWidget->update();
+}
