@@ -20,6 +20,18 @@ double cellWidthFor(float tolerance)
     return width;
 }
 
+// A full 64-bit mix: cell indices of regular meshes are multiples of large powers of two, so
+// their low bits alone would pile up in a few slots.
+std::uint64_t mix(std::uint64_t k)
+{
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdull;
+    k ^= k >> 33;
+    k *= 0xc4ceb9fe1a85ec53ull;
+    k ^= k >> 33;
+    return k;
+}
+
 } // namespace
 
 PositionGrid::PositionGrid(float tolerance, std::size_t expectedPositions)
@@ -32,7 +44,7 @@ PositionGrid::PositionGrid(float tolerance, std::size_t expectedPositions)
     std::size_t capacity = 16;
     while (capacity < expectedPositions * 2)
         capacity *= 2;
-    m_slots.assign(capacity, Slot{{0, 0, 0}, kNone});
+    m_slots.assign(capacity, Slot{kNone, 0});
     m_positions.reserve(expectedPositions);
     m_older.reserve(expectedPositions);
 }
@@ -45,7 +57,9 @@ bool PositionGrid::isNear(const Vertex<float>& a, const Vertex<float>& b) const
 
 std::int64_t PositionGrid::cellIndex(double coordinate) const
 {
-    const double scaled = std::floor(coordinate * m_cellsPerUnit);
+    // Cells are centred on multiples of their width, so that the whole and dyadic
+    // coordinates most models use look at one cell per axis, not two.
+    const double scaled = std::floor(coordinate * m_cellsPerUnit + 0.5);
     if (!(scaled > -kCellLimit)) // also a coordinate that is not a number
         return static_cast<std::int64_t>(-kCellLimit);
     if (scaled > kCellLimit)
@@ -64,18 +78,28 @@ PositionGrid::CellRange PositionGrid::cellsAround(const Vertex<float>& p) const
             {cellIndex(p.x + m_searchMargin), cellIndex(p.y + m_searchMargin), cellIndex(p.z + m_searchMargin)}};
 }
 
+std::uint64_t PositionGrid::hashOf(const Cell& cell)
+{
+    return mix(static_cast<std::uint64_t>(cell.x)
+               ^ mix(static_cast<std::uint64_t>(cell.y) ^ mix(static_cast<std::uint64_t>(cell.z))));
+}
+
+// The slot that holds the cell, or the free slot where it would go.
 std::size_t PositionGrid::slotOf(const Cell& cell) const
 {
-    std::uint64_t h = static_cast<std::uint64_t>(cell.x) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<std::uint64_t>(cell.y) * 0xC2B2AE3D27D4EB4Full;
-    h ^= static_cast<std::uint64_t>(cell.z) * 0x165667B19E3779F9ull;
-    h ^= h >> 29;
+    const std::uint64_t hash = hashOf(cell);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = static_cast<std::size_t>(h) & mask;
-    while (m_slots[slot].newest != kNone
-           && (m_slots[slot].cell.x != cell.x || m_slots[slot].cell.y != cell.y || m_slots[slot].cell.z != cell.z))
-        slot = (slot + 1) & mask;
-    return slot;
+    for (std::size_t slot = static_cast<std::size_t>(hash) & mask;; slot = (slot + 1) & mask) {
+        const Slot& candidate = m_slots[slot];
+        if (candidate.newest == kNone)
+            return slot;
+        if (candidate.tag == tag) {
+            const Cell held = cellOf(m_positions[candidate.newest]);
+            if (held.x == cell.x && held.y == cell.y && held.z == cell.z)
+                return slot;
+        }
+    }
 }
 
 std::uint32_t PositionGrid::newestIn(const Cell& cell) const
@@ -85,16 +109,16 @@ std::uint32_t PositionGrid::newestIn(const Cell& cell) const
 
 std::uint32_t PositionGrid::add(const Vertex<float>& position)
 {
-    const auto index = static_cast<std::uint32_t>(m_positions.size());
-    m_positions.push_back(position);
     if ((m_usedSlots + 1) * 2 > m_slots.size())
         grow();
     const Cell cell = cellOf(position);
     Slot& slot = m_slots[slotOf(cell)];
     if (slot.newest == kNone) {
-        slot.cell = cell;
+        slot.tag = static_cast<std::uint32_t>(hashOf(cell) >> 32);
         ++m_usedSlots;
     }
+    const auto index = static_cast<std::uint32_t>(m_positions.size());
+    m_positions.push_back(position);
     m_older.push_back(slot.newest);
     slot.newest = index;
     return index;
@@ -102,10 +126,10 @@ std::uint32_t PositionGrid::add(const Vertex<float>& position)
 
 void PositionGrid::grow()
 {
-    std::vector<Slot> old(m_slots.size() * 2, Slot{{0, 0, 0}, kNone});
+    std::vector<Slot> old(m_slots.size() * 2, Slot{kNone, 0});
     old.swap(m_slots);
     for (const Slot& slot : old) {
         if (slot.newest != kNone)
-            m_slots[slotOf(slot.cell)] = slot;
+            m_slots[slotOf(cellOf(m_positions[slot.newest]))] = slot;
     }
 }

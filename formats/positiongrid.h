@@ -10,7 +10,8 @@
 // Positions in a hash grid, for finding the earlier positions that lie within a tolerance of
 // a given one in each coordinate (compared in float, |a - b| <= tolerance).
 //
-// The cells are at least 8 tolerances wide, so a look-up visits at most 8 of them, and
+// The cells are at least 8 tolerances wide, so a look-up visits at most 8 of them (mostly
+// one), and
 // positions that are pairwise not within the tolerance fill a cell only sparsely: a look-up
 // costs a bounded number of comparisons however many positions there are. Unlike an ordered
 // container with a "less, unless within the tolerance" order, which is no strict weak order
@@ -55,10 +56,12 @@ private:
         Cell low;
         Cell high;
     };
+    // Kept small so that the table stays in cache: the cell itself is not stored but
+    // recomputed from the newest position when the tag matches.
     struct Slot {
-        Cell cell;
         // The newest position of the cell; kNone marks an unused slot.
         std::uint32_t newest;
+        std::uint32_t tag;
     };
 
     bool isNear(const Vertex<float>& a, const Vertex<float>& b) const;
@@ -66,6 +69,7 @@ private:
     CellRange cellsAround(const Vertex<float>& position) const;
     std::int64_t cellIndex(double coordinate) const;
     std::uint32_t newestIn(const Cell& cell) const;
+    static std::uint64_t hashOf(const Cell& cell);
     std::size_t slotOf(const Cell& cell) const;
     void grow();
 

@@ -211,7 +211,9 @@ TEST(PieConversion, WritesMeshesAsLevelsWithSharedPoints)
 // where points lie within, at and just beyond FLT_EPSILON of each other.
 TEST(PieConversion, LevelFromMeshMatchesThePlainSearch)
 {
-    const float bases[] = {0.0f, -0.0f, 1.0f, 1.9999999f, 2.0f, -3.5f, 1000.0f, 1e-30f};
+    // Besides whole and near-whole values, a few at odd multiples of 4 * FLT_EPSILON, where
+    // a look-up that searched too narrow a range would miss neighbours.
+    const float bases[] = {0.0f, -0.0f, 1.0f, 1.9999999f, 2.0f, -3.5f, 1000.0f, 1e-30f, 4 * FLT_EPSILON, -12 * FLT_EPSILON};
     const float offsets[] = {0.0f, 1e-8f, -6e-8f, FLT_EPSILON, -FLT_EPSILON, std::nextafter(FLT_EPSILON, 1.0f),
                              1.3e-7f, 2.5e-7f, -2.4e-7f, 5e-7f};
     std::mt19937 random(20240611);
