@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed files of the 3DS fuzzer into corpus/threeds: small valid files that reach
-every record the import reads, and a few that lib3ds writes differently (matrix, smoothing)."""
+every record the import reads, and a few that lib3ds writes differently (matrix, smoothing).
+written-by-orva.3ds beside them is two-materials.3ds converted to KXM and back by orva-convert,
+so lib3ds' own writer (viewports, keyframer) is in the corpus too."""
 import os
 import struct
 
