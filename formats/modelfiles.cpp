@@ -1,13 +1,8 @@
 #include "modelfiles.h"
 
 #include "loadcheck.h"
-#include "objsavecheck.h"
-#include "pieload.h"
-#include "piemodel.h"
-#include "piesavecheck.h"
-#include "savecheck.h"
+#include "modelbytes.h"
 #include "streamcapture.h"
-#include "threedsexport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,68 +10,17 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include <unistd.h>
 
 namespace {
 
+// The 3DS import opens the file itself, to tell a file it cannot open from a damaged one.
 bool readByType(ModelFileType type, std::istream& in, const std::string& path, KXM& model)
 {
-    switch (type) {
-    case ModelFileType::Kxm:
-        return model.read(in);
-    case ModelFileType::ThreeDs:
+    if (type == ModelFileType::ThreeDs)
         return model.importFrom3ds(path);
-    case ModelFileType::Obj:
-        return model.importFromOBJ(in);
-    case ModelFileType::Pie:
-        return loadPieModel(in, model);
-    }
-    return false;
-}
-
-// Runs a format's writer into memory once its preflight found no problem.
-template <typename Writer>
-bool serializeIfSavable(std::string preflightProblem, Writer writer, std::string& bytes, std::string& problem)
-{
-    problem = std::move(preflightProblem);
-    if (!problem.empty())
-        return false;
-    std::ostringstream out;
-    writer(out);
-    bytes = out.str();
-    return true;
-}
-
-// The file's bytes in the chosen format, or the reason why the model cannot be stored so.
-bool serializeByType(ModelFileType type, const KXM& model, std::string& bytes, std::string& problem)
-{
-    switch (type) {
-    case ModelFileType::Kxm:
-        return serializeIfSavable(kxmSaveProblem(model), [&model](std::ostream& out) { model.write(out); }, bytes, problem);
-    case ModelFileType::Obj:
-        return serializeIfSavable(objSaveProblem(model), [&model](std::ostream& out) { model.exportToOBJ(out); }, bytes,
-                                  problem);
-    case ModelFileType::Pie: {
-        Pie3Model converted;
-        return serializeIfSavable(pieSaveProblem(model, converted),
-                                  [&converted](std::ostream& out) { converted.write(out); }, bytes, problem);
-    }
-    case ModelFileType::ThreeDs: {
-        problem = threeDsSaveProblem(model);
-        if (!problem.empty())
-            return false;
-        std::ostringstream out;
-        if (!model.exportTo3DS(out)) {
-            problem = "lib3ds cannot write the model";
-            return false;
-        }
-        bytes = out.str();
-        return true;
-    }
-    }
-    return false;
+    return readModel(type, in, model);
 }
 
 // Write permission as the mode bits give it. Root passes every access check, so a file or
@@ -102,21 +46,6 @@ ModelFileType modelFileType(const QString& fileName)
     if (suffix == QLatin1String("obj"))
         return ModelFileType::Obj;
     return ModelFileType::Pie;
-}
-
-const char* modelFileTypeName(ModelFileType type)
-{
-    switch (type) {
-    case ModelFileType::Kxm:
-        return "KXM";
-    case ModelFileType::ThreeDs:
-        return "3DS";
-    case ModelFileType::Obj:
-        return "OBJ";
-    case ModelFileType::Pie:
-        return "PIE";
-    }
-    return "?";
 }
 
 bool loadModelFile(const QString& fileName, KXM& model)
@@ -153,7 +82,7 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model)
     SaveResult result;
     std::string bytes;
     std::string problem;
-    if (!serializeByType(modelFileType(fileName), model, bytes, problem)) {
+    if (!serializeModel(modelFileType(fileName), model, bytes, problem)) {
         result.error = QString::fromStdString(problem);
         return result;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kxm.h"
+#include "modelfiletype.h"
 
 #include <QString>
 
@@ -9,11 +10,7 @@
 // Choosing a format by file name, loading into a plain model and saving one.
 // The type comes from the complete suffix (everything after the first full stop), compared
 // without case: "kxm", "3ds", "obj"; anything else, also no suffix, is PIE.
-enum class ModelFileType { Kxm, ThreeDs, Obj, Pie };
-
 ModelFileType modelFileType(const QString& fileName);
-// "KXM", "3DS", "OBJ" or "PIE".
-const char* modelFileTypeName(ModelFileType type);
 
 // Reads the file into model (a fresh one) and runs the load checks on the result. False when
 // the file does not exist (nothing reported), cannot be read, or fails the checks; the
