@@ -13,7 +13,7 @@ std::string textureNameProblem(const KXM& model)
     for (const kxm_texture_type_t slot : {TexDiffuse, TexTCMask, TexNormalMap}) {
         const std::string name = model.getTexture(slot);
         if (!isValidName(name))
-            return "the " + KXM::textureTypeName(slot) + " texture name \"" + name + "\" is not a valid name";
+            return "the " + KXM::textureTypeName(slot) + " texture name \"" + printableName(name) + "\" is not a valid name";
     }
     return {};
 }
@@ -36,9 +36,8 @@ std::string pieSaveProblem(const KXM& model, Pie3Model& converted)
     for (int i = 0; i < model.meshCount(); ++i) {
         const std::size_t points = converted.levels[static_cast<std::size_t>(i)].points.size();
         if (points > kMaxPieLevelPoints) {
-            return "mesh " + std::to_string(i + 1) + " [" + model.getMesh(i).getName() + "] needs "
-                   + std::to_string(points) + " points, more than the " + std::to_string(kMaxPieLevelPoints)
-                   + " a PIE level can index";
+            return meshLabel(i, model.getMesh(i)) + " needs " + std::to_string(points) + " points, more than the "
+                   + std::to_string(kMaxPieLevelPoints) + " a PIE level can index";
         }
     }
     return {};

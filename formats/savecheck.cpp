@@ -22,7 +22,7 @@ bool isFinite(const UV<float>& uv)
 
 std::string meshLabel(int index, const Mesh& mesh)
 {
-    return "mesh " + std::to_string(index + 1) + " [" + mesh.getName() + "]";
+    return "mesh " + std::to_string(index + 1) + " [" + printableName(mesh.getName()) + "]";
 }
 
 std::string geometrySaveProblem(const KXM& model)
@@ -51,7 +51,7 @@ std::string kxmSaveProblem(const KXM& model)
 {
     const std::string diffuse = model.getTexture(TexDiffuse);
     if (std::any_of(diffuse.begin(), diffuse.end(), [](unsigned char c) { return std::isspace(c); }))
-        return "the diffuse texture name \"" + diffuse + "\" holds white space";
+        return "the diffuse texture name \"" + printableName(diffuse) + "\" holds white space";
     const std::string names = meshNameSaveProblem(model);
     return names.empty() ? geometrySaveProblem(model) : names;
 }

@@ -1,7 +1,18 @@
-// The Obj load path on arbitrary bytes, and every save of what it loads.
+// The OBJ load path on arbitrary bytes, and every save of what it loads.
 #include "modelroundtrip.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return fuzzing::loadAndSaveEverywhere(ModelFileType::Obj, data, size);
+    const std::string fault
+        = roundtrip::loadAndSaveFault(ModelFileType::Obj, std::string(reinterpret_cast<const char*>(data), size));
+    if (!fault.empty()) {
+        std::fprintf(stderr, "%s\n", fault.c_str());
+        std::abort();
+    }
+    return 0;
 }

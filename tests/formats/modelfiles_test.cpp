@@ -136,10 +136,13 @@ TEST(SaveModelFile, PreflightRefusesWhatCouldNotBeReadBack)
     };
     KXM spaced = smallModel();
     spaced.setTexture(TexDiffuse, "page 7.png");
+    KXM broken = smallModel();
+    broken.setTexture(TexDiffuse, "page\n7.png");
     KXM infinite;
     infinite.addMesh(makeMesh("m", { { 1e30f * 1e30f, 0, 0 } }, {}));
     const Case cases[] = {
         { "white space in the texture name", spaced, "the diffuse texture name \"page 7.png\" holds white space" },
+        { "line break in the texture name", broken, "the diffuse texture name \"page\\x0a7.png\" holds white space" },
         { "non-finite coordinate", infinite, "mesh 1 [m] has a position that is not a finite number" },
     };
     for (const Case& c : cases) {

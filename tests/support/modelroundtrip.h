@@ -1,0 +1,76 @@
+#pragma once
+
+// Arbitrary bytes through a format's load path as loadModelFile runs it (the reader, then the
+// load checks); a model that loads must save in every format, or be refused by that format's
+// preflight with one line, and what is saved must load again with the same meshes. Shared by
+// the fuzzers and the tests of the inputs they found.
+
+#include "kxm.h"
+#include "loadcheck.h"
+#include "modelbytes.h"
+#include "streamcapture.h"
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace roundtrip {
+
+inline bool loadBytes(ModelFileType type, const std::string& bytes, KXM& model)
+{
+    std::istringstream in(bytes);
+    std::string problem;
+    return readModel(type, in, model) && checkLoadedModel(model, problem);
+}
+
+// The triangle count of each mesh a save in the format keeps: OBJ writes no object for a mesh
+// without triangles.
+inline std::vector<std::size_t> keptMeshes(const KXM& model, ModelFileType type)
+{
+    std::vector<std::size_t> triangles;
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const std::size_t count = model.getMesh(i).getIndices().size();
+        if (count > 0 || type != ModelFileType::Obj)
+            triangles.push_back(count);
+    }
+    return triangles;
+}
+
+// "" when the model saves as type and loads back, or is refused with a one-line reason.
+inline std::string saveFault(const KXM& model, ModelFileType type)
+{
+    const std::string format = std::string("saved as ") + modelFileTypeName(type) + ": ";
+    std::string bytes;
+    std::string problem;
+    if (!serializeModel(type, model, bytes, problem)) {
+        if (problem.empty() || problem.find_first_of("\r\n") != std::string::npos)
+            return format + "refused without a one-line reason: \"" + problem + "\"";
+        return {};
+    }
+    KXM again;
+    if (!loadBytes(type, bytes, again))
+        return format + "the saved file does not load again";
+    if (keptMeshes(again, type) != keptMeshes(model, type))
+        return format + "the saved file loads other meshes or triangles";
+    return {};
+}
+
+// "" when the bytes are refused, or load into a model that every format saves soundly;
+// otherwise what went wrong. Whatever the readers write to the standard streams is dropped.
+inline std::string loadAndSaveFault(ModelFileType type, const std::string& bytes)
+{
+    StreamCapture errors(std::cerr);
+    StreamCapture output(std::cout);
+    KXM model;
+    if (!loadBytes(type, bytes, model))
+        return {};
+    for (const ModelFileType saved : {ModelFileType::Kxm, ModelFileType::Pie, ModelFileType::Obj, ModelFileType::ThreeDs}) {
+        const std::string fault = saveFault(model, saved);
+        if (!fault.empty())
+            return fault;
+    }
+    return {};
+}
+
+} // namespace roundtrip
