@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -49,4 +50,16 @@ inline void sweepByteChanges(const ModelReader& read, const std::string& valid, 
             expectCleanOutcome(read, damaged, "byte " + std::to_string(position) + " set to " + std::to_string(replacement));
         }
     }
+}
+
+// The positions of upper-case letters and digits: where in a text format with upper-case
+// directives a single change alters a keyword or a count.
+inline std::vector<std::size_t> keywordAndNumberPositions(const std::string& text)
+{
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (std::isupper(static_cast<unsigned char>(text[i])) || std::isdigit(static_cast<unsigned char>(text[i])))
+            positions.push_back(i);
+    }
+    return positions;
 }
