@@ -1,5 +1,6 @@
 #include "modelfiles.h"
 #include "tempdir.h"
+#include "threedsbytes.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,13 @@ TEST(MemoryBound, AbsurdCountsDoNotDriveAllocation)
         std::string text;
     };
     const std::string kxmHead = "KXM 2\nTEXTURE a.png\nMESHES 1\nMESH m\nTEAMCOLOURS 0\n";
+    using namespace threeds;
+    const std::string triangle = points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + faces({{0, 1, 2}});
+    const auto threeDsWithMesh = [](const std::string& meshChunks) { return file(mesh("m", meshChunks)); };
+    // The most meshes a file may hold, in well under 1 MB.
+    std::string manyMeshes;
+    for (int i = 0; i < 10000; ++i)
+        manyMeshes += mesh("m" + std::to_string(i), triangle);
     const std::string pieHead = "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\n";
     const Case cases[] = {
         {"KXM meshes", "meshes.kxm", "KXM 2\nTEXTURE a.png\nMESHES 2000000000\n"},
@@ -74,6 +82,11 @@ TEST(MemoryBound, AbsurdCountsDoNotDriveAllocation)
          pieHead + "LEVELS 1\nLEVEL 1\nPOINTS 3\n0 0 0\n1 0 0\n0 1 0\nPOLYGONS 1\n"
                    "4200 3 0 1 2 4000000000 1 16 16 0 0 1 0 0 1\n"},
         {"OBJ huge index", "index.obj", "v 0 0 0\nf 1 2 4000000000\n"},
+        {"3DS points", "points.3ds", threeDsWithMesh(chunk(kPointArray, le16(0xFFFF) + f32(0) + f32(0) + f32(0)))},
+        {"3DS faces", "faces.3ds", threeDsWithMesh(triangle + chunk(kFaceArray, le16(0xFFFF) + le16(0) + le16(1) + le16(2) + le16(0)))},
+        {"3DS texels", "texels.3ds", threeDsWithMesh(triangle + chunk(kTexelArray, le16(0xFFFF) + f32(0) + f32(0)))},
+        {"3DS chunk length", "length.3ds", std::string(threeDsWithMesh(triangle)).replace(2, 4, le32(0xFFFFFFFF))},
+        {"3DS meshes", "meshes.3ds", file(manyMeshes)},
     };
     TempDir dir;
     for (const Case& c : cases) {
