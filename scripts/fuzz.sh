@@ -28,17 +28,16 @@ found=0
 for target in "${targets[@]}"; do
   log="$work/$target.log"
   executions=$(grep -o '^stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-  coverage=$(grep -E '^#[0-9]+' "$log" | tail -1 | grep -o 'cov: [0-9]* ft: [0-9]*' || echo "cov: ?")
-  corpus=$(find "$work/$target" -type f | wc -l)
-  echo "$target: $executions executions, $coverage, $corpus inputs in $work/$target"
+  coverage=$(grep -aE '^#[0-9]+' "$log" | tail -1 | grep -o 'cov: [0-9]* ft: [0-9]* corp: [0-9]*/[0-9]*[a-zA-Z]*' || echo "cov: ?")
+  echo "$target: $executions executions, $coverage (edges, features, corpus in $work/$target)"
   for finding in "$work/$target-findings"/*; do
     [ -e "$finding" ] || continue
     found=1
     echo "  found: $finding"
   done
-  if grep -qE '^==[0-9]+==ERROR|^SUMMARY|deadly signal|Test unit written' "$log"; then
+  if grep -qaE '^==[0-9]+==ERROR|^SUMMARY|deadly signal|Test unit written' "$log"; then
     found=1
-    grep -E '^==[0-9]+==ERROR|^SUMMARY|^saved as|Test unit written' "$log" | sed 's/^/  /'
+    grep -aE '^==[0-9]+==ERROR|^SUMMARY|^saved as|Test unit written' "$log" | sed 's/^/  /'
   fi
 done
 exit "$found"

@@ -14,6 +14,18 @@ cmake --preset asan
 cmake --build --preset asan
 ctest --test-dir build/asan --output-on-failure -L core -j "$(nproc)"
 
+# Every fuzz target once over its seeds and the inputs it found faults with before (no timed
+# fuzzing: scripts/fuzz.sh does that).
+if command -v clang++ >/dev/null; then
+  cmake --preset fuzz
+  cmake --build --preset fuzz
+  for target in kxm pie obj threeds; do
+    inputs=("fuzz/corpus/$target")
+    [ -d "tests/data/$target/regressions" ] && inputs+=("tests/data/$target/regressions")
+    build/fuzz/fuzz/fuzz_"$target" -runs=0 -timeout=5 -rss_limit_mb=512 "${inputs[@]}"
+  done
+fi
+
 # The GL tests check real pixels from Mesa's software renderer.
 export LIBGL_ALWAYS_SOFTWARE=1
 run_ctest() {
