@@ -58,9 +58,11 @@ bool serializeByType(ModelFileType type, const KXM& model, std::string& bytes, s
     case ModelFileType::Obj:
         return serializeIfSavable(objSaveProblem(model), [&model](std::ostream& out) { model.exportToOBJ(out); }, bytes,
                                   problem);
-    case ModelFileType::Pie:
-        return serializeIfSavable(pieSaveProblem(model), [&model](std::ostream& out) { model.toPie3Model().write(out); },
-                                  bytes, problem);
+    case ModelFileType::Pie: {
+        Pie3Model converted;
+        return serializeIfSavable(pieSaveProblem(model, converted),
+                                  [&converted](std::ostream& out) { converted.write(out); }, bytes, problem);
+    }
     case ModelFileType::ThreeDs: {
         problem = threeDsSaveProblem(model);
         if (!problem.empty())

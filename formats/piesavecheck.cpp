@@ -6,12 +6,10 @@
 
 namespace {
 
-// The reader refuses a texture name that is not a valid name, and an empty one leaves the
-// TEXTURE line a number short.
+// The reader refuses a texture name that is not a valid name. (An empty diffuse name is
+// written as a placeholder name.)
 std::string textureNameProblem(const KXM& model)
 {
-    if (model.getTexture(TexDiffuse).empty())
-        return "the model has no diffuse texture name, which a PIE file needs";
     for (const kxm_texture_type_t slot : {TexDiffuse, TexTCMask, TexNormalMap}) {
         const std::string name = model.getTexture(slot);
         if (!isValidName(name))
@@ -22,7 +20,7 @@ std::string textureNameProblem(const KXM& model)
 
 } // namespace
 
-std::string pieSaveProblem(const KXM& model)
+std::string pieSaveProblem(const KXM& model, Pie3Model& converted)
 {
     std::string problem = geometrySaveProblem(model);
     if (!problem.empty())
@@ -33,8 +31,10 @@ std::string pieSaveProblem(const KXM& model)
     // Without a level (or a NORMALMAP line) the reader's look-ahead after TEXTURE runs out.
     if (model.meshCount() == 0)
         return "the model has no meshes, and a PIE file without levels cannot be read back";
+    // The geometry is known to be sound now, so the conversion reads only inside the meshes.
+    converted = model.toPie3Model();
     for (int i = 0; i < model.meshCount(); ++i) {
-        const std::size_t points = model.getMesh(i).toPie3Level().points.size();
+        const std::size_t points = converted.levels[static_cast<std::size_t>(i)].points.size();
         if (points > kMaxPieLevelPoints) {
             return "mesh " + std::to_string(i + 1) + " [" + model.getMesh(i).getName() + "] needs "
                    + std::to_string(points) + " points, more than the " + std::to_string(kMaxPieLevelPoints)

@@ -63,7 +63,10 @@ void APieModel<L>::write(std::ostream& out) const
     out << "TYPE ";
     writeHex(out, getType());
     out << '\n';
-    out << "TEXTURE 0 " << textureName << ' ' << textureWidth() << ' ' << textureHeight() << '\n';
+    // The TEXTURE line needs a name; a model without one gets the placeholder the KXM writer
+    // uses too.
+    out << "TEXTURE 0 " << (textureName.empty() ? std::string("emptytex.png") : textureName) << ' '
+        << textureWidth() << ' ' << textureHeight() << '\n';
     if (!normalMapName.empty())
         out << "NORMALMAP 0 " << normalMapName << '\n';
     out << "LEVELS " << levels.size() << '\n';

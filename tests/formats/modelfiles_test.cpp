@@ -34,13 +34,19 @@ KXM largeModel()
     mesh.setName("big");
     Mesh::TextureArray uvs;
     for (int i = 0; i < 3000; ++i) {
-        mesh.addVertex({i * 0.001f, 1.0f, 2.0f});
-        uvs.push_back({0.5f, 0.5f});
+        mesh.addVertex({ i * 0.001f, 1.0f, 2.0f });
+        uvs.push_back({ 0.5f, 0.5f });
     }
     mesh.addTextureArray(uvs);
+    for (int i = 0; i + 2 < 3000; i += 3)
+        mesh.addTriangle(
+            { static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + 2) });
     model.addMesh(mesh);
     return model;
 }
+
+// One target name per format the save can write.
+const char* const kEveryFormat[] = { "keep.kxm", "keep.pie", "keep.obj", "keep.3ds" };
 
 } // namespace
 
@@ -51,11 +57,15 @@ TEST(ModelFileType, ComesFromTheCompleteSuffixWithoutCase)
         ModelFileType type;
     };
     const Case cases[] = {
-        {"model.kxm", ModelFileType::Kxm},     {"MODEL.KXM", ModelFileType::Kxm},
-        {"a/b.c/m.3DS", ModelFileType::ThreeDs}, {"TANK.OBJ", ModelFileType::Obj},
-        {"tank.body.obj", ModelFileType::Pie}, {"model.kxm.bak", ModelFileType::Pie},
-        {"tank.pie", ModelFileType::Pie},      {"noext", ModelFileType::Pie},
-        {"x.txt", ModelFileType::Pie},
+        { "model.kxm", ModelFileType::Kxm },
+        { "MODEL.KXM", ModelFileType::Kxm },
+        { "a/b.c/m.3DS", ModelFileType::ThreeDs },
+        { "TANK.OBJ", ModelFileType::Obj },
+        { "tank.body.obj", ModelFileType::Pie },
+        { "model.kxm.bak", ModelFileType::Pie },
+        { "tank.pie", ModelFileType::Pie },
+        { "noext", ModelFileType::Pie },
+        { "x.txt", ModelFileType::Pie },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +77,7 @@ TEST(LoadModelFile, LoadsKxmByEitherCaseOfSuffix)
 {
     TempDir dir;
     const std::string text = writeKxm(smallModel());
-    for (const char* name : {"model.kxm", "model.KXM"}) {
+    for (const char* name : { "model.kxm", "model.KXM" }) {
         SCOPED_TRACE(name);
         KXM model;
         ASSERT_TRUE(loadModelFile(qpath(dir.write(name, text)), model));
@@ -105,7 +115,8 @@ TEST(LoadModelFile, GivesAMeshWithoutTextureSetsOneOfZeros)
     text.replace(sets, text.find("INDEXARRAY", sets) - sets, "TEXTUREARRAYS 0\n");
     KXM model;
     ASSERT_TRUE(loadModelFile(qpath(dir.write("nosets.kxm", text)), model));
-    EXPECT_EQ(model.getMesh(0).getTextureArrays(), (std::vector<Mesh::TextureArray>{{{0, 0}, {0, 0}, {0, 0}}}));
+    EXPECT_EQ(
+        model.getMesh(0).getTextureArrays(), (std::vector<Mesh::TextureArray> { { { 0, 0 }, { 0, 0 }, { 0, 0 } } }));
 }
 
 TEST(SaveModelFile, WritesKxmThatReadsBack)
@@ -126,10 +137,10 @@ TEST(SaveModelFile, PreflightRefusesWhatCouldNotBeReadBack)
     KXM spaced = smallModel();
     spaced.setTexture(TexDiffuse, "page 7.png");
     KXM infinite;
-    infinite.addMesh(makeMesh("m", {{1e30f * 1e30f, 0, 0}}, {}));
+    infinite.addMesh(makeMesh("m", { { 1e30f * 1e30f, 0, 0 } }, {}));
     const Case cases[] = {
-        {"white space in the texture name", spaced, "the diffuse texture name \"page 7.png\" holds white space"},
-        {"non-finite coordinate", infinite, "mesh 1 [m] has a position that is not a finite number"},
+        { "white space in the texture name", spaced, "the diffuse texture name \"page 7.png\" holds white space" },
+        { "non-finite coordinate", infinite, "mesh 1 [m] has a position that is not a finite number" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,42 +162,48 @@ TEST(SaveModelFile, FailureLeavesTheExistingFileAsItWas)
         const char* error;
     };
     const Case cases[] = {
-        {"read-only file", fs::perms::owner_read, fs::perms::owner_all, "the file is read-only"},
-        {"read-only folder", fs::perms::owner_all, fs::perms::owner_read | fs::perms::owner_exec,
-         "the folder is read-only"},
+        { "read-only file", fs::perms::owner_read, fs::perms::owner_all, "the file is read-only" },
+        { "read-only folder", fs::perms::owner_all, fs::perms::owner_read | fs::perms::owner_exec,
+            "the folder is read-only" },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const std::string target = dir.write("keep.kxm", "old contents");
-        fs::permissions(target, c.filePermissions);
-        fs::permissions(dir.path(), c.folderPermissions);
-        const SaveResult saved = saveModelFile(qpath(target), smallModel());
-        fs::permissions(dir.path(), fs::perms::owner_all);
-        EXPECT_FALSE(saved.ok);
-        EXPECT_EQ(saved.error.toStdString(), c.error);
-        EXPECT_EQ(readFile(target), "old contents");
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+        for (const char* name : kEveryFormat) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name);
+            TempDir dir;
+            const std::string target = dir.write(name, "old contents");
+            fs::permissions(target, c.filePermissions);
+            fs::permissions(dir.path(), c.folderPermissions);
+            const SaveResult saved = saveModelFile(qpath(target), smallModel());
+            fs::permissions(dir.path(), fs::perms::owner_all);
+            EXPECT_FALSE(saved.ok);
+            EXPECT_EQ(saved.error.toStdString(), c.error);
+            EXPECT_EQ(readFile(target), "old contents");
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+        }
     }
 }
 
 TEST(SaveModelFile, FullDiskLeavesTheExistingFileAsItWas)
 {
-    TempDir dir;
-    const std::string target = dir.write("keep.kxm", "old contents");
-    // A file-size limit stands in for a full file system: writes past it fail with EFBIG.
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous;
-    limited.rlim_cur = 1024;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    const SaveResult saved = saveModelFile(qpath(target), largeModel());
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    for (const char* name : kEveryFormat) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const std::string target = dir.write(name, "old contents");
+        // A file-size limit stands in for a full file system: writes past it fail with EFBIG.
+        rlimit previous {};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = previous;
+        limited.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        const SaveResult saved = saveModelFile(qpath(target), largeModel());
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_FALSE(saved.ok);
-    EXPECT_FALSE(saved.error.isEmpty());
-    EXPECT_EQ(readFile(target), "old contents");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_FALSE(saved.error.isEmpty());
+        EXPECT_EQ(readFile(target), "old contents");
+        EXPECT_EQ(
+            std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+    }
 }

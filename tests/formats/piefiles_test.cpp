@@ -184,7 +184,6 @@ TEST(PieFiles, SavePreflightRefusesWhatCannotBeReadBack)
          "the TCMask texture name \"my mask.png\" is not a valid name"},
         {"slash in the normal map", withTextures("page-1.png", "", "a/n.png"),
          "the Normal map texture name \"a/n.png\" is not a valid name"},
-        {"no diffuse name", withTextures("", "", ""), "the model has no diffuse texture name, which a PIE file needs"},
         {"no meshes", empty, "the model has no meshes, and a PIE file without levels cannot be read back"},
         {"too many points", wide, "mesh 2 [] needs 32769 points, more than the 32768 a PIE level can index"},
     };
@@ -196,4 +195,19 @@ TEST(PieFiles, SavePreflightRefusesWhatCannotBeReadBack)
         EXPECT_EQ(saved.error.toStdString(), c.error);
         EXPECT_FALSE(std::filesystem::exists(dir.file("out.pie")));
     }
+}
+
+// OBJ files carry no texture name; a PIE file needs one on its TEXTURE line.
+TEST(PieFiles, ModelWithoutDiffuseNameSavesWithThePlaceholderName)
+{
+    TempDir dir;
+    KXM model;
+    model.addMesh(makeTriangle("a"));
+    const SaveResult saved = saveModelFile(qPath(dir.file("out.pie")), model);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    KXM reread;
+    ASSERT_TRUE(loadModelFile(qPath(dir.file("out.pie")), reread));
+    EXPECT_EQ(reread.getTexture(TexDiffuse), "emptytex.png");
+    EXPECT_EQ(reread.getTexture(TexTCMask), "");
+    EXPECT_EQ(reread.meshCount(), 1);
 }
