@@ -1,5 +1,5 @@
 // Writes the inputs of scripts/bench-vs-assimp.sh into a folder: grid.obj (65,536 vertices,
-// 130,050 triangles, with texture coordinates), objects.obj (40 objects, 144,000 vertices)
+// 130,050 triangles, with texture coordinates, as two objects), objects.obj (40 objects, 144,000 vertices)
 // through ORVA's own OBJ writer, and points.pie (a PIE 3 model of 30,000 points).
 
 #include "benchmodels.h"

@@ -13,28 +13,49 @@
 
 namespace benchmodels {
 
-// A side x side sheet of vertices, each with its own texture coordinate, two triangles per
-// square, moved by (dx, 0, dz); heights and positions a little off the grid so that numbers
-// take their full six digits, as exported terrain does.
-inline Mesh sheetMesh(const std::string& name, int side, float dx, float dz, std::mt19937& random)
+// A sheet of columns x rows vertices, moved by (dx, 0, dz), each vertex with its own texture
+// coordinate, two triangles per square; heights and positions a little off the grid so that
+// numbers take their full six digits, as exported terrain does.
+struct Sheet {
+    int columns;
+    int rows;
+    float dx;
+    float dz;
+    std::uint32_t seed;
+};
+
+// A repeatable offset in [-0.2, 0.2] for a vertex of a sheet, so that the parts of a sheet
+// agree where they meet.
+inline float jitterAt(const Sheet& sheet, int x, int y, int component)
 {
-    std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
+    std::uint32_t h = sheet.seed * 0x9e3779b1u ^ static_cast<std::uint32_t>(x) * 0x85ebca6bu
+                      ^ static_cast<std::uint32_t>(y) * 0xc2b2ae35u ^ static_cast<std::uint32_t>(component);
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    return (static_cast<float>(h % 4001u) - 2000.0f) * 1e-4f;
+}
+
+// The rows firstRow .. lastRow of the sheet as one mesh.
+inline Mesh sheetMesh(const std::string& name, const Sheet& sheet, int firstRow, int lastRow)
+{
     Mesh mesh;
     mesh.setName(name);
     Mesh::TextureArray uvs;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            mesh.addVertex({dx + x * 0.5f + jitter(random), 3.0f * jitter(random), dz + y * 0.5f + jitter(random)});
-            uvs.push_back({static_cast<float>(x) / static_cast<float>(side - 1),
-                           static_cast<float>(y) / static_cast<float>(side - 1)});
+    for (int y = firstRow; y <= lastRow; ++y) {
+        for (int x = 0; x < sheet.columns; ++x) {
+            mesh.addVertex({sheet.dx + x * 0.5f + jitterAt(sheet, x, y, 0), 3.0f * jitterAt(sheet, x, y, 1),
+                            sheet.dz + y * 0.5f + jitterAt(sheet, x, y, 2)});
+            uvs.push_back({static_cast<float>(x) / static_cast<float>(sheet.columns - 1),
+                           static_cast<float>(y) / static_cast<float>(sheet.rows - 1)});
         }
     }
     mesh.addTextureArray(uvs);
-    for (int y = 0; y + 1 < side; ++y) {
-        for (int x = 0; x + 1 < side; ++x) {
-            const auto corner = static_cast<std::uint16_t>(y * side + x);
+    for (int y = 0; y < lastRow - firstRow; ++y) {
+        for (int x = 0; x + 1 < sheet.columns; ++x) {
+            const auto corner = static_cast<std::uint16_t>(y * sheet.columns + x);
             const auto right = static_cast<std::uint16_t>(corner + 1);
-            const auto below = static_cast<std::uint16_t>(corner + side);
+            const auto below = static_cast<std::uint16_t>(corner + sheet.columns);
             mesh.addTriangle({corner, right, below});
             mesh.addTriangle({right, static_cast<std::uint16_t>(below + 1), below});
         }
@@ -43,24 +64,33 @@ inline Mesh sheetMesh(const std::string& name, int side, float dx, float dz, std
     return mesh;
 }
 
-// One 256 x 256 sheet: 65,536 vertices and 130,050 triangles.
+inline Mesh sheetMesh(const std::string& name, const Sheet& sheet)
+{
+    return sheetMesh(name, sheet, 0, sheet.rows - 1);
+}
+
+// A 256 x 256 sheet, 65,536 positions and 130,050 triangles, as two objects that meet at row
+// 128 (a 3DS mesh holds at most 65,535 triangles).
 inline KXM gridModel()
 {
-    std::mt19937 random(11);
+    const Sheet sheet{256, 256, 0.0f, 0.0f, 11};
     KXM model;
     model.setTexture(TexDiffuse, "terrain.png");
-    model.addMesh(sheetMesh("grid", 256, 0.0f, 0.0f, random));
+    model.addMesh(sheetMesh("north", sheet, 0, 128));
+    model.addMesh(sheetMesh("south", sheet, 128, 255));
     return model;
 }
 
 // 40 objects of 60 x 60 vertices side by side: 144,000 vertices, 278,480 triangles.
 inline KXM objectsModel()
 {
-    std::mt19937 random(13);
     KXM model;
     model.setTexture(TexDiffuse, "objects.png");
-    for (int i = 0; i < 40; ++i)
-        model.addMesh(sheetMesh("object" + std::to_string(i), 60, 40.0f * (i % 8), 40.0f * (i / 8), random));
+    for (int i = 0; i < 40; ++i) {
+        const Sheet sheet{60, 60, 40.0f * static_cast<float>(i % 8), 40.0f * static_cast<float>(i / 8),
+                          static_cast<std::uint32_t>(i)};
+        model.addMesh(sheetMesh("object" + std::to_string(i), sheet));
+    }
     return model;
 }
 

@@ -13,8 +13,7 @@ namespace {
 
 void BM_MeshToPie3Level(benchmark::State& state)
 {
-    std::mt19937 random(1);
-    const Mesh mesh = benchmodels::sheetMesh("grid", 256, 0.0f, 0.0f, random);
+    const Mesh mesh = benchmodels::sheetMesh("grid", {256, 256, 0.0f, 0.0f, 1});
     for (auto _ : state) {
         Pie3Level level = mesh.toPie3Level();
         benchmark::DoNotOptimize(level);

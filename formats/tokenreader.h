@@ -311,3 +311,14 @@ public:
 private:
     std::istream& m_stream;
 };
+
+// A token reader over characters in memory that holds its own buffer.
+class MemoryTokenReader : private MemoryBuffer, public BasicTokenReader<MemoryBuffer> {
+public:
+    MemoryTokenReader(const char* begin, const char* end)
+        : MemoryBuffer(begin, end), BasicTokenReader<MemoryBuffer>(static_cast<MemoryBuffer&>(*this))
+    {
+    }
+    MemoryTokenReader(const MemoryTokenReader&) = delete;
+    MemoryTokenReader& operator=(const MemoryTokenReader&) = delete;
+};
