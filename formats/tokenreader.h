@@ -112,12 +112,15 @@ public:
     // The next character without taking it, or EOF.
     int peek() { return m_buffer.sgetc(); }
 
-    // Positions as std::istream's tellg and seekg give and take them: -1 on a failed
-    // reader; seeking clears the end-of-input flag first and fails when the buffer cannot.
+    // Positions as std::istream's tellg and seekg give and take them: -1 (and failed) on a
+    // reader that is not good; seeking clears the end-of-input flag first and fails when the
+    // buffer cannot.
     std::streampos tellg()
     {
-        if (m_fail)
+        if (m_fail || m_eof) {
+            m_fail = true;
             return std::streampos(-1);
+        }
         return m_buffer.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
     }
     BasicTokenReader& seekg(std::streampos position)
