@@ -330,13 +330,23 @@ bool Mesh::buildFromOBJFaces(const std::vector<ObjFace>& faces, const std::vecto
     TextureArray& uvs = textureArrays.front();
     // A file position used with two texture coordinates becomes two vertices.
     ObjNumberedList<ObjCorner, ObjCornerOrder> vertexNumbers;
+    // Corners that name the same file entries are the same key: the last texture
+    // coordinate and number seen with each file position, kept while numbers repeat.
+    constexpr std::uint32_t kUnseen = UINT32_MAX;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> lastAtPosition(positions.size(), {kUnseen, 0});
     for (const ObjFace& face : faces) {
         std::uint16_t corners[3];
         for (int i = 0; i < 3; ++i) {
             const std::uint32_t t = face.textureCoordinate[i];
+            std::pair<std::uint32_t, std::uint32_t>& last = lastAtPosition[face.position[i] - 1];
+            if (last.first == t && vertexNumbers.repeatsNumbers()) {
+                corners[i] = static_cast<std::uint16_t>(last.second - 1);
+                continue;
+            }
             const ObjCorner corner{positions[face.position[i] - 1],
                                    t > 0 ? textureCoordinates[t - 1] : UV<float>{0.0f, 0.0f}};
             const std::uint32_t number = vertexNumbers.numberOf(corner);
+            last = {t, number};
             if (number > vertices.size()) {
                 if (vertices.size() == kMaxMeshVertices)
                     return false;

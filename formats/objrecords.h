@@ -150,6 +150,10 @@ public:
         return found.first->second;
     }
     const std::vector<Entry>& entries() const { return m_entries; }
+    // While true, asking again for an equal entry gives the same number, so callers may
+    // keep the numbers they got. Once the map decides it may not: near-equal entries added
+    // since can change the path a look-up takes.
+    bool repeatsNumbers() const { return !m_mapDecides; }
 
 private:
     ObjExactIndex m_exact;

@@ -8,6 +8,7 @@
 
 #include <cassert>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 void KXM::exportToOBJ(std::ostream& out) const
@@ -41,12 +42,17 @@ void Mesh::writeOBJBlock(TextBuffer& blocks, ObjExportLists& lists) const
     assert(!textureArrays.empty() && textureArrays.front().size() == vertices.size());
     const TextureArray& uvs = textureArrays.front();
     blocks << "\n\no " << name << "\n\n";
+    // A vertex's numbers, once asked for, while the lists repeat them (0: not asked yet).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> numbers(vertices.size(), {0, 0});
     for (const TriangleIndices& triangle : indices) {
         blocks << 'f';
         for (const std::uint16_t vertex : {triangle.a, triangle.b, triangle.c}) {
-            const std::uint32_t position = lists.positions.numberOf(vertices[vertex]);
-            const std::uint32_t uv = lists.textureCoordinates.numberOf({uvs[vertex].u, 1.0f - uvs[vertex].v});
-            blocks << ' ' << position << '/' << uv;
+            std::pair<std::uint32_t, std::uint32_t>& known = numbers[vertex];
+            if (known.first == 0 || !lists.positions.repeatsNumbers() || !lists.textureCoordinates.repeatsNumbers()) {
+                known.first = lists.positions.numberOf(vertices[vertex]);
+                known.second = lists.textureCoordinates.numberOf({uvs[vertex].u, 1.0f - uvs[vertex].v});
+            }
+            blocks << ' ' << known.first << '/' << known.second;
         }
         blocks << '\n';
     }
