@@ -28,6 +28,9 @@ constexpr std::size_t kTexelSize = 8;
 constexpr std::size_t kFaceSize = 8;
 // lib3ds reads names into 64-byte fields.
 constexpr std::size_t kMaxNameLength = 63;
+// lib3ds links each record into a list sorted by name, walking the list on every insert, so a
+// file of many small records would keep it busy for hours. Far more than any model needs.
+constexpr std::size_t kMaxRecordsPerList = 10000;
 
 struct Chunk {
     std::uint16_t id;
@@ -221,8 +224,12 @@ private:
             return walkTextureMap(child);
         });
         close(at);
+        if (!sound)
+            return false;
+        if (m_contents.materialNames.size() == kMaxRecordsPerList)
+            return fail("the file holds more than " + std::to_string(kMaxRecordsPerList) + " materials");
         m_contents.materialNames.push_back(name.value_or(std::string()));
-        return sound;
+        return true;
     }
 
     bool walkTextureMap(const Chunk& map)
@@ -315,6 +322,8 @@ private:
                                 + std::to_string(index) + " of " + std::to_string(pointCount));
             }
         }
+        if (m_contents.meshNames.size() == kMaxRecordsPerList)
+            return fail("the file holds more than " + std::to_string(kMaxRecordsPerList) + " meshes");
         m_contents.meshNames.push_back(name);
         return true;
     }

@@ -27,5 +27,6 @@ struct ThreeDsContents {
 // does not span it exactly, a chunk is shorter than its header or reaches past its parent, a
 // record count does not fit its chunk, a face uses a point the mesh does not have, the texture
 // coordinates do not match the points one to one, a coordinate is not finite, a name lacks its
-// terminating zero or is longer than 63 bytes, or a record that must be unique repeats.
+// terminating zero or is longer than 63 bytes, a record that must be unique repeats, or it
+// holds more than 10,000 meshes or materials.
 std::string checkThreeDsFile(const std::string& bytes, ThreeDsContents& contents);

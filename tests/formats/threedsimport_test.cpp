@@ -215,3 +215,19 @@ TEST(ThreeDsImport, RefusesDoubtfulFilesAndLeavesTheModelAlone)
         EXPECT_EQ(model.getTexture(TexDiffuse), "kept.png");
     }
 }
+
+TEST(ThreeDsImport, RefusesMoreMeshesThanItWillListAndReadsTheLimit)
+{
+    // lib3ds' sorted insert walks its whole list per mesh: a file of many tiny meshes must be
+    // refused before it gets there.
+    std::string tiny;
+    for (int i = 0; i < 10000; ++i)
+        tiny += mesh("", "");
+    KXM atLimit;
+    const ImportResult limit = import(file(tiny), atLimit);
+    EXPECT_TRUE(limit.ok) << limit.err;
+    EXPECT_EQ(atLimit.meshCount(), 10000);
+    KXM overLimit;
+    EXPECT_EQ(import(file(tiny + mesh("", "")), overLimit).err,
+              "Loading 3DS file failed.\nKXM::importFrom3ds - the file holds more than 10000 meshes\n");
+}
