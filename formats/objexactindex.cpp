@@ -31,16 +31,6 @@ std::uint64_t bitsOf(float value)
     return bits;
 }
 
-std::uint64_t mix(std::uint64_t k)
-{
-    k ^= k >> 33;
-    k *= 0xff51afd7ed558ccdull;
-    k ^= k >> 33;
-    k *= 0xc4ceb9fe1a85ec53ull;
-    k ^= k >> 33;
-    return k;
-}
-
 } // namespace
 
 ObjExactIndex::ObjExactIndex() : m_slots(1024, Slot{kAbsent, 0}), m_positions(kObjMergeTolerance) {}
@@ -49,7 +39,7 @@ std::uint64_t ObjExactIndex::hashOf(const ObjKeyParts& parts)
 {
     const std::uint64_t position = bitsOf(parts.position.x) | bitsOf(parts.position.y) << 32;
     const std::uint64_t rest = bitsOf(parts.position.z) ^ bitsOf(parts.textureCoordinate.u) << 32;
-    return mix(position ^ mix(rest ^ mix(bitsOf(parts.textureCoordinate.v))));
+    return mixHashBits(position ^ mixHashBits(rest ^ mixHashBits(bitsOf(parts.textureCoordinate.v))));
 }
 
 std::size_t ObjExactIndex::slotOf(const ObjKeyParts& parts, std::uint64_t hash) const

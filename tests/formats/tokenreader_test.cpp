@@ -180,35 +180,29 @@ TEST(TokenReader, TellsAndSeeksLikeAStream)
         SCOPED_TRACE(input);
         std::istringstream reference(input);
         std::istringstream viaReader(input);
-        std::string trace;
-        std::string expected;
-        {
-            StreamTokenReader reader(viaReader);
+        // Two rounds of: mark, read a word and a number, rewind, read the word again.
+        auto traceOf = [](auto& in) {
+            std::string trace;
             std::string word;
             int number = 0;
             for (int round = 0; round < 2; ++round) {
-                const std::streampos start = reader.tellg();
-                reader >> word >> number;
-                trace += word + std::to_string(number) + (reader.fail() ? "F" : "") + (reader.eof() ? "E" : "");
-                trace += std::to_string(reader.tellg()) + " ";
-                reader.clear();
-                reader.seekg(start);
-                trace += std::to_string(reader.tellg()) + " ";
-                reader >> word;
+                const std::streampos start = in.tellg();
+                in >> word >> number;
+                trace += word + std::to_string(number) + (in.fail() ? "F" : "") + (in.eof() ? "E" : "");
+                trace += std::to_string(in.tellg()) + " ";
+                in.clear();
+                in.seekg(start);
+                trace += std::to_string(in.tellg()) + " ";
+                in >> word;
             }
+            return trace;
+        };
+        std::string trace;
+        {
+            StreamTokenReader reader(viaReader);
+            trace = traceOf(reader);
         }
-        std::string word;
-        int number = 0;
-        for (int round = 0; round < 2; ++round) {
-            const std::streampos start = reference.tellg();
-            reference >> word >> number;
-            expected += word + std::to_string(number) + (reference.fail() ? "F" : "") + (reference.eof() ? "E" : "");
-            expected += std::to_string(reference.tellg()) + " ";
-            reference.clear();
-            reference.seekg(start);
-            expected += std::to_string(reference.tellg()) + " ";
-            reference >> word;
-        }
+        const std::string expected = traceOf(reference);
         EXPECT_EQ(trace, expected);
         EXPECT_EQ(viaReader.rdstate(), reference.rdstate());
     }

@@ -1,7 +1,5 @@
 // libFuzzer target: the same bytes to the fast OBJ and PIE readers and to their std::istream
 // references; any difference in result, model, messages or stream position is a crash.
-// Build with clang -fsanitize=fuzzer, linking orva_formats, with tests/support on the
-// include path and ORVA_TEST_DATA_DIR defined (modelbuilders.h needs neither files nor Qt).
 
 #include "readercomparison.h"
 
