@@ -5,15 +5,19 @@
 
 #include "kxm.h"
 #include "names.h"
+#include "objreading.h"
 #include "objrecords.h"
+#include "tokenreader.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -34,7 +38,7 @@ bool isBlank(char c)
 
 // The integer a corner part starts with, as stream extraction reads it; false when it starts
 // with none. A number beyond 64 bits counts as the largest one, which no list reaches.
-bool readIndex(const std::string& part, long long& value)
+bool readIndex(std::string_view part, long long& value)
 {
     const auto result = std::from_chars(part.data(), part.data() + part.size(), value);
     if (result.ec == std::errc::result_out_of_range)
@@ -55,20 +59,28 @@ std::uint32_t resolveIndex(long long index, std::size_t count)
     return 0;
 }
 
+// The fields of one line, read by formatted extraction: a string stream over them (the
+// reference), or the token reader over the line in memory.
+class StreamFields : public std::istringstream {
+public:
+    StreamFields(const char* first, const char* last) : std::istringstream(std::string(first, last)) {}
+};
+
 // One import: the shared lists, the current object and the meshes finished so far.
+template <typename Fields>
 class ObjImport {
 public:
-    bool readLine(const std::string& line);
+    bool readLine(const char* begin, const char* end);
     // Turns the pending faces, if any, into a mesh named after the current object.
     bool finishObject();
     std::vector<Mesh> takeMeshes() { return std::move(m_meshes); }
 
 private:
-    bool readVertexLine(const std::string& text);
-    bool readFaceLine(const std::string& text);
-    bool readObjectLine(const std::string& text);
-    bool readCorner(const std::string& word, std::uint32_t& position, std::uint32_t& textureCoordinate);
-    bool failAtCorner(const std::string& word, std::size_t count, const char* listName);
+    bool readVertexLine(const char* begin, const char* end);
+    bool readFaceLine(const char* begin, const char* end);
+    bool readObjectLine(const char* begin, const char* end);
+    bool readCorner(std::string_view word, std::uint32_t& position, std::uint32_t& textureCoordinate);
+    bool failAtCorner(std::string_view word, std::size_t count, const char* listName);
     void warnOnce(bool& warned, const char* warning);
 
     std::vector<Vertex<float>> m_positions;
@@ -79,27 +91,29 @@ private:
     std::size_t m_lineNumber = 0;
     bool m_warnedLines = false;
     bool m_warnedPoints = false;
+    std::string m_word;
+    std::vector<std::string> m_corners;
 };
 
-bool ObjImport::readLine(const std::string& line)
+template <typename Fields>
+bool ObjImport<Fields>::readLine(const char* begin, const char* end)
 {
     ++m_lineNumber;
-    const auto first = std::find_if_not(line.begin(), line.end(), isBlank);
+    const char* first = std::find_if_not(begin, end, isBlank);
     // Exporters head their files with comments such as "# vertices: 8"; those are no records.
-    if (first == line.end() || *first == '#')
+    if (first == end || *first == '#')
         return true;
     // Any other punctuation before the keyword is skipped.
-    const auto keyword = std::find_if(first, line.end(), isAsciiLetterOrDigit);
-    if (keyword == line.end())
+    const char* keyword = std::find_if(first, end, isAsciiLetterOrDigit);
+    if (keyword == end)
         return true;
-    const std::string text(keyword, line.end());
-    switch (text[0]) {
+    switch (*keyword) {
     case 'v':
-        return readVertexLine(text);
+        return readVertexLine(keyword, end);
     case 'f':
-        return readFaceLine(text);
+        return readFaceLine(keyword, end);
     case 'o':
-        return readObjectLine(text);
+        return readObjectLine(keyword, end);
     case 'l':
         warnOnce(m_warnedLines, kLineWarning);
         return true;
@@ -111,20 +125,21 @@ bool ObjImport::readLine(const std::string& line)
     }
 }
 
-bool ObjImport::readVertexLine(const std::string& text)
+template <typename Fields>
+bool ObjImport<Fields>::readVertexLine(const char* begin, const char* end)
 {
-    const char next = text.size() > 1 ? text[1] : '\0';
+    const char next = end - begin > 1 ? begin[1] : '\0';
     if (next == 'n' || next == 'p')
         return true;
     if (next == 't') {
-        std::istringstream fields(text.substr(2));
+        Fields fields(begin + 2, end);
         UV<float> uv{};
         if (!(fields >> uv.u >> uv.v))
             return false;
         m_textureCoordinates.push_back({uv.u, 1.0f - uv.v});
         return true;
     }
-    std::istringstream fields(text.substr(1));
+    Fields fields(begin + 1, end);
     Vertex<float> position{};
     if (!(fields >> position.x >> position.y >> position.z))
         return false;
@@ -132,22 +147,25 @@ bool ObjImport::readVertexLine(const std::string& text)
     return true;
 }
 
-bool ObjImport::readFaceLine(const std::string& text)
+template <typename Fields>
+bool ObjImport<Fields>::readFaceLine(const char* begin, const char* end)
 {
-    std::istringstream words(text);
-    std::string word;
-    words >> word;
-    std::vector<std::string> corners;
-    while (words >> word)
-        corners.push_back(word);
-    if (corners.size() < 3)
+    Fields words(begin, end);
+    words >> m_word;
+    std::size_t count = 0;
+    while (words >> m_word) {
+        if (count == m_corners.size())
+            m_corners.emplace_back();
+        m_corners[count++].swap(m_word);
+    }
+    if (count < 3)
         return true;
 
     // A polygon becomes the fan (c1, c2, c3), (c1, c3, c4), ... in the file's corner order.
     ObjFace face{};
-    for (std::size_t i = 0; i < corners.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const std::size_t slot = std::min<std::size_t>(i, 2);
-        if (!readCorner(corners[i], face.position[slot], face.textureCoordinate[slot]))
+        if (!readCorner(m_corners[i], face.position[slot], face.textureCoordinate[slot]))
             return false;
         if (slot == 2) {
             m_pending.push_back(face);
@@ -158,7 +176,8 @@ bool ObjImport::readFaceLine(const std::string& text)
     return true;
 }
 
-bool ObjImport::readCorner(const std::string& word, std::uint32_t& position, std::uint32_t& textureCoordinate)
+template <typename Fields>
+bool ObjImport<Fields>::readCorner(std::string_view word, std::uint32_t& position, std::uint32_t& textureCoordinate)
 {
     // A corner is position[/texture[/normal]]; the normal is not used.
     const std::size_t firstSlash = word.find('/');
@@ -168,10 +187,10 @@ bool ObjImport::readCorner(const std::string& word, std::uint32_t& position, std
         return failAtCorner(word, m_positions.size(), "positions");
 
     textureCoordinate = 0;
-    if (firstSlash == std::string::npos)
+    if (firstSlash == std::string_view::npos)
         return true;
     const std::size_t secondSlash = word.find('/', firstSlash + 1);
-    const std::string part = word.substr(firstSlash + 1, secondSlash - firstSlash - 1);
+    const std::string_view part = word.substr(firstSlash + 1, secondSlash - firstSlash - 1);
     if (!readIndex(part, index) || index == 0)
         return true;
     textureCoordinate = resolveIndex(index, m_textureCoordinates.size());
@@ -180,18 +199,20 @@ bool ObjImport::readCorner(const std::string& word, std::uint32_t& position, std
     return true;
 }
 
-bool ObjImport::failAtCorner(const std::string& word, std::size_t count, const char* listName)
+template <typename Fields>
+bool ObjImport<Fields>::failAtCorner(std::string_view word, std::size_t count, const char* listName)
 {
     std::cerr << kErrorPrefix << "Line " << m_lineNumber << ": the corner " << word << " refers to none of the "
               << count << ' ' << listName << " read so far";
     return false;
 }
 
-bool ObjImport::readObjectLine(const std::string& text)
+template <typename Fields>
+bool ObjImport<Fields>::readObjectLine(const char* begin, const char* end)
 {
     if (!finishObject())
         return false;
-    std::istringstream words(text);
+    Fields words(begin, end);
     std::string keyword;
     std::string name;
     words >> keyword >> name;
@@ -199,7 +220,8 @@ bool ObjImport::readObjectLine(const std::string& text)
     return true;
 }
 
-bool ObjImport::finishObject()
+template <typename Fields>
+bool ObjImport<Fields>::finishObject()
 {
     if (m_pending.empty())
         return true;
@@ -215,7 +237,8 @@ bool ObjImport::finishObject()
     return true;
 }
 
-void ObjImport::warnOnce(bool& warned, const char* warning)
+template <typename Fields>
+void ObjImport<Fields>::warnOnce(bool& warned, const char* warning)
 {
     if (warned)
         return;
@@ -223,20 +246,79 @@ void ObjImport::warnOnce(bool& warned, const char* warning)
     warned = true;
 }
 
+// The rest of the stream in memory, left as std::getline leaves it after the last line.
+std::string readRest(std::istream& in)
+{
+    std::string text;
+    if (!in.good()) {
+        in.setstate(std::ios::failbit);
+        return text;
+    }
+    // One allocation when the stream can tell its size; growing steps otherwise.
+    const std::istream::pos_type here = in.tellg();
+    in.seekg(0, std::ios::end);
+    const std::istream::pos_type last = in.tellg();
+    in.seekg(here);
+    std::size_t chunk = 1 << 16;
+    if (in && here != std::istream::pos_type(-1) && last > here)
+        chunk = static_cast<std::size_t>(last - here) + 1;
+    in.clear();
+    std::size_t size = 0;
+    do {
+        text.resize(size + chunk);
+        in.read(&text[size], static_cast<std::streamsize>(chunk));
+        size += static_cast<std::size_t>(in.gcount());
+        chunk = std::max<std::size_t>(chunk, 1 << 16);
+    } while (in);
+    text.resize(size);
+    in.setstate(std::ios::failbit | std::ios::eofbit);
+    return text;
+}
+
 } // namespace
 
-bool KXM::importFromOBJ(std::istream& in)
+bool readObjMeshesByStreams(std::istream& in, std::vector<Mesh>& meshes)
 {
-    clear();
-    ObjImport import;
+    ObjImport<StreamFields> import;
     std::string line;
     while (std::getline(in, line)) {
-        if (!import.readLine(line))
+        if (!import.readLine(line.data(), line.data() + line.size()))
             return false;
     }
     if (!import.finishObject())
         return false;
     meshes = import.takeMeshes();
+    return true;
+}
+
+bool readObjMeshes(std::istream& in, std::vector<Mesh>& meshes)
+{
+    const std::string text = readRest(in);
+    ObjImport<MemoryTokenReader> import;
+    // The lines std::getline gives: the text between line feeds, and after the last one
+    // only when something follows it.
+    const char* const end = text.data() + text.size();
+    for (const char* begin = text.data(); begin != end;) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+        if (!lineEnd)
+            lineEnd = end;
+        if (!import.readLine(begin, lineEnd))
+            return false;
+        begin = lineEnd == end ? end : lineEnd + 1;
+    }
+    if (!import.finishObject())
+        return false;
+    meshes = import.takeMeshes();
+    return true;
+}
+
+bool KXM::importFromOBJ(std::istream& in)
+{
+    clear();
+    std::vector<Mesh> read;
+    if (!readObjMeshes(in, read))
+        return false;
+    meshes = std::move(read);
     return true;
 }
 
@@ -247,21 +329,31 @@ bool Mesh::buildFromOBJFaces(const std::vector<ObjFace>& faces, const std::vecto
     textureArrays.emplace_back();
     TextureArray& uvs = textureArrays.front();
     // A file position used with two texture coordinates becomes two vertices.
-    std::map<ObjCorner, std::size_t, ObjCornerOrder> vertexIndex;
+    ObjNumberedList<ObjCorner, ObjCornerOrder> vertexNumbers;
+    // Corners that name the same file entries are the same key: the last texture
+    // coordinate and number seen with each file position, kept while numbers repeat.
+    constexpr std::uint32_t kUnseen = UINT32_MAX;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> lastAtPosition(positions.size(), {kUnseen, 0});
     for (const ObjFace& face : faces) {
         std::uint16_t corners[3];
         for (int i = 0; i < 3; ++i) {
             const std::uint32_t t = face.textureCoordinate[i];
+            std::pair<std::uint32_t, std::uint32_t>& last = lastAtPosition[face.position[i] - 1];
+            if (last.first == t && vertexNumbers.repeatsNumbers()) {
+                corners[i] = static_cast<std::uint16_t>(last.second - 1);
+                continue;
+            }
             const ObjCorner corner{positions[face.position[i] - 1],
                                    t > 0 ? textureCoordinates[t - 1] : UV<float>{0.0f, 0.0f}};
-            const auto entry = vertexIndex.emplace(corner, vertices.size());
-            if (entry.second) {
+            const std::uint32_t number = vertexNumbers.numberOf(corner);
+            last = {t, number};
+            if (number > vertices.size()) {
                 if (vertices.size() == kMaxMeshVertices)
                     return false;
                 vertices.push_back(corner.position);
                 uvs.push_back(corner.textureCoordinate);
             }
-            corners[i] = static_cast<std::uint16_t>(entry.first->second);
+            corners[i] = static_cast<std::uint16_t>(number - 1);
         }
         indices.push_back({corners[0], corners[1], corners[2]});
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry.h"
+#include "positiongrid.h"
 
 #include <cmath>
 #include <cstdint>
@@ -63,22 +64,101 @@ struct ObjCornerOrder {
     }
 };
 
-// One shared, de-duplicated list of the export: the entries in order and their 1-based numbers.
+// The parts of a key the fast numbering looks at: a position that decides first and a texture
+// coordinate among exactly equal positions (zero for keys that have none).
+struct ObjKeyParts {
+    Vertex<float> position;
+    UV<float> textureCoordinate;
+};
+
+inline ObjKeyParts objKeyParts(const Vertex<float>& position)
+{
+    return {position, {0.0f, 0.0f}};
+}
+
+inline ObjKeyParts objKeyParts(const UV<float>& uv)
+{
+    return {{uv.u, uv.v, 0.0f}, {0.0f, 0.0f}};
+}
+
+inline ObjKeyParts objKeyParts(const ObjCorner& corner)
+{
+    return {corner.position, corner.textureCoordinate};
+}
+
+// Finds exactly equal keys by hashing and watches for keys that agree within the tolerance
+// without being equal. As long as there are none, each order above is the plain
+// lexicographic order on the keys seen, so a std::map look-up finds exactly the equal key
+// whatever its tree looks like; the first such pair ends the watch (see ObjNumberedList).
+class ObjExactIndex {
+public:
+    static constexpr std::uint32_t kAbsent = 0;
+
+    ObjExactIndex();
+    // The number (from 1) of the key equal to parts, or kAbsent.
+    std::uint32_t find(const ObjKeyParts& parts) const;
+    // Adds the key with the next number; false, adding nothing, when it is not a finite
+    // number or agrees within the tolerance with a listed key without being equal to it.
+    bool add(const ObjKeyParts& parts);
+
+private:
+    struct Slot {
+        std::uint32_t number; // kAbsent marks a free slot
+        std::uint32_t hash;
+    };
+    static std::uint64_t hashOf(const ObjKeyParts& parts);
+    std::size_t slotOf(const ObjKeyParts& parts, std::uint64_t hash) const;
+    bool agreesWithoutEquality(const ObjKeyParts& parts, std::uint32_t& positionNumber) const;
+    void grow();
+
+    std::vector<ObjKeyParts> m_keys;
+    std::vector<Slot> m_slots;
+    // The distinct positions; for each, the newest key at it, and for each key the one
+    // before it at the same position.
+    PositionGrid m_positions;
+    std::vector<std::uint32_t> m_newestAtPosition;
+    std::vector<std::uint32_t> m_olderAtPosition;
+};
+
+// Numbers entries as std::map<Entry, number, Order>::emplace does: the number of the entry
+// the map finds, or the next number for an entry it does not. Equal entries are found by
+// hashing while no two listed entries agree within the tolerance without being equal; from
+// the first such entry on, a std::map built from the entries listed so far (inserting the
+// same keys in the same order makes the same tree) answers, search path and all.
 template <typename Entry, typename Order>
 class ObjNumberedList {
 public:
     // The number of entry, appended when no equal entry is listed yet.
     std::uint32_t numberOf(const Entry& entry)
     {
-        const auto found = m_numbers.emplace(entry, static_cast<std::uint32_t>(m_entries.size() + 1));
+        if (!m_mapDecides) {
+            const ObjKeyParts parts = objKeyParts(entry);
+            const std::uint32_t found = m_exact.find(parts);
+            if (found != ObjExactIndex::kAbsent)
+                return found;
+            if (m_exact.add(parts)) {
+                m_entries.push_back(entry);
+                return static_cast<std::uint32_t>(m_entries.size());
+            }
+            for (std::size_t i = 0; i < m_entries.size(); ++i)
+                m_map.emplace(m_entries[i], static_cast<std::uint32_t>(i + 1));
+            m_mapDecides = true;
+        }
+        const auto found = m_map.emplace(entry, static_cast<std::uint32_t>(m_entries.size() + 1));
         if (found.second)
             m_entries.push_back(entry);
         return found.first->second;
     }
     const std::vector<Entry>& entries() const { return m_entries; }
+    // While true, asking again for an equal entry gives the same number, so callers may
+    // keep the numbers they got. Once the map decides it may not: near-equal entries added
+    // since can change the path a look-up takes.
+    bool repeatsNumbers() const { return !m_mapDecides; }
 
 private:
-    std::map<Entry, std::uint32_t, Order> m_numbers;
+    ObjExactIndex m_exact;
+    bool m_mapDecides = false;
+    std::map<Entry, std::uint32_t, Order> m_map;
     std::vector<Entry> m_entries;
 };
 

@@ -4,48 +4,56 @@
 
 #include "kxm.h"
 #include "objrecords.h"
+#include "textbuffer.h"
 
 #include <cassert>
 #include <ostream>
-#include <sstream>
+#include <utility>
 #include <vector>
 
 void KXM::exportToOBJ(std::ostream& out) const
 {
+    TextBuffer text;
     const std::string diffuse = getTexture(TexDiffuse);
     if (!diffuse.empty())
-        out << "# texture: " << diffuse << '\n';
+        text << "# texture: " << diffuse << '\n';
 
     // The lists are complete only once every face is numbered, and they come first in the file.
     ObjExportLists lists;
-    std::vector<std::string> blocks;
-    for (const Mesh& mesh : meshes) {
-        std::ostringstream block;
-        mesh.writeOBJBlock(block, lists);
-        blocks.push_back(block.str());
-    }
+    TextBuffer blocks;
+    for (const Mesh& mesh : meshes)
+        mesh.writeOBJBlock(blocks, lists);
 
-    for (const Vertex<float>& position : lists.positions.entries())
-        out << "v " << position.x << ' ' << position.y << ' ' << position.z << '\n';
-    out << '\n';
-    for (const UV<float>& uv : lists.textureCoordinates.entries())
-        out << "vt " << uv.u << ' ' << uv.v << '\n';
-    for (const std::string& block : blocks)
-        out << "\n\n" << block;
+    for (const Vertex<float>& position : lists.positions.entries()) {
+        text << "v " << position.x << ' ' << position.y << ' ' << position.z << '\n';
+        text.flushIfLarge(out);
+    }
+    text << '\n';
+    for (const UV<float>& uv : lists.textureCoordinates.entries()) {
+        text << "vt " << uv.u << ' ' << uv.v << '\n';
+        text.flushIfLarge(out);
+    }
+    text.flush(out);
+    blocks.flush(out);
 }
 
-void Mesh::writeOBJBlock(std::ostream& block, ObjExportLists& lists) const
+void Mesh::writeOBJBlock(TextBuffer& blocks, ObjExportLists& lists) const
 {
     assert(!textureArrays.empty() && textureArrays.front().size() == vertices.size());
     const TextureArray& uvs = textureArrays.front();
-    block << "o " << name << "\n\n";
+    blocks << "\n\no " << name << "\n\n";
+    // A vertex's numbers, once asked for, while the lists repeat them (0: not asked yet).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> numbers(vertices.size(), {0, 0});
     for (const TriangleIndices& triangle : indices) {
-        block << 'f';
+        blocks << 'f';
         for (const std::uint16_t vertex : {triangle.a, triangle.b, triangle.c}) {
-            const std::uint32_t position = lists.positions.numberOf(vertices[vertex]);
-            const std::uint32_t uv = lists.textureCoordinates.numberOf({uvs[vertex].u, 1.0f - uvs[vertex].v});
-            block << ' ' << position << '/' << uv;
+            std::pair<std::uint32_t, std::uint32_t>& known = numbers[vertex];
+            if (known.first == 0 || !lists.positions.repeatsNumbers() || !lists.textureCoordinates.repeatsNumbers()) {
+                known.first = lists.positions.numberOf(vertices[vertex]);
+                known.second = lists.textureCoordinates.numberOf({uvs[vertex].u, 1.0f - uvs[vertex].v});
+            }
+            blocks << ' ' << known.first << '/' << known.second;
         }
-        block << '\n';
+        blocks << '\n';
     }
 }

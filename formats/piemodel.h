@@ -57,6 +57,10 @@ public:
     // One polygon record. A polygon cut short by the end of the input is accepted with its
     // unread fields zero; any other failure leaves the polygon cleared.
     bool read(std::istream& in);
+    // The same reading from any input with std::istream's extraction interface: the stream
+    // itself (the reference) or a StreamTokenReader over it (what read() uses).
+    template <typename Input>
+    bool readFrom(Input& in);
     // One line, starting at the flags (the caller writes the indent).
     void write(std::ostream& out) const;
     void clear();
@@ -112,6 +116,9 @@ public:
     virtual ~APieLevel() = default;
 
     virtual bool read(std::istream& in);
+    // As PiePolygon::readFrom.
+    template <typename Input>
+    bool readFrom(Input& in);
     virtual void write(std::ostream& out) const;
     void clear()
     {
@@ -148,6 +155,10 @@ public:
 
     virtual unsigned version() const = 0;
     virtual bool read(std::istream& in);
+    // As PiePolygon::readFrom; it reads the blocks with the templates below, not the
+    // virtual block readers, which wrap those.
+    template <typename Input>
+    bool readFrom(Input& in);
     virtual void write(std::ostream& out) const;
     // The TYPE to write: textured when there is a texture name, masked when a mask name.
     virtual unsigned getType() const
@@ -182,8 +193,19 @@ public:
     std::uint32_t type = 0;
 
 private:
+    template <typename Input>
+    bool readHeaderFrom(Input& in);
+    template <typename Input>
+    bool readTexturesFrom(Input& in);
+    template <typename Input>
+    bool readTextureDirectiveFrom(Input& in);
+    template <typename Input>
+    bool readNormalMapFrom(Input& in);
+    template <typename Input>
+    bool readLevelsFrom(Input& in);
     // Reads an ANIMOBJECT block if one comes next; false only for a malformed one.
-    bool skipAnimationBlock(std::istream& in);
+    template <typename Input>
+    bool skipAnimationBlock(Input& in);
 
     unsigned m_skippedEvents = 0;
     unsigned m_skippedAnimations = 0;

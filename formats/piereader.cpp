@@ -4,6 +4,7 @@
 #include "piemodel.h"
 
 #include "names.h"
+#include "tokenreader.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,44 +21,51 @@ constexpr int kAnimationRecordFields = 10;       // frame, position, rotation, s
 
 // A position to come back to. Taken with the error state cleared, so that it also works
 // right after the end of the input was reached (tellg fails on any flag).
-std::istream::pos_type markPosition(std::istream& in)
+template <typename Input>
+std::streampos markPosition(Input& in)
 {
     const std::ios_base::iostate state = in.rdstate();
     in.clear();
-    const std::istream::pos_type position = in.tellg();
+    const std::streampos position = in.tellg();
     in.clear(state);
     return position;
 }
 
-void rewind(std::istream& in, std::istream::pos_type position)
+template <typename Input>
+void rewind(Input& in, std::streampos position)
 {
     in.clear();
     in.seekg(position);
 }
 
 // Room for at most count records, never more than the input left could hold.
-std::size_t boundedReserve(std::istream& in, std::uint32_t count, std::streamoff minRecordBytes)
+template <typename Input>
+std::size_t boundedReserve(Input& in, std::uint32_t count, std::streamoff minRecordBytes)
 {
-    const std::istream::pos_type here = markPosition(in);
-    if (here == std::istream::pos_type(-1))
+    const std::streampos here = markPosition(in);
+    if (here == std::streampos(-1))
         return 0;
     const std::ios_base::iostate state = in.rdstate();
     in.clear();
     in.seekg(0, std::ios::end);
-    const std::istream::pos_type end = in.tellg();
+    const std::streampos end = in.tellg();
     in.seekg(here);
     in.clear(state);
-    if (end == std::istream::pos_type(-1) || end < here)
+    if (end == std::streampos(-1) || end < here)
         return 0;
     return static_cast<std::size_t>(std::min<std::streamoff>(count, (end - here) / minRecordBytes));
 }
 
-template <typename Number>
-void readHex(std::istream& in, Number& value)
+void readHex(std::istream& in, std::uint32_t& value)
 {
     in.setf(std::ios::hex, std::ios::basefield);
     in >> value;
     in.setf(std::ios::dec, std::ios::basefield);
+}
+
+void readHex(StreamTokenReader& in, std::uint32_t& value)
+{
+    in.readHex(value);
 }
 
 } // namespace
@@ -106,6 +114,14 @@ void PiePolygon<UVType, T, N>::clear()
 template <typename UVType, typename T, unsigned N>
 bool PiePolygon<UVType, T, N>::read(std::istream& in)
 {
+    StreamTokenReader tokens(in);
+    return readFrom(tokens);
+}
+
+template <typename UVType, typename T, unsigned N>
+template <typename Input>
+bool PiePolygon<UVType, T, N>::readFrom(Input& in)
+{
     clear();
     readHex(in, flags);
     in >> vertexCount;
@@ -130,6 +146,14 @@ bool PiePolygon<UVType, T, N>::read(std::istream& in)
 
 template <typename V, typename P, typename C>
 bool APieLevel<V, P, C>::read(std::istream& in)
+{
+    StreamTokenReader tokens(in);
+    return readFrom(tokens);
+}
+
+template <typename V, typename P, typename C>
+template <typename Input>
+bool APieLevel<V, P, C>::readFrom(Input& in)
 {
     clear();
     auto fail = [this] {
@@ -160,12 +184,12 @@ bool APieLevel<V, P, C>::read(std::istream& in)
     polygons.reserve(boundedReserve(in, count, kMinPolygonBytes));
     for (std::uint32_t i = 0; i < count; ++i) {
         P polygon;
-        if (!polygon.read(in))
+        if (!polygon.readFrom(in))
             return fail();
         polygons.push_back(polygon);
     }
 
-    const std::istream::pos_type beforeConnectors = markPosition(in);
+    const std::streampos beforeConnectors = markPosition(in);
     in >> word >> count;
     if (in.fail() || word != "CONNECTORS") {
         rewind(in, beforeConnectors);
@@ -189,9 +213,17 @@ bool APieLevel<V, P, C>::read(std::istream& in)
 template <typename L>
 bool APieModel<L>::read(std::istream& in)
 {
-    const std::istream::pos_type start = markPosition(in);
+    StreamTokenReader tokens(in);
+    return readFrom(tokens);
+}
+
+template <typename L>
+template <typename Input>
+bool APieModel<L>::readFrom(Input& in)
+{
+    const std::streampos start = markPosition(in);
     clear();
-    if (readHeaderBlock(in) && readTexturesBlock(in) && readLevelsBlock(in)) {
+    if (readHeaderFrom(in) && readTexturesFrom(in) && readLevelsFrom(in)) {
         if (m_skippedEvents > 0 || m_skippedAnimations > 0) {
             std::cout << "Pie" << version() << "Model::read - The file's events and animation are not kept ("
                       << m_skippedEvents << " EVENT, " << m_skippedAnimations << " ANIMOBJECT)\n";
@@ -206,6 +238,14 @@ bool APieModel<L>::read(std::istream& in)
 template <typename L>
 bool APieModel<L>::readHeaderBlock(std::istream& in)
 {
+    StreamTokenReader tokens(in);
+    return readHeaderFrom(tokens);
+}
+
+template <typename L>
+template <typename Input>
+bool APieModel<L>::readHeaderFrom(Input& in)
+{
     std::string word;
     std::uint32_t ignoredVersion = 0;
     in >> word >> ignoredVersion;
@@ -219,13 +259,29 @@ bool APieModel<L>::readHeaderBlock(std::istream& in)
 template <typename L>
 bool APieModel<L>::readTexturesBlock(std::istream& in)
 {
-    if (!readTextureDirective(in))
+    StreamTokenReader tokens(in);
+    return readTexturesFrom(tokens);
+}
+
+template <typename L>
+template <typename Input>
+bool APieModel<L>::readTexturesFrom(Input& in)
+{
+    if (!readTextureDirectiveFrom(in))
         return false;
-    return version() < 3 || readNormalMapDirective(in);
+    return version() < 3 || readNormalMapFrom(in);
 }
 
 template <typename L>
 bool APieModel<L>::readTextureDirective(std::istream& in)
+{
+    StreamTokenReader tokens(in);
+    return readTextureDirectiveFrom(tokens);
+}
+
+template <typename L>
+template <typename Input>
+bool APieModel<L>::readTextureDirectiveFrom(Input& in)
 {
     std::string word;
     std::uint32_t ignoredPage = 0;
@@ -242,7 +298,15 @@ bool APieModel<L>::readTextureDirective(std::istream& in)
 template <typename L>
 bool APieModel<L>::readNormalMapDirective(std::istream& in)
 {
-    const std::istream::pos_type start = markPosition(in);
+    StreamTokenReader tokens(in);
+    return readNormalMapFrom(tokens);
+}
+
+template <typename L>
+template <typename Input>
+bool APieModel<L>::readNormalMapFrom(Input& in)
+{
+    const std::streampos start = markPosition(in);
     std::string word;
     std::uint32_t ignoredPage = 0;
     in >> word >> ignoredPage >> normalMapName;
@@ -260,6 +324,14 @@ bool APieModel<L>::readNormalMapDirective(std::istream& in)
 template <typename L>
 bool APieModel<L>::readLevelsBlock(std::istream& in)
 {
+    StreamTokenReader tokens(in);
+    return readLevelsFrom(tokens);
+}
+
+template <typename L>
+template <typename Input>
+bool APieModel<L>::readLevelsFrom(Input& in)
+{
     std::string word;
     in >> word;
     while (!in.fail() && word == "EVENT") {
@@ -276,7 +348,7 @@ bool APieModel<L>::readLevelsBlock(std::istream& in)
         return false;
     for (std::uint32_t i = 0; i < count; ++i) {
         L level;
-        if (!level.read(in) || !skipAnimationBlock(in))
+        if (!level.readFrom(in) || !skipAnimationBlock(in))
             return false;
         levels.push_back(std::move(level));
     }
@@ -284,9 +356,10 @@ bool APieModel<L>::readLevelsBlock(std::istream& in)
 }
 
 template <typename L>
-bool APieModel<L>::skipAnimationBlock(std::istream& in)
+template <typename Input>
+bool APieModel<L>::skipAnimationBlock(Input& in)
 {
-    const std::istream::pos_type start = markPosition(in);
+    const std::streampos start = markPosition(in);
     std::string word;
     in >> word;
     if (in.fail() || word != "ANIMOBJECT") {
@@ -329,3 +402,10 @@ template bool APieModel<Pie3Level>::readTexturesBlock(std::istream&);
 template bool APieModel<Pie3Level>::readTextureDirective(std::istream&);
 template bool APieModel<Pie3Level>::readNormalMapDirective(std::istream&);
 template bool APieModel<Pie3Level>::readLevelsBlock(std::istream&);
+
+template bool PiePolygon<UV<unsigned short>, unsigned short, 16u>::readFrom(std::istream&);
+template bool PiePolygon<Pie3UV, float, 3u>::readFrom(std::istream&);
+template bool APieLevel<Vertex<int>, Pie2Polygon, PieConnector<Vertex<int>>>::readFrom(std::istream&);
+template bool APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector>::readFrom(std::istream&);
+template bool APieModel<Pie2Level>::readFrom(std::istream&);
+template bool APieModel<Pie3Level>::readFrom(std::istream&);

@@ -1,24 +1,36 @@
-// The PIE writer: one directive or record per line, numbers in the stream's own formatting,
-// flags in lower-case hexadecimal without prefix.
+// The PIE writer: one directive or record per line, numbers in the stream's own formatting
+// (built in a TextBuffer), flags in lower-case hexadecimal without prefix.
 
 #include "piemodel.h"
+#include "textbuffer.h"
 
 #include <algorithm>
 
 namespace {
 
-template <typename Number>
-void writeHex(std::ostream& out, Number value)
+template <typename Position>
+void appendPositionLine(TextBuffer& text, const Position& p)
 {
-    out.setf(std::ios::hex, std::ios::basefield);
-    out << value;
-    out.setf(std::ios::dec, std::ios::basefield);
+    text << '\t' << p.x << ' ' << p.y << ' ' << p.z << '\n';
 }
 
-template <typename Position>
-void writePositionLine(std::ostream& out, const Position& p)
+template <typename UVType, typename T, unsigned N>
+void appendPolygon(TextBuffer& text, const PiePolygon<UVType, T, N>& polygon)
 {
-    out << '\t' << p.x << ' ' << p.y << ' ' << p.z << '\n';
+    const unsigned corners = std::min<unsigned>(polygon.vertexCount, N);
+    text.appendHex(polygon.flags);
+    text << ' ' << polygon.vertexCount << ' ';
+    for (unsigned i = 0; i < corners; ++i)
+        text << polygon.indices[i] << ' ';
+    if (polygon.flags & PieFlagTexAnim)
+        text << polygon.frames << ' ' << polygon.playbackRate << ' ' << polygon.frameWidth << ' '
+             << polygon.frameHeight << ' ';
+    for (unsigned i = 0; i < corners; ++i) {
+        if (i > 0)
+            text << ' ';
+        text << polygon.uvs[i].u << ' ' << polygon.uvs[i].v;
+    }
+    text << '\n';
 }
 
 } // namespace
@@ -26,54 +38,55 @@ void writePositionLine(std::ostream& out, const Position& p)
 template <typename UVType, typename T, unsigned N>
 void PiePolygon<UVType, T, N>::write(std::ostream& out) const
 {
-    const unsigned corners = std::min<unsigned>(vertexCount, N);
-    writeHex(out, flags);
-    out << ' ' << vertexCount << ' ';
-    for (unsigned i = 0; i < corners; ++i)
-        out << indices[i] << ' ';
-    if (flags & PieFlagTexAnim)
-        out << frames << ' ' << playbackRate << ' ' << frameWidth << ' ' << frameHeight << ' ';
-    for (unsigned i = 0; i < corners; ++i)
-        out << (i == 0 ? "" : " ") << uvs[i].u << ' ' << uvs[i].v;
-    out << '\n';
+    TextBuffer text;
+    appendPolygon(text, *this);
+    text.flush(out);
 }
 
 template <typename V, typename P, typename C>
 void APieLevel<V, P, C>::write(std::ostream& out) const
 {
-    out << "POINTS " << points.size() << '\n';
-    for (const V& point : points)
-        writePositionLine(out, point);
-    out << "POLYGONS " << polygons.size() << '\n';
-    for (const P& polygon : polygons) {
-        out << '\t';
-        polygon.write(out);
+    TextBuffer text;
+    text << "POINTS " << points.size() << '\n';
+    for (const V& point : points) {
+        appendPositionLine(text, point);
+        text.flushIfLarge(out);
     }
-    if (connectors.empty())
-        return;
-    out << "CONNECTORS " << connectors.size() << '\n';
-    for (const C& connector : connectors)
-        writePositionLine(out, connector.pos);
+    text << "POLYGONS " << polygons.size() << '\n';
+    for (const P& polygon : polygons) {
+        text << '\t';
+        appendPolygon(text, polygon);
+        text.flushIfLarge(out);
+    }
+    if (!connectors.empty()) {
+        text << "CONNECTORS " << connectors.size() << '\n';
+        for (const C& connector : connectors)
+            appendPositionLine(text, connector.pos);
+    }
+    text.flush(out);
 }
 
 template <typename L>
 void APieModel<L>::write(std::ostream& out) const
 {
-    out << "PIE " << version() << '\n';
-    out << "TYPE ";
-    writeHex(out, getType());
-    out << '\n';
+    TextBuffer text;
+    text << "PIE " << version() << '\n';
+    text << "TYPE ";
+    text.appendHex(getType());
+    text << '\n';
     // The TEXTURE line needs a name; a model without one gets the placeholder the KXM writer
     // uses too.
-    out << "TEXTURE 0 " << (textureName.empty() ? std::string("emptytex.png") : textureName) << ' '
-        << textureWidth() << ' ' << textureHeight() << '\n';
+    text << "TEXTURE 0 " << (textureName.empty() ? std::string("emptytex.png") : textureName) << ' '
+         << textureWidth() << ' ' << textureHeight() << '\n';
     if (!normalMapName.empty())
-        out << "NORMALMAP 0 " << normalMapName << '\n';
-    out << "LEVELS " << levels.size() << '\n';
+        text << "NORMALMAP 0 " << normalMapName << '\n';
+    text << "LEVELS " << levels.size() << '\n';
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        out << "LEVEL " << i + 1 << '\n';
+        text << "LEVEL " << i + 1 << '\n';
+        text.flush(out);
         levels[i].write(out);
     }
+    text.flush(out);
 }
 
 template void PiePolygon<UV<unsigned short>, unsigned short, 16u>::write(std::ostream&) const;

@@ -20,18 +20,6 @@ double cellWidthFor(float tolerance)
     return width;
 }
 
-// A full 64-bit mix: cell indices of regular meshes are multiples of large powers of two, so
-// their low bits alone would pile up in a few slots.
-std::uint64_t mix(std::uint64_t k)
-{
-    k ^= k >> 33;
-    k *= 0xff51afd7ed558ccdull;
-    k ^= k >> 33;
-    k *= 0xc4ceb9fe1a85ec53ull;
-    k ^= k >> 33;
-    return k;
-}
-
 } // namespace
 
 PositionGrid::PositionGrid(float tolerance, std::size_t expectedPositions)
@@ -80,8 +68,8 @@ PositionGrid::CellRange PositionGrid::cellsAround(const Vertex<float>& p) const
 
 std::uint64_t PositionGrid::hashOf(const Cell& cell)
 {
-    return mix(static_cast<std::uint64_t>(cell.x)
-               ^ mix(static_cast<std::uint64_t>(cell.y) ^ mix(static_cast<std::uint64_t>(cell.z))));
+    return mixHashBits(static_cast<std::uint64_t>(cell.x)
+                       ^ mixHashBits(static_cast<std::uint64_t>(cell.y) ^ mixHashBits(static_cast<std::uint64_t>(cell.z))));
 }
 
 // The slot that holds the cell, or the free slot where it would go.

@@ -7,6 +7,18 @@
 #include <cstdint>
 #include <vector>
 
+// A full 64-bit mix for hash tables: the coordinates of regular meshes are multiples of large
+// powers of two, so their low bits alone would pile up in a few slots.
+inline std::uint64_t mixHashBits(std::uint64_t k)
+{
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdull;
+    k ^= k >> 33;
+    k *= 0xc4ceb9fe1a85ec53ull;
+    k ^= k >> 33;
+    return k;
+}
+
 // Positions in a hash grid, for finding the earlier positions that lie within a tolerance of
 // a given one in each coordinate (compared in float, |a - b| <= tolerance).
 //

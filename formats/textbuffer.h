@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <type_traits>
@@ -47,6 +48,14 @@ public:
         const auto result = std::to_chars(digits, digits + sizeof digits, value);
         m_text.append(digits, result.ptr);
         return *this;
+    }
+
+    // In lower-case hexadecimal without prefix, as a stream set to std::hex prints it.
+    void appendHex(std::uint32_t value)
+    {
+        char digits[8];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value, 16);
+        m_text.append(digits, result.ptr);
     }
 
     // Hands the text to out once it has grown large; call flush at the end.

@@ -27,10 +27,16 @@ public:
     bool fail() const { return m_fail; }
     bool eof() const { return m_eof; }
     bool good() const { return !m_fail && !m_eof; }
-    void clear()
+    void clear(std::ios_base::iostate state = std::ios_base::goodbit)
     {
-        m_fail = false;
-        m_eof = false;
+        m_fail = (state & (std::ios_base::failbit | std::ios_base::badbit)) != 0;
+        m_eof = (state & std::ios_base::eofbit) != 0;
+    }
+    void setstate(std::ios_base::iostate state) { clear(rdstate() | state); }
+    std::ios_base::iostate rdstate() const
+    {
+        return (m_fail ? std::ios_base::failbit : std::ios_base::goodbit)
+               | (m_eof ? std::ios_base::eofbit : std::ios_base::goodbit);
     }
 
     BasicTokenReader& operator>>(std::string& word)
@@ -60,23 +66,9 @@ public:
         return *this;
     }
 
-    // int reads as long and is then narrowed, as std::istream does.
-    BasicTokenReader& operator>>(int& value)
-    {
-        long wide = 0;
-        if (!extractInteger(wide))
-            return *this;
-        if (wide < std::numeric_limits<int>::min()) {
-            m_fail = true;
-            value = std::numeric_limits<int>::min();
-        } else if (wide > std::numeric_limits<int>::max()) {
-            m_fail = true;
-            value = std::numeric_limits<int>::max();
-        } else {
-            value = static_cast<int>(wide);
-        }
-        return *this;
-    }
+    // int and short read as long and are then narrowed, as std::istream does.
+    BasicTokenReader& operator>>(int& value) { return extractNarrowed(value); }
+    BasicTokenReader& operator>>(short& value) { return extractNarrowed(value); }
 
     BasicTokenReader& operator>>(unsigned int& value)
     {
@@ -87,6 +79,15 @@ public:
     BasicTokenReader& operator>>(unsigned short& value)
     {
         extractInteger(value);
+        return *this;
+    }
+
+    // An unsigned number in base 16, as a stream set to std::hex reads it: an optional sign,
+    // an optional "0x" or "0X" after a first zero, hexadecimal digits of either case.
+    BasicTokenReader& readHex(unsigned int& value)
+    {
+        if (sentry())
+            parseInteger(value, 16);
         return *this;
     }
 
@@ -110,6 +111,32 @@ public:
 
     // The next character without taking it, or EOF.
     int peek() { return m_buffer.sgetc(); }
+
+    // Positions as std::istream's tellg and seekg give and take them: -1 (and failed) on a
+    // reader that is not good; seeking clears the end-of-input flag first and fails when the
+    // buffer cannot.
+    std::streampos tellg()
+    {
+        if (m_fail || m_eof) {
+            m_fail = true;
+            return std::streampos(-1);
+        }
+        return m_buffer.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    }
+    BasicTokenReader& seekg(std::streampos position)
+    {
+        m_eof = false;
+        if (!m_fail && m_buffer.pubseekpos(position, std::ios_base::in) == std::streampos(-1))
+            m_fail = true;
+        return *this;
+    }
+    BasicTokenReader& seekg(std::streamoff offset, std::ios_base::seekdir direction)
+    {
+        m_eof = false;
+        if (!m_fail && m_buffer.pubseekoff(offset, direction, std::ios_base::in) == std::streampos(-1))
+            m_fail = true;
+        return *this;
+    }
 
 private:
     static constexpr int kEof = std::char_traits<char>::eof();
@@ -143,14 +170,44 @@ private:
     {
         if (!sentry())
             return false;
-        parseInteger(value);
+        parseInteger(value, 10);
         return true;
     }
 
-    // num_get's integer scan in base 10: an optional sign, digits; unsigned types take a minus
+    template <typename Narrow>
+    BasicTokenReader& extractNarrowed(Narrow& value)
+    {
+        long wide = 0;
+        if (!extractInteger(wide))
+            return *this;
+        if (wide < std::numeric_limits<Narrow>::min()) {
+            m_fail = true;
+            value = std::numeric_limits<Narrow>::min();
+        } else if (wide > std::numeric_limits<Narrow>::max()) {
+            m_fail = true;
+            value = std::numeric_limits<Narrow>::max();
+        } else {
+            value = static_cast<Narrow>(wide);
+        }
+        return *this;
+    }
+
+    static int digitValue(int c, int base)
+    {
+        if (isDigit(c))
+            return c - '0';
+        if (base == 16 && c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (base == 16 && c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    // num_get's integer scan: an optional sign, in base 16 an optional "0x" after a first
+    // zero (which then no longer counts as a digit), digits; unsigned types take a minus
     // sign and negate modulo 2^n.
     template <typename T>
-    void parseInteger(T& value)
+    void parseInteger(T& value, int base)
     {
         using Unsigned = std::make_unsigned_t<T>;
         int c = m_buffer.sgetc();
@@ -163,17 +220,28 @@ private:
         const Unsigned limit = (negative && std::is_signed_v<T>)
                                    ? static_cast<Unsigned>(-static_cast<Unsigned>(std::numeric_limits<T>::min()))
                                    : static_cast<Unsigned>(std::numeric_limits<T>::max());
-        const Unsigned limitByTen = limit / 10;
+        const auto unsignedBase = static_cast<Unsigned>(base);
+        const Unsigned limitByBase = static_cast<Unsigned>(limit / unsignedBase);
         Unsigned result = 0;
         bool foundDigit = false;
         bool overflow = false;
-        while (c != kEof && isDigit(c)) {
-            const Unsigned digit = static_cast<Unsigned>(c - '0');
+        if (base == 16 && c == '0') {
             foundDigit = true;
-            if (result > limitByTen) {
+            m_buffer.sbumpc();
+            c = m_buffer.sgetc();
+            if (c == 'x' || c == 'X') {
+                foundDigit = false;
+                m_buffer.sbumpc();
+                c = m_buffer.sgetc();
+            }
+        }
+        for (int digitOf = digitValue(c, base); c != kEof && digitOf >= 0; digitOf = digitValue(c, base)) {
+            const auto digit = static_cast<Unsigned>(digitOf);
+            foundDigit = true;
+            if (result > limitByBase) {
                 overflow = true;
             } else {
-                result = static_cast<Unsigned>(result * 10);
+                result = static_cast<Unsigned>(result * unsignedBase);
                 overflow |= result > static_cast<Unsigned>(limit - digit);
                 result = static_cast<Unsigned>(result + digit);
             }
@@ -310,4 +378,15 @@ public:
 
 private:
     std::istream& m_stream;
+};
+
+// A token reader over characters in memory that holds its own buffer.
+class MemoryTokenReader : private MemoryBuffer, public BasicTokenReader<MemoryBuffer> {
+public:
+    MemoryTokenReader(const char* begin, const char* end)
+        : MemoryBuffer(begin, end), BasicTokenReader<MemoryBuffer>(static_cast<MemoryBuffer&>(*this))
+    {
+    }
+    MemoryTokenReader(const MemoryTokenReader&) = delete;
+    MemoryTokenReader& operator=(const MemoryTokenReader&) = delete;
 };

@@ -11,6 +11,7 @@
 
 struct ObjFace;
 struct ObjExportLists;
+class TextBuffer;
 class Pie3Level;
 // lib3ds' mesh record (lib3ds/types.h); only formats/ sees inside it.
 struct Lib3dsMesh;
@@ -40,8 +41,9 @@ public:
     // kMaxMeshVertices vertices.
     bool buildFromOBJFaces(const std::vector<ObjFace>& faces, const std::vector<Vertex<float>>& positions,
                            const std::vector<UV<float>>& textureCoordinates);
-    // OBJ export: this mesh's object block, numbering its corners in the model's shared lists.
-    void writeOBJBlock(std::ostream& block, ObjExportLists& lists) const;
+    // OBJ export: this mesh's object block (after two line feeds), numbering its corners in the
+    // model's shared lists.
+    void writeOBJBlock(TextBuffer& blocks, ObjExportLists& lists) const;
     // One point per position (within FLT_EPSILON), one textured triangle per triangle, the
     // first texture-coordinate set, the connectors.
     virtual Pie3Level toPie3Level() const;

@@ -19,9 +19,9 @@ ctest --test-dir build/asan --output-on-failure -L core -j "$(nproc)"
 if command -v clang++ >/dev/null; then
   cmake --preset fuzz
   cmake --build --preset fuzz
-  for target in kxm pie obj threeds; do
-    inputs=("fuzz/corpus/$target")
-    [ -d "tests/data/$target/regressions" ] && inputs+=("tests/data/$target/regressions")
+  source scripts/fuzztargets.sh
+  for target in "${fuzz_targets[@]}"; do
+    mapfile -t inputs < <(fuzz_inputs "$target")
     build/fuzz/fuzz/fuzz_"$target" -runs=0 -timeout=5 -rss_limit_mb=512 "${inputs[@]}"
   done
 fi

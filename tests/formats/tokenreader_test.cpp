@@ -9,6 +9,25 @@
 
 namespace {
 
+// An unsigned number read in base 16: the stream set to std::hex, the reader's readHex.
+struct HexNumber {
+    unsigned int value = 7;
+};
+
+std::istream& operator>>(std::istream& in, HexNumber& number)
+{
+    in.setf(std::ios::hex, std::ios::basefield);
+    in >> number.value;
+    in.setf(std::ios::dec, std::ios::basefield);
+    return in;
+}
+
+template <typename Buffer>
+BasicTokenReader<Buffer>& operator>>(BasicTokenReader<Buffer>& reader, HexNumber& number)
+{
+    return reader.readHex(number.value);
+}
+
 // What a run of extractions of one type produced: each value with the stream flags after it,
 // and what was left unread.
 struct Trace {
@@ -25,6 +44,8 @@ std::string describe(const T& value)
         return std::to_string(bits);
     } else if constexpr (std::is_same_v<T, std::string>) {
         return "'" + value + "'";
+    } else if constexpr (std::is_same_v<T, HexNumber>) {
+        return std::to_string(value.value);
     } else {
         return std::to_string(value);
     }
@@ -43,6 +64,8 @@ T sentinel()
 {
     if constexpr (std::is_same_v<T, std::string>)
         return "unchanged";
+    else if constexpr (std::is_same_v<T, HexNumber>)
+        return HexNumber{};
     else
         return static_cast<T>(7);
 }
@@ -121,6 +144,8 @@ const std::vector<std::string> kTrickyTokens = {
     "1" + std::string(200, '0'), "0." + std::string(200, '0') + "1", "1e999999999999999999",
     "\r\n12\r\n", "12\r", "\v\f 7\t8", "7\n", "0 1 2", "1 2", "TRUE", "true", "2", "01", "1\x01",
     "\xff" "5", "5\xe9", "--5", "+-5", "e5", ".e5", "0e", "0.e1",
+    "0x", "0xg", "-0x1f", "0x0x1", "00x5", "0XaB", "ffffffff", "FFFFFFFF0", "100000000", "-ffffffff",
+    "7fff", "32767", "32768", "-32768", "-32769", "4200", "10200 3", "x5",
 };
 
 } // namespace
@@ -140,6 +165,47 @@ TEST(TokenReader, ReadsIntegersLikeAStream)
     expectSameForAll<int>(kTrickyTokens);
     expectSameForAll<unsigned int>(kTrickyTokens);
     expectSameForAll<unsigned short>(kTrickyTokens);
+    expectSameForAll<short>(kTrickyTokens);
+}
+
+TEST(TokenReader, ReadsHexadecimalLikeAStreamSetToHex)
+{
+    expectSameForAll<HexNumber>(kTrickyTokens);
+}
+
+// A look-ahead that rewinds, as the PIE reader does: positions and flags as the stream's own.
+TEST(TokenReader, TellsAndSeeksLikeAStream)
+{
+    for (const std::string input : {"LEVEL 1 POINTS", "a b", "a", "7 x"}) {
+        SCOPED_TRACE(input);
+        std::istringstream reference(input);
+        std::istringstream viaReader(input);
+        // Two rounds of: mark, read a word and a number, rewind, read the word again.
+        auto traceOf = [](auto& in) {
+            std::string trace;
+            std::string word;
+            int number = 0;
+            for (int round = 0; round < 2; ++round) {
+                const std::streampos start = in.tellg();
+                in >> word >> number;
+                trace += word + std::to_string(number) + (in.fail() ? "F" : "") + (in.eof() ? "E" : "");
+                trace += std::to_string(in.tellg()) + " ";
+                in.clear();
+                in.seekg(start);
+                trace += std::to_string(in.tellg()) + " ";
+                in >> word;
+            }
+            return trace;
+        };
+        std::string trace;
+        {
+            StreamTokenReader reader(viaReader);
+            trace = traceOf(reader);
+        }
+        const std::string expected = traceOf(reference);
+        EXPECT_EQ(trace, expected);
+        EXPECT_EQ(viaReader.rdstate(), reference.rdstate());
+    }
 }
 
 TEST(TokenReader, ReadsBooleansLikeAStreamWithoutBoolalpha)
@@ -150,7 +216,7 @@ TEST(TokenReader, ReadsBooleansLikeAStreamWithoutBoolalpha)
 TEST(TokenReader, AgreesWithTheStreamOnRandomText)
 {
     // Short strings over the characters that matter to number and word scanning.
-    const std::string alphabet = "0123456789+-.eExXainf \t\r\n\v";
+    const std::string alphabet = "0123456789+-.eExXainfFbc \t\r\n\v";
     std::mt19937 random(20261221);
     for (int i = 0; i < 4000; ++i) {
         std::string input;
@@ -161,6 +227,8 @@ TEST(TokenReader, AgreesWithTheStreamOnRandomText)
         expectSameAsStream<int>(input, 4);
         expectSameAsStream<unsigned int>(input, 4);
         expectSameAsStream<unsigned short>(input, 4);
+        expectSameAsStream<short>(input, 4);
+        expectSameAsStream<HexNumber>(input, 4);
         expectSameAsStream<bool>(input, 4);
         expectSameAsStream<std::string>(input, 4);
         if (HasFailure())

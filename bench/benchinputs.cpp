@@ -1,0 +1,40 @@
+// Writes the inputs of scripts/bench-vs-assimp.sh into a folder: grid.obj (65,536 vertices,
+// 130,050 triangles, with texture coordinates, as two objects), objects.obj (40 objects, 144,000 vertices)
+// through ORVA's own OBJ writer, and points.pie (a PIE 3 model of 30,000 points).
+
+#include "benchmodels.h"
+
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+template <typename Write>
+bool writeFile(const std::string& path, Write write)
+{
+    std::ofstream out(path, std::ios::binary);
+    write(out);
+    out.close();
+    if (!out) {
+        std::cerr << "orva-bench-inputs: cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2) {
+        std::cerr << "usage: orva-bench-inputs FOLDER\n";
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const bool written = writeFile(folder + "/grid.obj", [](std::ostream& out) { benchmodels::gridModel().exportToOBJ(out); })
+                         && writeFile(folder + "/objects.obj",
+                                      [](std::ostream& out) { benchmodels::objectsModel().exportToOBJ(out); })
+                         && writeFile(folder + "/points.pie", [](std::ostream& out) { out << benchmodels::pie3Text(); });
+    return written ? 0 : 1;
+}

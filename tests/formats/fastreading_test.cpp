@@ -1,0 +1,209 @@
+// The fast readers against their std::istream references: the same result, model, messages
+// and stream position for tricky and damaged input; the vertex numbering against a plain
+// std::map where near-equal keys make the map's search path matter.
+
+#include "objrecords.h"
+#include "readercomparison.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+
+namespace {
+
+std::string fixture(const std::string& path)
+{
+    std::ifstream in(std::string(ORVA_TEST_DATA_DIR) + "/" + path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::vector<std::string> kObjInputs = {
+    "",
+    "\n",
+    "v 1 2 3\nv 4 5 6\nv 7 8 9\nf 1 2 3",
+    "v 1 2 3\nv 4 5 6\nv 7 8 9\nf 1 2 3\n",
+    "v 1 2 3\r\nv 4 5 6\r\nv 7 8 9\r\nvt 0.5 0.5\r\nf 1/1 2/1 3/1\r\n",
+    "v +5 -0 1e5\nv inf 0 0\nv 0 0 0\nf 1 2 3\n",
+    "v 0x10 1 2\n",
+    "v 1.5.5 2 3\n",
+    "v 12abc 2 3\n",
+    "v 3.5e38 0 0\n",
+    "v 1 2\n",
+    "vt 0.5\n",
+    "vt 1e-50 -1e-50\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2/1 3/1\n",
+    "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3 4\nf -1 -2 -3\nf 1/0/1 2//1 3/x\n",
+    "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n",
+    "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/5 2 3\n",
+    "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 99999999999999999999999 2 3\n",
+    "o first\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\no bad/name\nf 3 2 1\no\nf 1 2 3\n",
+    "  # comment\n\t!v 1 2 3\n  l 1 2\np 1\nl 2 3\nvn 0 0 1\nvp 1\ns off\ng group\nusemtl x\n",
+    "v 1 2 3 extra\nv\t4\v5\f6\nv 7 8 9\nf\t1\t2\t3\n",
+    "v 1 2 3\0\nv 4 5 6\nv 7 8 9\nf 1 2 3",
+};
+
+} // namespace
+
+TEST(FastReading, ObjMatchesTheStreamReader)
+{
+    for (const std::string& input : kObjInputs) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(readercomparison::objDifference(input), "");
+    }
+    for (const char* name : {"obj/groups-crlf-colours.obj", "obj/objects-materials-normals.obj",
+                             "obj/relative-indices.obj"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readercomparison::objDifference(fixture(name)), "");
+    }
+}
+
+TEST(FastReading, PieMatchesTheStreamReader)
+{
+    const std::string header3 = "PIE 3\nTYPE 10200\nTEXTURE 0 page-7.png 0 0\n";
+    const std::vector<std::string> inputs = {
+        "",
+        "PIE",
+        "PIE 2\nTYPE 0x200\nTEXTURE 0 a.png 256 256\nLEVELS 0\n",
+        "PIE 2\nTYPE 0X4200\nTEXTURE 0 a.png 256 256\nLEVELS 0",
+        "PIE 2\nTYPE zz\nTEXTURE 0 a.png 256 256\nLEVELS 0\n",
+        "PIE 2\nTYPE -200\nTEXTURE 0 a.png 256 256\nLEVELS 0\n",
+        "PIE 2\nTYPE 200\nTEXTURE 0 a.png 256 256\nLEVELS 1\nLEVEL 1\nPOINTS 3\n0 0 0\n-32769 70000 +5\n1 2 3\n"
+        "POLYGONS 2\n4200 3 0 1 2 4 1 16 16 0 0 16 0 16 16\n0x200 3 0 1 32768 65536 0 -1 0 0 0\n",
+        "PIE 2\nTYPE 200\nTEXTURE 0 a.png 256 256\nLEVELS 1\nLEVEL 1\nPOINTS 3\n0 0 0\n1 0 0\n0 1 0\n"
+        "POLYGONS 1\n200 3 0 1 2 0 0 16 0 16\n",
+        header3 + "NORMALMAP 0 n.png\nLEVELS 1\nLEVEL 1\nPOINTS 3\n0 0 0\n1e5 -0 .5\n3.5e38 1 2\nPOLYGONS 1\n"
+                  "200 3 0 1 2 0 0 1 0 1 1\nCONNECTORS 2\n1 2 3\n4 5",
+        header3 + "LEVELS 1\nLEVEL 1\nPOINTS 3\n0 0 0\n1 0 0\n0 1 0\nPOLYGONS 1\n200 3 0 1 2 0 0 1 0 1 1\n"
+                  "CONNECTORZ 1\n",
+        header3 + "LEVELS 1\nLEVEL 1\nPOINTS 3\n0 0 0\n1 0 0\n0 1 0\nPOLYGONS 1\n200 3 0 1 2 0 0 1 0 1 1\n"
+                  "ANIMOBJECT 100 0 1\n0 0 0 0 0 0 0 1000 1000 1000\nANIMOBJECT",
+        header3 + "LEVELS 1\nLEVEL 1\nPOINTS 4000000000\n0 0 0\n",
+        header3 + "LEVELS 1\r\nLEVEL 1\r\nPOINTS 1\r\n0 0 0\r\nPOLYGONS 1\r\n200 4 0 0 0 0\r\n",
+        "EVENT 1 a.pie\n" + header3,
+    };
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(readercomparison::pieDifference<Pie2Model>(input), "");
+        EXPECT_EQ(readercomparison::pieDifference<Pie3Model>(input), "");
+    }
+}
+
+// Fixtures with random bytes replaced, inserted and removed: whatever the damage, both
+// readers of a format agree.
+TEST(FastReading, DamagedFilesReadAlike)
+{
+    const std::string alphabet = "0123456789 \n\r\t-+.eExXabf/#ovtPIELVNS";
+    std::mt19937 random(1221);
+    for (const char* name : {"obj/groups-crlf-colours.obj", "obj/relative-indices.obj", "pie/quad_v2.pie",
+                             "pie/events_v2.pie", "pie/events_v3.pie", "pie/tank.pie"}) {
+        const std::string original = fixture(name);
+        ASSERT_FALSE(original.empty()) << name;
+        for (int round = 0; round < 150; ++round) {
+            std::string damaged = original;
+            for (int edit = 0; edit < 1 + round % 4; ++edit) {
+                const std::size_t at = random() % damaged.size();
+                const char c = alphabet[random() % alphabet.size()];
+                switch (random() % 3) {
+                case 0:
+                    damaged[at] = c;
+                    break;
+                case 1:
+                    damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(at), c);
+                    break;
+                default:
+                    damaged.erase(at, 1);
+                }
+            }
+            SCOPED_TRACE(damaged);
+            ASSERT_EQ(readercomparison::anyDifference(damaged), "");
+        }
+    }
+}
+
+namespace {
+
+// Values a few float steps around 0, 1 and 2, and around the tolerance, where agreement
+// within it is not transitive.
+std::vector<float> nearValues()
+{
+    std::vector<float> values;
+    for (const float centre : {0.0f, 1.0f, 2.0f, kObjMergeTolerance}) {
+        float below = centre;
+        float above = centre;
+        values.push_back(centre);
+        for (int step = 0; step < 3; ++step) {
+            below = std::nextafter(below, -10.0f);
+            above = std::nextafter(above, 10.0f);
+            values.push_back(below);
+            values.push_back(above);
+        }
+    }
+    values.push_back(-0.0f);
+    values.push_back(0.5f * kObjMergeTolerance);
+    values.push_back(-kObjMergeTolerance);
+    return values;
+}
+
+template <typename Entry, typename Order, typename MakeEntry>
+void expectNumberingAsMap(MakeEntry makeEntry, std::uint32_t seed)
+{
+    const std::vector<float> values = nearValues();
+    std::mt19937 random(seed);
+    for (int round = 0; round < 200; ++round) {
+        ObjNumberedList<Entry, Order> list;
+        std::map<Entry, std::uint32_t, Order> reference;
+        // Mostly far-apart keys first, so the fast path runs before near keys end it.
+        const int farKeys = static_cast<int>(random() % 40);
+        for (int i = 0; i < 120; ++i) {
+            auto pick = [&] {
+                if (i < farKeys)
+                    return static_cast<float>(random() % 5) * 3.0f;
+                return values[random() % values.size()];
+            };
+            const Entry entry = makeEntry(pick);
+            const std::uint32_t expected =
+                reference.emplace(entry, static_cast<std::uint32_t>(reference.size() + 1)).first->second;
+            ASSERT_EQ(list.numberOf(entry), expected) << "round " << round << ", key " << i;
+        }
+        ASSERT_EQ(list.entries().size(), reference.size());
+    }
+}
+
+} // namespace
+
+TEST(FastReading, VertexNumbersAreTheOrderedMapsForNearEqualKeys)
+{
+    expectNumberingAsMap<Vertex<float>, ObjPositionOrder>(
+        [](auto pick) {
+            return Vertex<float>{pick(), pick(), pick()};
+        },
+        1);
+    expectNumberingAsMap<UV<float>, ObjTextureOrder>(
+        [](auto pick) {
+            return UV<float>{pick(), pick()};
+        },
+        2);
+    expectNumberingAsMap<ObjCorner, ObjCornerOrder>(
+        [](auto pick) {
+            return ObjCorner{{pick(), pick(), pick()}, {pick(), pick()}};
+        },
+        3);
+    // Keys that are not finite numbers go to the map at once.
+    expectNumberingAsMap<ObjCorner, ObjCornerOrder>(
+        [](auto pick) {
+            const float x = pick();
+            return ObjCorner{{x == 0.0f ? INFINITY : x, pick(), pick()}, {pick(), x == 1.0f ? NAN : pick()}};
+        },
+        4);
+    // One position with many texture coordinates: the map takes over from the fast path
+    // before its walk over them grows long, and must pick up its numbering exactly.
+    expectNumberingAsMap<ObjCorner, ObjCornerOrder>(
+        [count = 0](auto pick) mutable {
+            ++count;
+            return ObjCorner{{1, 2, 3}, {static_cast<float>(count % 90) * 3.0f, count > 100 ? pick() : 0.0f}};
+        },
+        5);
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+// Runs the fast readers and their std::istream references on the same bytes and describes
+// the first difference in result, model, messages or where the stream was left ("" when none).
+// Shared by the differential tests and the fuzz target.
+
+#include "kxm.h"
+#include "modelbuilders.h"
+#include "objreading.h"
+#include "piemodel.h"
+#include "streamcapture.h"
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace readercomparison {
+
+struct Outcome {
+    bool ok = false;
+    std::string model;
+    std::string messages;
+    std::string after;
+};
+
+inline std::string difference(const Outcome& reference, const Outcome& fast)
+{
+    if (reference.ok != fast.ok)
+        return std::string("result ") + (reference.ok ? "true" : "false") + " vs " + (fast.ok ? "true" : "false");
+    if (reference.model != fast.model)
+        return "model:\n" + reference.model + "\nvs\n" + fast.model;
+    if (reference.messages != fast.messages)
+        return "messages '" + reference.messages + "' vs '" + fast.messages + "'";
+    if (reference.after != fast.after)
+        return "stream left " + reference.after + " vs " + fast.after;
+    return {};
+}
+
+template <typename Read>
+Outcome run(const std::string& bytes, Read read)
+{
+    Outcome outcome;
+    std::istringstream in(bytes);
+    StreamCapture output(std::cout);
+    StreamCapture errors(std::cerr);
+    outcome.ok = read(in, outcome.model);
+    outcome.messages = output.text() + "|" + errors.text();
+    const std::ios_base::iostate state = in.rdstate();
+    in.clear();
+    outcome.after = std::to_string(state) + "@" + std::to_string(in.tellg());
+    return outcome;
+}
+
+inline std::string describeMeshes(const std::vector<Mesh>& meshes)
+{
+    KXM model;
+    for (const Mesh& mesh : meshes)
+        model.addMesh(mesh);
+    // The KXM text shows what differs; the field comparison catches what six digits hide.
+    return writeKxm(model);
+}
+
+// The OBJ readers. Meshes are compared exactly, against the first reader's meshes.
+inline std::string objDifference(const std::string& bytes)
+{
+    std::vector<Mesh> referenceMeshes;
+    std::vector<Mesh> fastMeshes;
+    const Outcome reference = run(bytes, [&](std::istream& in, std::string& model) {
+        const bool ok = readObjMeshesByStreams(in, referenceMeshes);
+        model = describeMeshes(referenceMeshes);
+        return ok;
+    });
+    Outcome fast = run(bytes, [&](std::istream& in, std::string& model) {
+        const bool ok = readObjMeshes(in, fastMeshes);
+        model = describeMeshes(fastMeshes);
+        return ok;
+    });
+    // The fast reader takes the whole text at once; where the stream stands after a failed
+    // import is no part of its result.
+    if (!reference.ok)
+        fast.after = reference.after;
+    KXM referenceModel;
+    KXM fastModel;
+    for (const Mesh& mesh : referenceMeshes)
+        referenceModel.addMesh(mesh);
+    for (const Mesh& mesh : fastMeshes)
+        fastModel.addMesh(mesh);
+    const std::string fields = describeDifference(referenceModel, fastModel);
+    return fields.empty() ? difference(reference, fast) : fields;
+}
+
+template <typename Model>
+std::string describePie(const Model& pie)
+{
+    std::ostringstream text;
+    text << std::hexfloat << pie.textureName << ' ' << pie.normalMapName << ' ' << pie.tcMaskName << ' ' << pie.type
+         << '\n';
+    for (const auto& level : pie.levels) {
+        text << "level\n";
+        for (const auto& point : level.points)
+            text << point.x << ' ' << point.y << ' ' << point.z << '\n';
+        for (const auto& polygon : level.polygons) {
+            text << polygon.flags << ' ' << polygon.vertexCount << ' ' << polygon.frames << ' '
+                 << polygon.playbackRate << ' ' << polygon.frameWidth << ' ' << polygon.frameHeight << ':';
+            for (unsigned i = 0; i < sizeof polygon.indices / sizeof polygon.indices[0]; ++i)
+                text << ' ' << polygon.indices[i] << ' ' << polygon.uvs[i].u << ' ' << polygon.uvs[i].v;
+            text << '\n';
+        }
+        for (const auto& connector : level.connectors)
+            text << "c " << connector.pos.x << ' ' << connector.pos.y << ' ' << connector.pos.z << '\n';
+    }
+    return text.str();
+}
+
+// One PIE reader version: read() through the token reader against readFrom on the stream.
+template <typename Model>
+std::string pieDifference(const std::string& bytes)
+{
+    const Outcome reference = run(bytes, [](std::istream& in, std::string& model) {
+        Model pie;
+        const bool ok = pie.readFrom(in);
+        model = describePie(pie);
+        return ok;
+    });
+    const Outcome fast = run(bytes, [](std::istream& in, std::string& model) {
+        Model pie;
+        const bool ok = pie.read(in);
+        model = describePie(pie);
+        return ok;
+    });
+    return difference(reference, fast);
+}
+
+inline std::string anyDifference(const std::string& bytes)
+{
+    std::string found = objDifference(bytes);
+    if (found.empty())
+        found = pieDifference<Pie2Model>(bytes);
+    if (found.empty())
+        found = pieDifference<Pie3Model>(bytes);
+    return found;
+}
+
+} // namespace readercomparison
