@@ -74,10 +74,15 @@ std::size_t streamWrite(void* self, const void* buffer, std::size_t size)
         stream.failed = true;
         return 0;
     }
+    std::string& output = *stream.output;
     const std::size_t at = static_cast<std::size_t>(stream.position);
-    if (stream.output->size() < at + size)
-        stream.output->resize(at + size);
-    stream.output->replace(at, size, static_cast<const char*>(buffer), size);
+    if (at == output.size()) {
+        output.append(static_cast<const char*>(buffer), size);
+    } else {
+        if (output.size() < at + size)
+            output.resize(at + size);
+        std::memcpy(&output[at], buffer, size);
+    }
     stream.position += static_cast<long>(size);
     return size;
 }
@@ -135,6 +140,12 @@ Lib3dsFilePtr readThreeDsRecords(const std::string& bytes)
 bool writeThreeDsRecords(Lib3dsFile& file, std::string& bytes)
 {
     std::string written;
+    // Room for what lib3ds writes per point (position, texture coordinate) and per face
+    // (corners, flags, smoothing group), so the text seldom grows.
+    std::size_t expected = 1 << 12;
+    for (const Lib3dsMesh* mesh = file.meshes; mesh; mesh = mesh->next)
+        expected += 20 * std::size_t{mesh->points} + 12 * std::size_t{mesh->faces} + (1 << 8);
+    written.reserve(expected);
     MemoryStream stream;
     stream.output = &written;
     IoPtr io = openIo(stream);

@@ -7,6 +7,7 @@
 #include "piesavecheck.h"
 #include "savecheck.h"
 #include "streamcapture.h"
+#include "stringoutput.h"
 #include "threedsexport.h"
 
 #include <QFile>
@@ -15,7 +16,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -43,9 +43,9 @@ bool serializeIfSavable(std::string preflightProblem, Writer writer, std::string
     problem = std::move(preflightProblem);
     if (!problem.empty())
         return false;
-    std::ostringstream out;
+    bytes.clear();
+    StringOutput out(bytes);
     writer(out);
-    bytes = out.str();
     return true;
 }
 
@@ -67,12 +67,10 @@ bool serializeByType(ModelFileType type, const KXM& model, std::string& bytes, s
         problem = threeDsSaveProblem(model);
         if (!problem.empty())
             return false;
-        std::ostringstream out;
-        if (!model.exportTo3DS(out)) {
+        if (!threeDsFileBytes(model, bytes)) {
             problem = "lib3ds cannot write the model";
             return false;
         }
-        bytes = out.str();
         return true;
     }
     }
