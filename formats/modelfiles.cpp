@@ -7,7 +7,6 @@
 #include "piesavecheck.h"
 #include "savecheck.h"
 #include "streamcapture.h"
-#include "stringoutput.h"
 #include "threedsexport.h"
 
 #include <QFile>
@@ -15,7 +14,10 @@
 #include <QSaveFile>
 
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <streambuf>
 
 #include <unistd.h>
 
@@ -36,46 +38,71 @@ bool readByType(ModelFileType type, std::istream& in, const std::string& path, K
     return false;
 }
 
-// Runs a format's writer into memory once its preflight found no problem.
-template <typename Writer>
-bool serializeIfSavable(std::string preflightProblem, Writer writer, std::string& bytes, std::string& problem)
-{
-    problem = std::move(preflightProblem);
-    if (!problem.empty())
-        return false;
-    bytes.clear();
-    StringOutput out(bytes);
-    writer(out);
-    return true;
-}
+// Writes a model that passed its format's preflight; false, with the reason, when it fails.
+using ModelWriter = std::function<bool(std::ostream& out, std::string& problem)>;
 
-// The file's bytes in the chosen format, or the reason why the model cannot be stored so.
-bool serializeByType(ModelFileType type, const KXM& model, std::string& bytes, std::string& problem)
+// The writer for the chosen format, or none and the reason why the model cannot be stored so.
+ModelWriter writerByType(ModelFileType type, const KXM& model, std::string& problem)
 {
+    const auto unlessProblem = [&problem](std::string preflightProblem, ModelWriter writer) {
+        problem = std::move(preflightProblem);
+        return problem.empty() ? std::move(writer) : ModelWriter();
+    };
     switch (type) {
     case ModelFileType::Kxm:
-        return serializeIfSavable(kxmSaveProblem(model), [&model](std::ostream& out) { model.write(out); }, bytes, problem);
+        return unlessProblem(kxmSaveProblem(model), [&model](std::ostream& out, std::string&) {
+            model.write(out);
+            return true;
+        });
     case ModelFileType::Obj:
-        return serializeIfSavable(objSaveProblem(model), [&model](std::ostream& out) { model.exportToOBJ(out); }, bytes,
-                                  problem);
+        return unlessProblem(objSaveProblem(model), [&model](std::ostream& out, std::string&) {
+            model.exportToOBJ(out);
+            return true;
+        });
     case ModelFileType::Pie: {
-        Pie3Model converted;
-        return serializeIfSavable(pieSaveProblem(model, converted),
-                                  [&converted](std::ostream& out) { converted.write(out); }, bytes, problem);
+        auto converted = std::make_shared<Pie3Model>();
+        std::string preflightProblem = pieSaveProblem(model, *converted);
+        return unlessProblem(std::move(preflightProblem), [converted](std::ostream& out, std::string&) {
+            converted->write(out);
+            return true;
+        });
     }
-    case ModelFileType::ThreeDs: {
-        problem = threeDsSaveProblem(model);
-        if (!problem.empty())
-            return false;
-        if (!threeDsFileBytes(model, bytes)) {
-            problem = "lib3ds cannot write the model";
-            return false;
-        }
-        return true;
+    case ModelFileType::ThreeDs:
+        return unlessProblem(threeDsSaveProblem(model), [&model](std::ostream& out, std::string& writeProblem) {
+            std::string bytes;
+            if (!threeDsFileBytes(model, bytes)) {
+                writeProblem = "lib3ds cannot write the model";
+                return false;
+            }
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            return true;
+        });
     }
-    }
-    return false;
+    return {};
 }
+
+// Hands everything written straight to the device, so that a file's text is never held
+// whole; the writers already pass it on in large pieces.
+class DeviceBuffer : public std::streambuf {
+public:
+    explicit DeviceBuffer(QIODevice& device) : m_device(device) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
+        return m_device.write(data, count) == count ? count : 0;
+    }
+
+private:
+    QIODevice& m_device;
+};
 
 // Write permission as the mode bits give it. Root passes every access check, so a file or
 // folder that nobody may write is taken as read-only for root too.
@@ -149,9 +176,9 @@ bool loadModelFile(const QString& fileName, KXM& model, std::string& messages)
 SaveResult saveModelFile(const QString& fileName, const KXM& model)
 {
     SaveResult result;
-    std::string bytes;
     std::string problem;
-    if (!serializeByType(modelFileType(fileName), model, bytes, problem)) {
+    const ModelWriter writer = writerByType(modelFileType(fileName), model, problem);
+    if (!writer) {
         result.error = QString::fromStdString(problem);
         return result;
     }
@@ -171,8 +198,14 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model)
         result.error = file.errorString();
         return result;
     }
-    const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (written != static_cast<qint64>(bytes.size())) {
+    DeviceBuffer buffer(file);
+    std::ostream out(&buffer);
+    if (!writer(out, problem)) {
+        result.error = QString::fromStdString(problem);
+        file.cancelWriting();
+        return result;
+    }
+    if (!out) {
         result.error = file.errorString();
         file.cancelWriting();
         return result;
