@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr std::size_t kMaxKeysWalkedAtOnePosition = 64;
+
 bool isFinite(const ObjKeyParts& parts)
 {
     return std::isfinite(parts.position.x) && std::isfinite(parts.position.y) && std::isfinite(parts.position.z)
@@ -70,10 +72,16 @@ bool ObjExactIndex::agreesWithoutEquality(const ObjKeyParts& parts, std::uint32_
             return false;
         }
         positionNumber = near;
-        for (std::uint32_t key = m_newestAtPosition[near]; key != PositionGrid::kNone; key = m_olderAtPosition[key]) {
+        std::size_t walked = 0;
+        for (std::uint32_t key = m_newestAtPosition[near]; key != PositionGrid::kNone && !agrees;
+             key = m_olderAtPosition[key]) {
             const UV<float>& uv = m_keys[key].textureCoordinate;
             if (std::fabs(uv.u - parts.textureCoordinate.u) <= kObjMergeTolerance
                 && std::fabs(uv.v - parts.textureCoordinate.v) <= kObjMergeTolerance)
+                agrees = true;
+            // A position shared by very many texture coordinates would make this walk
+            // quadratic; the ordered map takes over instead, which is exact by definition.
+            if (++walked > kMaxKeysWalkedAtOnePosition)
                 agrees = true;
         }
         return false;

@@ -214,4 +214,12 @@ TEST(FastReading, VertexNumbersAreTheOrderedMapsForNearEqualKeys)
             return ObjCorner{{x == 0.0f ? INFINITY : x, pick(), pick()}, {pick(), x == 1.0f ? NAN : pick()}};
         },
         4);
+    // One position with many texture coordinates: the map takes over from the fast path
+    // before its walk over them grows long, and must pick up its numbering exactly.
+    expectNumberingAsMap<ObjCorner, ObjCornerOrder>(
+        [count = 0](auto pick) mutable {
+            ++count;
+            return ObjCorner{{1, 2, 3}, {static_cast<float>(count % 90) * 3.0f, count > 100 ? pick() : 0.0f}};
+        },
+        5);
 }
