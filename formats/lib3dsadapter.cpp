@@ -15,11 +15,14 @@ namespace {
 // and lib3ds seeks back over what it wrote to fill in chunk lengths.
 struct MemoryStream {
     const std::string* input = nullptr;
+    // Sized ahead of the writes, which are mostly of 2 or 4 bytes; written counts the bytes
+    // that belong to the file.
     std::string* output = nullptr;
+    std::size_t written = 0;
     long position = 0;
     bool failed = false;
 
-    std::size_t size() const { return input ? input->size() : output->size(); }
+    std::size_t size() const { return input ? input->size() : written; }
 };
 
 MemoryStream& streamOf(void* self)
@@ -74,10 +77,12 @@ std::size_t streamWrite(void* self, const void* buffer, std::size_t size)
         stream.failed = true;
         return 0;
     }
+    std::string& output = *stream.output;
     const std::size_t at = static_cast<std::size_t>(stream.position);
-    if (stream.output->size() < at + size)
-        stream.output->resize(at + size);
-    stream.output->replace(at, size, static_cast<const char*>(buffer), size);
+    if (output.size() < at + size)
+        output.resize(std::max(at + size, 2 * output.size()));
+    std::memcpy(&output[at], buffer, size);
+    stream.written = std::max(stream.written, at + size);
     stream.position += static_cast<long>(size);
     return size;
 }
@@ -135,11 +140,18 @@ Lib3dsFilePtr readThreeDsRecords(const std::string& bytes)
 bool writeThreeDsRecords(Lib3dsFile& file, std::string& bytes)
 {
     std::string written;
+    // Room for what lib3ds writes per point (position, texture coordinate) and per face
+    // (corners, flags, smoothing group), so the bytes seldom grow.
+    std::size_t expected = 1 << 12;
+    for (const Lib3dsMesh* mesh = file.meshes; mesh; mesh = mesh->next)
+        expected += 20 * std::size_t{mesh->points} + 12 * std::size_t{mesh->faces} + (1 << 8);
+    written.resize(expected);
     MemoryStream stream;
     stream.output = &written;
     IoPtr io = openIo(stream);
     if (!io || !lib3ds_file_write(&file, io.get()) || stream.failed)
         return false;
+    written.resize(stream.written);
     bytes = std::move(written);
     return true;
 }

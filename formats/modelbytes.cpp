@@ -7,24 +7,8 @@
 #include "savecheck.h"
 #include "threedsexport.h"
 
+#include <memory>
 #include <sstream>
-
-namespace {
-
-// Runs a format's writer into memory once its preflight found no problem.
-template <typename Writer>
-bool serializeIfSavable(std::string preflightProblem, Writer writer, std::string& bytes, std::string& problem)
-{
-    problem = std::move(preflightProblem);
-    if (!problem.empty())
-        return false;
-    std::ostringstream out;
-    writer(out);
-    bytes = out.str();
-    return true;
-}
-
-} // namespace
 
 bool readModel(ModelFileType type, std::istream& in, KXM& model)
 {
@@ -41,31 +25,54 @@ bool readModel(ModelFileType type, std::istream& in, KXM& model)
     return false;
 }
 
-bool serializeModel(ModelFileType type, const KXM& model, std::string& bytes, std::string& problem)
+ModelWriter modelWriter(ModelFileType type, const KXM& model, std::string& problem)
 {
+    const auto unlessProblem = [&problem](std::string preflightProblem, ModelWriter writer) {
+        problem = std::move(preflightProblem);
+        return problem.empty() ? std::move(writer) : ModelWriter();
+    };
     switch (type) {
     case ModelFileType::Kxm:
-        return serializeIfSavable(kxmSaveProblem(model), [&model](std::ostream& out) { model.write(out); }, bytes, problem);
+        return unlessProblem(kxmSaveProblem(model), [&model](std::ostream& out, std::string&) {
+            model.write(out);
+            return true;
+        });
     case ModelFileType::Obj:
-        return serializeIfSavable(objSaveProblem(model), [&model](std::ostream& out) { model.exportToOBJ(out); }, bytes,
-                                  problem);
+        return unlessProblem(objSaveProblem(model), [&model](std::ostream& out, std::string&) {
+            model.exportToOBJ(out);
+            return true;
+        });
     case ModelFileType::Pie: {
-        Pie3Model converted;
-        return serializeIfSavable(pieSaveProblem(model, converted),
-                                  [&converted](std::ostream& out) { converted.write(out); }, bytes, problem);
+        // The preflight converts the model anyway; the writer writes that conversion.
+        auto converted = std::make_shared<Pie3Model>();
+        std::string preflightProblem = pieSaveProblem(model, *converted);
+        return unlessProblem(std::move(preflightProblem), [converted](std::ostream& out, std::string&) {
+            converted->write(out);
+            return true;
+        });
     }
-    case ModelFileType::ThreeDs: {
-        problem = threeDsSaveProblem(model);
-        if (!problem.empty())
-            return false;
-        std::ostringstream out;
-        if (!model.exportTo3DS(out)) {
-            problem = "lib3ds cannot write the model";
-            return false;
-        }
-        bytes = out.str();
-        return true;
+    case ModelFileType::ThreeDs:
+        return unlessProblem(threeDsSaveProblem(model), [&model](std::ostream& out, std::string& writeProblem) {
+            std::string bytes;
+            if (!threeDsFileBytes(model, bytes)) {
+                writeProblem = "lib3ds cannot write the model";
+                return false;
+            }
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            return true;
+        });
     }
-    }
-    return false;
+    return {};
+}
+
+bool serializeModel(ModelFileType type, const KXM& model, std::string& bytes, std::string& problem)
+{
+    const ModelWriter writer = modelWriter(type, model, problem);
+    if (!writer)
+        return false;
+    std::ostringstream out;
+    if (!writer(out, problem))
+        return false;
+    bytes = out.str();
+    return true;
 }

@@ -3,7 +3,9 @@
 #include "kxm.h"
 #include "modelfiletype.h"
 
+#include <functional>
 #include <istream>
+#include <ostream>
 #include <string>
 
 // What loading and saving do between the bytes of a file and the model, without any file:
@@ -13,6 +15,14 @@
 // Reads in (all of it, for 3DS) with the type's reader into model, a fresh one. The readers'
 // messages go to the standard streams; the load checks are not run.
 bool readModel(ModelFileType type, std::istream& in, KXM& model);
+
+// Writes a model that passed its format's preflight to out, in large pieces; false, with the
+// reason, when the writer fails. It refers to the model it was made for.
+using ModelWriter = std::function<bool(std::ostream& out, std::string& problem)>;
+
+// The writer for the chosen format, or an empty one and the one-line reason why the model
+// cannot be stored so (the format's save preflight).
+ModelWriter modelWriter(ModelFileType type, const KXM& model, std::string& problem);
 
 // The file's bytes in the chosen format, or false with the one-line reason why the model
 // cannot be stored so (the format's save preflight, or the writer's failure).

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <streambuf>
 
 #include <unistd.h>
 
@@ -22,6 +23,29 @@ bool readByType(ModelFileType type, std::istream& in, const std::string& path, K
         return model.importFrom3ds(path);
     return readModel(type, in, model);
 }
+
+// Hands everything written straight to the device, so that a file's text is never held
+// whole; the writers already pass it on in large pieces.
+class DeviceBuffer : public std::streambuf {
+public:
+    explicit DeviceBuffer(QIODevice& device) : m_device(device) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
+        return m_device.write(data, count) == count ? count : 0;
+    }
+
+private:
+    QIODevice& m_device;
+};
 
 // Write permission as the mode bits give it. Root passes every access check, so a file or
 // folder that nobody may write is taken as read-only for root too.
@@ -80,9 +104,9 @@ bool loadModelFile(const QString& fileName, KXM& model, std::string& messages)
 SaveResult saveModelFile(const QString& fileName, const KXM& model)
 {
     SaveResult result;
-    std::string bytes;
     std::string problem;
-    if (!serializeModel(modelFileType(fileName), model, bytes, problem)) {
+    const ModelWriter writer = modelWriter(modelFileType(fileName), model, problem);
+    if (!writer) {
         result.error = QString::fromStdString(problem);
         return result;
     }
@@ -102,8 +126,14 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model)
         result.error = file.errorString();
         return result;
     }
-    const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (written != static_cast<qint64>(bytes.size())) {
+    DeviceBuffer buffer(file);
+    std::ostream out(&buffer);
+    if (!writer(out, problem)) {
+        result.error = QString::fromStdString(problem);
+        file.cancelWriting();
+        return result;
+    }
+    if (!out) {
         result.error = file.errorString();
         file.cancelWriting();
         return result;

@@ -28,7 +28,6 @@ struct SaveResult {
 };
 
 // Writes model in the format its name's complete suffix chooses (PIE 3 for any other suffix).
-// The model is checked and serialized completely first, then written to a temporary file
-// beside the target that replaces it only once complete: a failed save leaves an existing
-// file as it was.
+// The model is checked completely first, then written to a temporary file beside the target
+// that replaces it only once complete: a failed save leaves an existing file as it was.
 SaveResult saveModelFile(const QString& fileName, const KXM& model);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -60,10 +61,23 @@ std::uint32_t resolveIndex(long long index, std::size_t count)
 }
 
 // The fields of one line, read by formatted extraction: a string stream over them (the
-// reference), or the token reader over the line in memory.
+// reference), or the token reader over the line in memory. readWord gives a word as
+// extraction into a std::string would, as a view that stays valid while the fields live.
 class StreamFields : public std::istringstream {
 public:
     StreamFields(const char* first, const char* last) : std::istringstream(std::string(first, last)) {}
+    bool readWord(std::string_view& word)
+    {
+        std::string read;
+        if (!(*this >> read))
+            return false;
+        m_words.push_back(std::move(read));
+        word = m_words.back();
+        return true;
+    }
+
+private:
+    std::deque<std::string> m_words;
 };
 
 // One import: the shared lists, the current object and the meshes finished so far.
@@ -91,8 +105,7 @@ private:
     std::size_t m_lineNumber = 0;
     bool m_warnedLines = false;
     bool m_warnedPoints = false;
-    std::string m_word;
-    std::vector<std::string> m_corners;
+    std::vector<std::string_view> m_corners;
 };
 
 template <typename Fields>
@@ -151,13 +164,12 @@ template <typename Fields>
 bool ObjImport<Fields>::readFaceLine(const char* begin, const char* end)
 {
     Fields words(begin, end);
-    words >> m_word;
-    std::size_t count = 0;
-    while (words >> m_word) {
-        if (count == m_corners.size())
-            m_corners.emplace_back();
-        m_corners[count++].swap(m_word);
-    }
+    std::string_view word;
+    words.readWord(word);
+    m_corners.clear();
+    while (words.readWord(word))
+        m_corners.push_back(word);
+    const std::size_t count = m_corners.size();
     if (count < 3)
         return true;
 
@@ -246,33 +258,41 @@ void ObjImport<Fields>::warnOnce(bool& warned, const char* warning)
     warned = true;
 }
 
-// The rest of the stream in memory, left as std::getline leaves it after the last line.
-std::string readRest(std::istream& in)
+// Hands readLine the lines std::getline gives (the text between line feeds, and after the
+// last one only when something follows it) and reads the stream to its end, as getline
+// leaves it. The text is read in pieces, so that a large file is never held whole.
+template <typename ReadLine>
+bool forEachLine(std::istream& in, ReadLine readLine)
 {
-    std::string text;
     if (!in.good()) {
         in.setstate(std::ios::failbit);
-        return text;
+        return true;
     }
-    // One allocation when the stream can tell its size; growing steps otherwise.
-    const std::istream::pos_type here = in.tellg();
-    in.seekg(0, std::ios::end);
-    const std::istream::pos_type last = in.tellg();
-    in.seekg(here);
-    std::size_t chunk = 1 << 16;
-    if (in && here != std::istream::pos_type(-1) && last > here)
-        chunk = static_cast<std::size_t>(last - here) + 1;
-    in.clear();
-    std::size_t size = 0;
-    do {
-        text.resize(size + chunk);
-        in.read(&text[size], static_cast<std::streamsize>(chunk));
-        size += static_cast<std::size_t>(in.gcount());
-        chunk = std::max<std::size_t>(chunk, 1 << 16);
-    } while (in);
-    text.resize(size);
+    std::vector<char> piece(1 << 18);
+    // The start of a line that the piece read so far does not finish, moved to the front.
+    std::size_t held = 0;
+    bool read = true;
+    while (read && in) {
+        if (held == piece.size())
+            piece.resize(piece.size() * 2);
+        in.read(piece.data() + held, static_cast<std::streamsize>(piece.size() - held));
+        const char* const end = piece.data() + held + static_cast<std::size_t>(in.gcount());
+        const char* begin = piece.data();
+        while (const void* lineEnd = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin))) {
+            if (!readLine(begin, static_cast<const char*>(lineEnd))) {
+                read = false;
+                break;
+            }
+            begin = static_cast<const char*>(lineEnd) + 1;
+        }
+        held = static_cast<std::size_t>(end - begin);
+        std::memmove(piece.data(), begin, held);
+    }
+    if (read && held > 0)
+        read = readLine(piece.data(), piece.data() + held);
+    in.ignore(std::numeric_limits<std::streamsize>::max());
     in.setstate(std::ios::failbit | std::ios::eofbit);
-    return text;
+    return read;
 }
 
 } // namespace
@@ -293,19 +313,9 @@ bool readObjMeshesByStreams(std::istream& in, std::vector<Mesh>& meshes)
 
 bool readObjMeshes(std::istream& in, std::vector<Mesh>& meshes)
 {
-    const std::string text = readRest(in);
     ObjImport<MemoryTokenReader> import;
-    // The lines std::getline gives: the text between line feeds, and after the last one
-    // only when something follows it.
-    const char* const end = text.data() + text.size();
-    for (const char* begin = text.data(); begin != end;) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-        if (!lineEnd)
-            lineEnd = end;
-        if (!import.readLine(begin, lineEnd))
-            return false;
-        begin = lineEnd == end ? end : lineEnd + 1;
-    }
+    if (!forEachLine(in, [&import](const char* begin, const char* end) { return import.readLine(begin, end); }))
+        return false;
     if (!import.finishObject())
         return false;
     meshes = import.takeMeshes();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -34,6 +35,8 @@ public:
     // to double and formatted "%.6g", which to_chars' general form with precision 6 is).
     TextBuffer& operator<<(float value)
     {
+        if (appendShortFixed(value))
+            return *this;
         char digits[32];
         const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
         m_text.append(digits, result.ptr);
@@ -75,5 +78,51 @@ public:
 
 private:
     static constexpr std::size_t kFlushSize = 1 << 16;
+
+    // The common case of "%.6g" by integer arithmetic: a value whose six significant digits
+    // print without exponent (magnitude from 1e-4 up to just below 1e6). Scaled by 10^k
+    // (k <= 9) into [1e5, 1e6) the float is exact in double (24 + 21 bits), so rounding
+    // that to an integer (ties to even, as printf rounds) gives printf's six digits. False,
+    // writing nothing, for the values left to to_chars: zero, not finite, out of that
+    // range, or rounding up into the next power of ten.
+    bool appendShortFixed(float value)
+    {
+        static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+        const double magnitude = std::fabs(static_cast<double>(value));
+        int decimals = 0;
+        double scaled = magnitude;
+        while (scaled < 1e5 && decimals < 9)
+            scaled = magnitude * kPowers[++decimals];
+        if (!(scaled >= 1e5 && scaled < 1e6))
+            return false;
+        const auto rounded = static_cast<std::uint32_t>(std::nearbyint(scaled));
+        if (rounded >= 1000000)
+            return false;
+        char digits[16];
+        char* last = digits + sizeof digits;
+        char* first = last;
+        std::uint32_t rest = rounded;
+        // The fraction's digits from the last, trailing zeros dropped, then the point.
+        bool anyFraction = false;
+        for (int i = 0; i < decimals; ++i) {
+            const char digit = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+            if (anyFraction || digit != '0') {
+                *--first = digit;
+                anyFraction = true;
+            }
+        }
+        if (anyFraction)
+            *--first = '.';
+        do {
+            *--first = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (std::signbit(value))
+            *--first = '-';
+        m_text.append(first, last);
+        return true;
+    }
+
     std::string m_text;
 };

@@ -56,23 +56,28 @@ Lib3dsMesh* Mesh::toLib3dsMesh() const
     return record.release();
 }
 
-bool KXM::exportTo3DS(std::ostream& out) const
+bool threeDsFileBytes(const KXM& model, std::string& bytes)
 {
     // lib3ds would write the 16-bit counts cut short and every record after them.
-    if (!threeDsSaveProblem(*this).empty())
+    if (!threeDsSaveProblem(model).empty())
         return false;
     const Lib3dsFilePtr file = newThreeDsFile();
     if (!file)
         return false;
-    addThreeDsMaterial(*file, "default", getTexture(TexDiffuse));
-    for (const Mesh& mesh : meshes) {
-        Lib3dsMeshPtr record(mesh.toLib3dsMesh());
+    addThreeDsMaterial(*file, "default", model.getTexture(TexDiffuse));
+    for (int i = 0; i < model.meshCount(); ++i) {
+        Lib3dsMeshPtr record(model.getMesh(i).toLib3dsMesh());
         if (!record)
             return false;
         appendThreeDsMesh(*file, std::move(record));
     }
+    return writeThreeDsRecords(*file, bytes);
+}
+
+bool KXM::exportTo3DS(std::ostream& out) const
+{
     std::string bytes;
-    if (!writeThreeDsRecords(*file, bytes))
+    if (!threeDsFileBytes(*this, bytes))
         return false;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);

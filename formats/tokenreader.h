@@ -6,8 +6,11 @@
 #include <istream>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <streambuf>
 #include <type_traits>
+
+class MemoryBuffer;
 
 // Formatted extraction without the per-call cost of std::istream: reads from a buffer (a
 // std::streambuf, or MemoryBuffer below) and accepts, rejects and converts exactly as
@@ -17,8 +20,11 @@
 // that text is not a whole number of the type; overflow fails with the type's limit as value.
 //
 // Buffer needs int sgetc() (the next character, or EOF) and int sbumpc() (take it).
+
 template <typename Buffer>
 class BasicTokenReader {
+    static constexpr bool kInMemory = std::is_same_v<Buffer, MemoryBuffer>;
+
 public:
     explicit BasicTokenReader(Buffer& buffer, bool startsFailed = false) : m_buffer(buffer), m_fail(startsFailed) {}
 
@@ -41,6 +47,12 @@ public:
 
     BasicTokenReader& operator>>(std::string& word)
     {
+        if constexpr (kInMemory) {
+            std::string_view view;
+            if (readWord(view))
+                word.assign(view.data(), view.size());
+            return *this;
+        }
         if (!sentry())
             return *this;
         word.clear();
@@ -57,11 +69,41 @@ public:
         return *this;
     }
 
+    // A word as operator>>(std::string&) takes it, seen in place (readers over memory only).
+    bool readWord(std::string_view& word)
+    {
+        if (!sentry())
+            return false;
+        const char* first = m_buffer.position();
+        const char* last = first;
+        while (last != m_buffer.end() && !isSpace(static_cast<unsigned char>(*last)))
+            ++last;
+        m_buffer.setPosition(last);
+        m_eof = last == m_buffer.end();
+        word = std::string_view(first, static_cast<std::size_t>(last - first));
+        return true;
+    }
+
     BasicTokenReader& operator>>(float& value)
     {
         if (!sentry())
             return *this;
-        scanFloatText();
+        if constexpr (kInMemory) {
+            // In memory the number text is converted where it stands; a leading '+' and
+            // leading zeros do not change the value. Whatever from_chars does not take whole
+            // is read again by the exact path below.
+            const char* first = m_buffer.position();
+            scanFloatText([](char) {});
+            const char* last = m_buffer.position();
+            const char* digits = first != last && *first == '+' ? first + 1 : first;
+            const auto [end, error] = std::from_chars(digits, last, value);
+            if (error == std::errc() && end == last && digits != last)
+                return *this;
+            m_buffer.setPosition(first);
+            m_eof = false;
+        }
+        m_text.clear();
+        scanFloatText([this](char c) { m_text.push_back(c); });
         convertFloat(value);
         return *this;
     }
@@ -261,13 +303,14 @@ private:
             m_eof = true;
     }
 
-    // num_get's float scan: takes characters while they fit the number's shape.
-    void scanFloatText()
+    // num_get's float scan: takes characters while they fit the number's shape and hands
+    // the number's text to keep.
+    template <typename Keep>
+    void scanFloatText(Keep keep)
     {
-        m_text.clear();
         int c = m_buffer.sgetc();
         if (c == '+' || c == '-') {
-            m_text.push_back(static_cast<char>(c));
+            keep(static_cast<char>(c));
             m_buffer.sbumpc();
             c = m_buffer.sgetc();
         }
@@ -275,7 +318,7 @@ private:
         // Leading zeros collapse into one.
         while (c == '0') {
             if (!foundMantissa) {
-                m_text.push_back('0');
+                keep('0');
                 foundMantissa = true;
             }
             m_buffer.sbumpc();
@@ -285,19 +328,19 @@ private:
         bool foundExponent = false;
         while (c != kEof) {
             if (isDigit(c)) {
-                m_text.push_back(static_cast<char>(c));
+                keep(static_cast<char>(c));
                 foundMantissa = true;
             } else if (c == '.' && !foundPoint && !foundExponent) {
-                m_text.push_back('.');
+                keep('.');
                 foundPoint = true;
             } else if ((c == 'e' || c == 'E') && !foundExponent && foundMantissa) {
-                m_text.push_back('e');
+                keep('e');
                 foundExponent = true;
                 m_buffer.sbumpc();
                 c = m_buffer.sgetc();
                 if (c != '+' && c != '-')
                     continue;
-                m_text.push_back(static_cast<char>(c));
+                keep(static_cast<char>(c));
             } else {
                 break;
             }
@@ -349,6 +392,8 @@ public:
     int sgetc() const { return m_next < m_end ? static_cast<unsigned char>(*m_next) : std::char_traits<char>::eof(); }
     int sbumpc() { return m_next < m_end ? static_cast<unsigned char>(*m_next++) : std::char_traits<char>::eof(); }
     const char* position() const { return m_next; }
+    const char* end() const { return m_end; }
+    void setPosition(const char* next) { m_next = next; }
 
 private:
     const char* m_next;

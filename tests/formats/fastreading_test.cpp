@@ -60,6 +60,22 @@ TEST(FastReading, ObjMatchesTheStreamReader)
     }
 }
 
+// The fast reader takes the text in pieces of a quarter MiB: lines across their borders, a
+// line longer than several pieces, and a failure far into the file.
+TEST(FastReading, LargeObjTextMatchesTheStreamReader)
+{
+    std::string vertices;
+    for (int i = 0; vertices.size() < (1 << 19); ++i)
+        vertices += "v " + std::to_string(i) + ".25 -" + std::to_string(i % 97) + " 1e-3\nvt 0.5 0.25\n";
+    const std::string faces = "f 1/1 2/2 3/3 4/4\nf -1/-1 -2/-2 -3/-3";
+    const std::string longComment = "# " + std::string(3 << 18, 'x') + "\n";
+    for (const std::string& input :
+         {vertices + faces, vertices + longComment + faces + "\n", vertices + "v 1 2\n" + vertices + faces}) {
+        SCOPED_TRACE(input.size());
+        EXPECT_EQ(readercomparison::objDifference(input), "");
+    }
+}
+
 TEST(FastReading, PieMatchesTheStreamReader)
 {
     const std::string header3 = "PIE 3\nTYPE 10200\nTEXTURE 0 page-7.png 0 0\n";
