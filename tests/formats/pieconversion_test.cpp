@@ -181,7 +181,7 @@ TEST(PieConversion, WritesMeshesAsLevelsWithSharedPoints)
     KXM model;
     model.setTexture(TexDiffuse, "page-1.png");
     model.setTexture(TexTCMask, "page-1_tcmask.png");
-    model.setTexture(TexSpecularMap, "spec.png");
+    model.setTexture(TexSpecularMap, "specular.png");
     // Vertices 1 and 3 are one position split for a texture seam.
     Mesh seam = makeMesh("seam", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 1, 2}, {3, 4, 2}});
     seam.addConnector(KXMConnector(0, 0, 9));
