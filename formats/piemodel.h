@@ -58,7 +58,8 @@ public:
     // unread fields zero; any other failure leaves the polygon cleared.
     bool read(std::istream& in);
     // The same reading from any input with std::istream's extraction interface: the stream
-    // itself (the reference) or a StreamTokenReader over it (what read() uses).
+    // itself (the reference), a StreamTokenReader over it (what read() uses) or a token
+    // reader over its text in memory (what the model's read() uses on a seekable stream).
     template <typename Input>
     bool readFrom(Input& in);
     // One line, starting at the flags (the caller writes the indent).

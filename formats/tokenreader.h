@@ -95,6 +95,8 @@ public:
             const char* first = m_buffer.position();
             scanFloatText([](char) {});
             const char* last = m_buffer.position();
+            if (convertShortDecimal(first, last, value))
+                return *this;
             const char* digits = first != last && *first == '+' ? first + 1 : first;
             const auto [end, error] = std::from_chars(digits, last, value);
             if (error == std::errc() && end == last && digits != last)
@@ -351,6 +353,70 @@ private:
             m_eof = true;
     }
 
+    // The common short number without a call: a mantissa of at most 8 digits that fits in
+    // 24 bits, scaled by at most 10^10. Both factors are exact floats, so the one float
+    // multiplication or division rounds correctly, giving what from_chars and strtof give.
+    // False for text of any other shape, which the general paths convert.
+    static bool convertShortDecimal(const char* first, const char* last, float& value)
+    {
+        static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        constexpr int kMaxDigits = 8;
+        constexpr std::uint32_t kMaxExact = 1u << 24;
+        constexpr int kMaxScale = 10;
+        const char* at = first;
+        const bool negative = at != last && *at == '-';
+        if (at != last && (*at == '-' || *at == '+'))
+            ++at;
+        std::uint32_t mantissa = 0;
+        int digits = 0;
+        int scale = 0;
+        bool anyDigit = false;
+        for (; at != last && isDigit(*at); ++at) {
+            anyDigit = true;
+            if (mantissa == 0 && *at == '0')
+                continue;
+            if (++digits > kMaxDigits)
+                return false;
+            mantissa = mantissa * 10 + static_cast<std::uint32_t>(*at - '0');
+        }
+        if (at != last && *at == '.') {
+            for (++at; at != last && isDigit(*at); ++at) {
+                anyDigit = true;
+                --scale;
+                if (mantissa == 0 && *at == '0')
+                    continue;
+                if (++digits > kMaxDigits)
+                    return false;
+                mantissa = mantissa * 10 + static_cast<std::uint32_t>(*at - '0');
+            }
+        }
+        if (!anyDigit)
+            return false;
+        if (at != last) {
+            if (*at != 'e' && *at != 'E')
+                return false;
+            ++at;
+            const bool negativeExponent = at != last && *at == '-';
+            if (at != last && (*at == '-' || *at == '+'))
+                ++at;
+            if (at == last || last - at > 2)
+                return false;
+            int exponent = 0;
+            for (; at != last; ++at) {
+                if (!isDigit(*at))
+                    return false;
+                exponent = exponent * 10 + (*at - '0');
+            }
+            scale += negativeExponent ? -exponent : exponent;
+        }
+        if (mantissa > kMaxExact || scale < -kMaxScale || scale > kMaxScale)
+            return false;
+        const float magnitude = scale < 0 ? static_cast<float>(mantissa) / kPowers[-scale]
+                                          : static_cast<float>(mantissa) * kPowers[scale];
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+
     // strtof's verdict on the whole text, as num_get applies it: no full conversion fails
     // with 0, an infinite result fails with the largest float of that sign.
     void convertFloat(float& value)
@@ -385,17 +451,33 @@ private:
     std::string m_text;
 };
 
-// A buffer over characters in memory.
+// A buffer over characters in memory. Positions count from its beginning.
 class MemoryBuffer {
 public:
-    MemoryBuffer(const char* begin, const char* end) : m_next(begin), m_end(end) {}
+    MemoryBuffer(const char* begin, const char* end) : m_begin(begin), m_next(begin), m_end(end) {}
     int sgetc() const { return m_next < m_end ? static_cast<unsigned char>(*m_next) : std::char_traits<char>::eof(); }
     int sbumpc() { return m_next < m_end ? static_cast<unsigned char>(*m_next++) : std::char_traits<char>::eof(); }
     const char* position() const { return m_next; }
     const char* end() const { return m_end; }
     void setPosition(const char* next) { m_next = next; }
 
+    // As std::streambuf seeks: -1, the position unchanged, for a target outside the buffer.
+    std::streampos pubseekoff(std::streamoff offset, std::ios_base::seekdir direction, std::ios_base::openmode)
+    {
+        const char* base = direction == std::ios_base::beg ? m_begin : direction == std::ios_base::cur ? m_next : m_end;
+        const std::streamoff target = (base - m_begin) + offset;
+        if (target < 0 || target > m_end - m_begin)
+            return std::streampos(-1);
+        m_next = m_begin + target;
+        return std::streampos(target);
+    }
+    std::streampos pubseekpos(std::streampos position, std::ios_base::openmode mode)
+    {
+        return pubseekoff(std::streamoff(position), std::ios_base::beg, mode);
+    }
+
 private:
+    const char* m_begin;
     const char* m_next;
     const char* m_end;
 };
@@ -434,4 +516,48 @@ public:
     }
     MemoryTokenReader(const MemoryTokenReader&) = delete;
     MemoryTokenReader& operator=(const MemoryTokenReader&) = delete;
+};
+
+// The rest of a stream read into memory, for readers that look ahead and come back: there
+// a token reader works without the stream buffer's per-character calls. When it is done,
+// handBack leaves the stream as the same extractions on the stream itself would have: at
+// the position reached, with the failure and end flags.
+class StreamText {
+public:
+    // False, the stream untouched, for a stream that is not good or cannot seek.
+    bool take(std::istream& in)
+    {
+        if (!in.good())
+            return false;
+        std::streambuf& buffer = *in.rdbuf();
+        m_start = buffer.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+        if (m_start == std::streampos(-1))
+            return false;
+        const std::streampos end = buffer.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+        if (end == std::streampos(-1) || end < m_start || buffer.pubseekpos(m_start, std::ios_base::in) != m_start) {
+            buffer.pubseekpos(m_start, std::ios_base::in);
+            return false;
+        }
+        m_text.resize(static_cast<std::size_t>(end - m_start));
+        const std::streamsize got = buffer.sgetn(m_text.data(), static_cast<std::streamsize>(m_text.size()));
+        m_text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+        return true;
+    }
+
+    const char* begin() const { return m_text.data(); }
+    const char* end() const { return m_text.data() + m_text.size(); }
+
+    void handBack(std::istream& in, MemoryTokenReader& tokens) const
+    {
+        const std::ios_base::iostate state = tokens.rdstate();
+        tokens.clear();
+        const std::streamoff reached = tokens.tellg();
+        in.clear();
+        in.seekg(m_start + reached);
+        in.setstate(state);
+    }
+
+private:
+    std::string m_text;
+    std::streampos m_start = std::streampos(-1);
 };
