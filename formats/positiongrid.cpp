@@ -47,12 +47,16 @@ std::int64_t PositionGrid::cellIndex(double coordinate) const
 {
     // Cells are centred on multiples of their width, so that the whole and dyadic
     // coordinates most models use look at one cell per axis, not two.
-    const double scaled = std::floor(coordinate * m_cellsPerUnit + 0.5);
+    // The limits are whole and doubles near them are 512 or more apart, so comparing before
+    // rounding down clamps as comparing after would. Rounding down by truncation and a
+    // correction avoids a floor call on targets without a rounding instruction.
+    const double scaled = coordinate * m_cellsPerUnit + 0.5;
     if (!(scaled > -kCellLimit)) // also a coordinate that is not a number
         return static_cast<std::int64_t>(-kCellLimit);
     if (scaled > kCellLimit)
         return static_cast<std::int64_t>(kCellLimit);
-    return static_cast<std::int64_t>(scaled);
+    const auto truncated = static_cast<std::int64_t>(scaled);
+    return static_cast<double>(truncated) > scaled ? truncated - 1 : truncated;
 }
 
 PositionGrid::Cell PositionGrid::cellOf(const Vertex<float>& position) const
