@@ -339,7 +339,8 @@ bool Mesh::buildFromOBJFaces(const std::vector<ObjFace>& faces, const std::vecto
     textureArrays.emplace_back();
     TextureArray& uvs = textureArrays.front();
     // A file position used with two texture coordinates becomes two vertices.
-    ObjNumberedList<ObjCorner, ObjCornerOrder> vertexNumbers;
+    // A closed mesh of triangles has about half as many vertices as faces.
+    ObjNumberedList<ObjCorner, ObjCornerOrder> vertexNumbers(faces.size() / 2);
     // Corners that name the same file entries are the same key: the last texture
     // coordinate and number seen with each file position, kept while numbers repeat.
     constexpr std::uint32_t kUnseen = UINT32_MAX;

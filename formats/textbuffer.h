@@ -61,6 +61,8 @@ public:
         m_text.append(digits, result.ptr);
     }
 
+    void reserve(std::size_t bytes) { m_text.reserve(bytes); }
+
     // Hands the text to out once it has grown large; call flush at the end.
     void flushIfLarge(std::ostream& out)
     {
