@@ -39,7 +39,7 @@ public:
             return *this;
         char digits[32];
         const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
-        m_text.append(digits, result.ptr);
+        appendRange(digits, result.ptr);
         return *this;
     }
 
@@ -49,7 +49,7 @@ public:
     {
         char digits[24];
         const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        m_text.append(digits, result.ptr);
+        appendRange(digits, result.ptr);
         return *this;
     }
 
@@ -58,7 +58,7 @@ public:
     {
         char digits[8];
         const auto result = std::to_chars(digits, digits + sizeof digits, value, 16);
-        m_text.append(digits, result.ptr);
+        appendRange(digits, result.ptr);
     }
 
     void reserve(std::size_t bytes) { m_text.reserve(bytes); }
@@ -122,9 +122,12 @@ private:
         } while (rest != 0);
         if (std::signbit(value))
             *--first = '-';
-        m_text.append(first, last);
+        appendRange(first, last);
         return true;
     }
+
+    // By pointer and length: the iterator form of append goes through the general replace.
+    void appendRange(const char* first, const char* last) { m_text.append(first, static_cast<std::size_t>(last - first)); }
 
     std::string m_text;
 };

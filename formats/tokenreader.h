@@ -93,10 +93,13 @@ public:
             // leading zeros do not change the value. Whatever from_chars does not take whole
             // is read again by the exact path below.
             const char* first = m_buffer.position();
+            if (const char* last = readShortDecimal(first, m_buffer.end(), value)) {
+                m_buffer.setPosition(last);
+                m_eof = last == m_buffer.end();
+                return *this;
+            }
             scanFloatText([](char) {});
             const char* last = m_buffer.position();
-            if (convertShortDecimal(first, last, value))
-                return *this;
             const char* digits = first != last && *first == '+' ? first + 1 : first;
             const auto [end, error] = std::from_chars(digits, last, value);
             if (error == std::errc() && end == last && digits != last)
@@ -353,68 +356,67 @@ private:
             m_eof = true;
     }
 
-    // The common short number without a call: a mantissa of at most 8 digits that fits in
-    // 24 bits, scaled by at most 10^10. Both factors are exact floats, so the one float
-    // multiplication or division rounds correctly, giving what from_chars and strtof give.
-    // False for text of any other shape, which the general paths convert.
-    static bool convertShortDecimal(const char* first, const char* last, float& value)
+    // The common short number, scanned and converted in one pass without a call: a
+    // mantissa of at most 8 digits that fits in 24 bits, scaled by at most 10^10. Both
+    // factors are exact floats, so the one float multiplication or division rounds
+    // correctly, giving what from_chars and strtof give. It takes the text that the float
+    // scan would take, and returns its end; nullptr, value unchanged, for text of any other
+    // shape, which the general paths scan and convert.
+    static const char* readShortDecimal(const char* first, const char* end, float& value)
     {
         static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
         constexpr int kMaxDigits = 8;
         constexpr std::uint32_t kMaxExact = 1u << 24;
         constexpr int kMaxScale = 10;
         const char* at = first;
-        const bool negative = at != last && *at == '-';
-        if (at != last && (*at == '-' || *at == '+'))
+        const bool negative = at != end && *at == '-';
+        if (at != end && (*at == '-' || *at == '+'))
             ++at;
         std::uint32_t mantissa = 0;
         int digits = 0;
         int scale = 0;
         bool anyDigit = false;
-        for (; at != last && isDigit(*at); ++at) {
+        for (; at != end && isDigit(*at); ++at) {
             anyDigit = true;
             if (mantissa == 0 && *at == '0')
                 continue;
             if (++digits > kMaxDigits)
-                return false;
+                return nullptr;
             mantissa = mantissa * 10 + static_cast<std::uint32_t>(*at - '0');
         }
-        if (at != last && *at == '.') {
-            for (++at; at != last && isDigit(*at); ++at) {
+        if (at != end && *at == '.') {
+            for (++at; at != end && isDigit(*at); ++at) {
                 anyDigit = true;
                 --scale;
                 if (mantissa == 0 && *at == '0')
                     continue;
                 if (++digits > kMaxDigits)
-                    return false;
+                    return nullptr;
                 mantissa = mantissa * 10 + static_cast<std::uint32_t>(*at - '0');
             }
         }
         if (!anyDigit)
-            return false;
-        if (at != last) {
-            if (*at != 'e' && *at != 'E')
-                return false;
+            return nullptr;
+        if (at != end && (*at == 'e' || *at == 'E')) {
             ++at;
-            const bool negativeExponent = at != last && *at == '-';
-            if (at != last && (*at == '-' || *at == '+'))
+            const bool negativeExponent = at != end && *at == '-';
+            if (at != end && (*at == '-' || *at == '+'))
                 ++at;
-            if (at == last || last - at > 2)
-                return false;
+            const char* exponentDigits = at;
             int exponent = 0;
-            for (; at != last; ++at) {
-                if (!isDigit(*at))
-                    return false;
+            for (; at != end && isDigit(*at) && at - exponentDigits < 2; ++at)
                 exponent = exponent * 10 + (*at - '0');
-            }
+            // No digit (the scan's text then fails) or more than two: the general paths.
+            if (at == exponentDigits || (at != end && isDigit(*at)))
+                return nullptr;
             scale += negativeExponent ? -exponent : exponent;
         }
         if (mantissa > kMaxExact || scale < -kMaxScale || scale > kMaxScale)
-            return false;
+            return nullptr;
         const float magnitude = scale < 0 ? static_cast<float>(mantissa) / kPowers[-scale]
                                           : static_cast<float>(mantissa) * kPowers[scale];
         value = negative ? -magnitude : magnitude;
-        return true;
+        return at;
     }
 
     // strtof's verdict on the whole text, as num_get applies it: no full conversion fails
