@@ -37,10 +37,7 @@ std::uint64_t bitsOf(float value)
 
 ObjExactIndex::ObjExactIndex(std::size_t expectedKeys) : m_positions(kObjMergeTolerance, expectedKeys)
 {
-    std::size_t capacity = 1024;
-    while (capacity < expectedKeys * 2)
-        capacity *= 2;
-    m_slots.assign(capacity, Slot{kAbsent, 0});
+    m_slots.assign(halfFullCapacity(expectedKeys, 1024), Slot{kAbsent, 0});
     m_keys.reserve(expectedKeys);
     m_newestAtPosition.reserve(expectedKeys);
     m_olderAtPosition.reserve(expectedKeys);

@@ -29,10 +29,7 @@ PositionGrid::PositionGrid(float tolerance, std::size_t expectedPositions)
       // from a true difference a little above it, and such positions must be visited too.
       m_searchMargin(1.25 * tolerance)
 {
-    std::size_t capacity = 16;
-    while (capacity < expectedPositions * 2)
-        capacity *= 2;
-    m_slots.assign(capacity, Slot{kNone, 0});
+    m_slots.assign(halfFullCapacity(expectedPositions, 16), Slot{kNone, 0});
     m_positions.reserve(expectedPositions);
     m_older.reserve(expectedPositions);
 }

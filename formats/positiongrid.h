@@ -19,6 +19,16 @@ inline std::uint64_t mixHashBits(std::uint64_t k)
     return k;
 }
 
+// The slot count of an open hash table that keeps expectedEntries at most half full: a power
+// of two, at least smallest.
+inline std::size_t halfFullCapacity(std::size_t expectedEntries, std::size_t smallest)
+{
+    std::size_t capacity = smallest;
+    while (capacity < expectedEntries * 2)
+        capacity *= 2;
+    return capacity;
+}
+
 // Positions in a hash grid, for finding the earlier positions that lie within a tolerance of
 // a given one in each coordinate (compared in float, |a - b| <= tolerance).
 //
