@@ -47,7 +47,7 @@ std::uint64_t ObjExactIndex::hashOf(const ObjKeyParts& parts)
 {
     const std::uint64_t position = bitsOf(parts.position.x) | bitsOf(parts.position.y) << 32;
     const std::uint64_t rest = bitsOf(parts.position.z) ^ bitsOf(parts.textureCoordinate.u) << 32;
-    return mixHashBits(position ^ mixHashBits(rest ^ mixHashBits(bitsOf(parts.textureCoordinate.v))));
+    return mixHashWords(position, rest, bitsOf(parts.textureCoordinate.v));
 }
 
 std::size_t ObjExactIndex::slotOf(const ObjKeyParts& parts, std::uint64_t hash) const

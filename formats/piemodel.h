@@ -114,6 +114,9 @@ public:
     APieLevel() = default;
     APieLevel(const APieLevel&) = default;
     APieLevel& operator=(const APieLevel&) = default;
+    // Moves, so that a growing list of levels and a model handed on move them, not copy.
+    APieLevel(APieLevel&&) noexcept = default;
+    APieLevel& operator=(APieLevel&&) noexcept = default;
     virtual ~APieLevel() = default;
 
     virtual bool read(std::istream& in);
@@ -152,6 +155,8 @@ public:
     APieModel() = default;
     APieModel(const APieModel&) = default;
     APieModel& operator=(const APieModel&) = default;
+    APieModel(APieModel&&) noexcept = default;
+    APieModel& operator=(APieModel&&) noexcept = default;
     virtual ~APieModel() = default;
 
     virtual unsigned version() const = 0;
