@@ -81,7 +81,14 @@ std::size_t streamWrite(void* self, const void* buffer, std::size_t size)
     const std::size_t at = static_cast<std::size_t>(stream.position);
     if (output.size() < at + size)
         output.resize(std::max(at + size, 2 * output.size()));
-    std::memcpy(&output[at], buffer, size);
+    // lib3ds writes numbers one by one: copies of a fixed size stay inline.
+    char* target = &output[at];
+    if (size == 2)
+        std::memcpy(target, buffer, 2);
+    else if (size == 4)
+        std::memcpy(target, buffer, 4);
+    else
+        std::memcpy(target, buffer, size);
     stream.written = std::max(stream.written, at + size);
     stream.position += static_cast<long>(size);
     return size;

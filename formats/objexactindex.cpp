@@ -35,13 +35,19 @@ std::uint64_t bitsOf(float value)
 
 } // namespace
 
-ObjExactIndex::ObjExactIndex() : m_slots(1024, Slot{kAbsent, 0}), m_positions(kObjMergeTolerance) {}
+ObjExactIndex::ObjExactIndex(std::size_t expectedKeys) : m_positions(kObjMergeTolerance, expectedKeys)
+{
+    m_slots.assign(halfFullCapacity(expectedKeys, 1024), Slot{kAbsent, 0});
+    m_keys.reserve(expectedKeys);
+    m_newestAtPosition.reserve(expectedKeys);
+    m_olderAtPosition.reserve(expectedKeys);
+}
 
 std::uint64_t ObjExactIndex::hashOf(const ObjKeyParts& parts)
 {
     const std::uint64_t position = bitsOf(parts.position.x) | bitsOf(parts.position.y) << 32;
     const std::uint64_t rest = bitsOf(parts.position.z) ^ bitsOf(parts.textureCoordinate.u) << 32;
-    return mixHashBits(position ^ mixHashBits(rest ^ mixHashBits(bitsOf(parts.textureCoordinate.v))));
+    return mixHashWords(position, rest, bitsOf(parts.textureCoordinate.v));
 }
 
 std::size_t ObjExactIndex::slotOf(const ObjKeyParts& parts, std::uint64_t hash) const

@@ -41,6 +41,16 @@ bool isBlank(char c)
 // with none. A number beyond 64 bits counts as the largest one, which no list reaches.
 bool readIndex(std::string_view part, long long& value)
 {
+    // Up to 18 plain digits cannot overflow and read as from_chars reads them.
+    constexpr std::size_t kSafeDigits = 18;
+    std::size_t digits = 0;
+    long long plain = 0;
+    while (digits < part.size() && digits < kSafeDigits && part[digits] >= '0' && part[digits] <= '9')
+        plain = plain * 10 + (part[digits++] - '0');
+    if (digits > 0 && (digits == part.size() || part[digits] < '0' || part[digits] > '9')) {
+        value = plain;
+        return true;
+    }
     const auto result = std::from_chars(part.data(), part.data() + part.size(), value);
     if (result.ec == std::errc::result_out_of_range)
         value = std::numeric_limits<long long>::max();
@@ -339,7 +349,8 @@ bool Mesh::buildFromOBJFaces(const std::vector<ObjFace>& faces, const std::vecto
     textureArrays.emplace_back();
     TextureArray& uvs = textureArrays.front();
     // A file position used with two texture coordinates becomes two vertices.
-    ObjNumberedList<ObjCorner, ObjCornerOrder> vertexNumbers;
+    // A closed mesh of triangles has about half as many vertices as faces.
+    ObjNumberedList<ObjCorner, ObjCornerOrder> vertexNumbers(faces.size() / 2);
     // Corners that name the same file entries are the same key: the last texture
     // coordinate and number seen with each file position, kept while numbers repeat.
     constexpr std::uint32_t kUnseen = UINT32_MAX;

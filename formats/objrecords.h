@@ -94,7 +94,9 @@ class ObjExactIndex {
 public:
     static constexpr std::uint32_t kAbsent = 0;
 
-    ObjExactIndex();
+    // Room for expectedKeys keys is made at once, so that tables sized close to the keys
+    // are not grown and rehashed step by step.
+    explicit ObjExactIndex(std::size_t expectedKeys = 0);
     // The number (from 1) of the key equal to parts, or kAbsent.
     std::uint32_t find(const ObjKeyParts& parts) const;
     // Adds the key with the next number; false, adding nothing, when it is not a finite
@@ -128,6 +130,11 @@ private:
 template <typename Entry, typename Order>
 class ObjNumberedList {
 public:
+    explicit ObjNumberedList(std::size_t expectedEntries = 0) : m_exact(expectedEntries)
+    {
+        m_entries.reserve(expectedEntries);
+    }
+
     // The number of entry, appended when no equal entry is listed yet.
     std::uint32_t numberOf(const Entry& entry)
     {
@@ -163,6 +170,11 @@ private:
 };
 
 struct ObjExportLists {
+    explicit ObjExportLists(std::size_t expectedEntries)
+        : positions(expectedEntries), textureCoordinates(expectedEntries)
+    {
+    }
+
     ObjNumberedList<Vertex<float>, ObjPositionOrder> positions;
     ObjNumberedList<UV<float>, ObjTextureOrder> textureCoordinates;
 };

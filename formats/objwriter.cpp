@@ -8,6 +8,7 @@
 
 #include <cassert>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,18 @@ void KXM::exportToOBJ(std::ostream& out) const
         text << "# texture: " << diffuse << '\n';
 
     // The lists are complete only once every face is numbered, and they come first in the file.
-    ObjExportLists lists;
+    // Each holds at most one entry per vertex; the faces' text is reserved for its longest
+    // form, so that it is never copied while it grows (untouched room costs no memory).
+    std::size_t vertexTotal = 0;
+    std::size_t faceTotal = 0;
+    for (const Mesh& mesh : meshes) {
+        vertexTotal += mesh.vertexCount();
+        faceTotal += mesh.faceCount();
+    }
+    ObjExportLists lists(vertexTotal);
     TextBuffer blocks;
+    const std::size_t numberDigits = std::to_string(vertexTotal).size();
+    blocks.reserve(faceTotal * (3 * (2 * numberDigits + 2) + 2));
     for (const Mesh& mesh : meshes)
         mesh.writeOBJBlock(blocks, lists);
 

@@ -43,6 +43,21 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
         return true;
     };
 
+    // The vertex that a point's last still corner became, with that corner's coordinate. A
+    // later still corner of the point with an equal coordinate becomes the same vertex
+    // without a search: a vertex's first set never changes once made, so the earlier
+    // vertices near the point still refuse that coordinate, and the later ones come after
+    // it. Only finite values are kept, as only they are within the tolerance of themselves.
+    struct LastStillCorner {
+        Pie3UV uv;
+        std::uint32_t vertex = PositionGrid::kNone;
+    };
+    std::vector<LastStillCorner> lastAtPoint(level.points.size());
+    auto isFinite = [](const Pie3Vertex& point, const Pie3UV& uv) {
+        return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z) && std::isfinite(uv.u)
+               && std::isfinite(uv.v);
+    };
+
     for (const Pie3Polygon& polygon : level.polygons) {
         // pieLoadProblem rejects such models before they get here; skipping keeps a direct
         // caller from reading outside the points.
@@ -51,7 +66,20 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
         const unsigned frames = frameCount(polygon);
         std::uint32_t corners[3] = {0, 0, 0};
         for (unsigned corner = 0; corner < 3; ++corner) {
-            const Pie3Vertex& point = level.points[static_cast<std::size_t>(polygon.indices[corner])];
+            const auto pointIndex = static_cast<std::size_t>(polygon.indices[corner]);
+            const Pie3Vertex& point = level.points[pointIndex];
+            LastStillCorner* last = nullptr;
+            if (frames == 1) {
+                const Pie3UV uv = polygon.uvAt(corner, 0);
+                if (isFinite(point, uv)) {
+                    last = &lastAtPoint[pointIndex];
+                    if (last->vertex != PositionGrid::kNone && last->uv.u == uv.u && last->uv.v == uv.v) {
+                        corners[corner] = last->vertex;
+                        continue;
+                    }
+                    last->uv = uv;
+                }
+            }
             const Vertex<float> position{point.x, point.y, point.z};
             // The earlier vertices at this position are tried in the order they were made; a
             // corner merges only when the mesh already has a set for each of its frames.
@@ -77,6 +105,8 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
                     }
                 }
             }
+            if (last)
+                last->vertex = found;
             corners[corner] = found;
         }
         indices.push_back({static_cast<std::uint16_t>(corners[0]), static_cast<std::uint16_t>(corners[1]),

@@ -58,7 +58,8 @@ public:
     // unread fields zero; any other failure leaves the polygon cleared.
     bool read(std::istream& in);
     // The same reading from any input with std::istream's extraction interface: the stream
-    // itself (the reference) or a StreamTokenReader over it (what read() uses).
+    // itself (the reference), a StreamTokenReader over it (what read() uses) or a token
+    // reader over its text in memory (what the model's read() uses on a seekable stream).
     template <typename Input>
     bool readFrom(Input& in);
     // One line, starting at the flags (the caller writes the indent).
@@ -113,6 +114,9 @@ public:
     APieLevel() = default;
     APieLevel(const APieLevel&) = default;
     APieLevel& operator=(const APieLevel&) = default;
+    // Moves, so that a growing list of levels and a model handed on move them, not copy.
+    APieLevel(APieLevel&&) noexcept = default;
+    APieLevel& operator=(APieLevel&&) noexcept = default;
     virtual ~APieLevel() = default;
 
     virtual bool read(std::istream& in);
@@ -151,6 +155,8 @@ public:
     APieModel() = default;
     APieModel(const APieModel&) = default;
     APieModel& operator=(const APieModel&) = default;
+    APieModel(APieModel&&) noexcept = default;
+    APieModel& operator=(APieModel&&) noexcept = default;
     virtual ~APieModel() = default;
 
     virtual unsigned version() const = 0;

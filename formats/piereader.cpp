@@ -63,7 +63,8 @@ void readHex(std::istream& in, std::uint32_t& value)
     in.setf(std::ios::dec, std::ios::basefield);
 }
 
-void readHex(StreamTokenReader& in, std::uint32_t& value)
+template <typename Buffer>
+void readHex(BasicTokenReader<Buffer>& in, std::uint32_t& value)
 {
     in.readHex(value);
 }
@@ -213,8 +214,15 @@ bool APieLevel<V, P, C>::readFrom(Input& in)
 template <typename L>
 bool APieModel<L>::read(std::istream& in)
 {
-    StreamTokenReader tokens(in);
-    return readFrom(tokens);
+    StreamText text;
+    if (!text.take(in)) {
+        StreamTokenReader tokens(in);
+        return readFrom(tokens);
+    }
+    MemoryTokenReader tokens(text.begin(), text.end());
+    const bool read = readFrom(tokens);
+    text.handBack(in, tokens);
+    return read;
 }
 
 template <typename L>

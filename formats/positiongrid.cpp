@@ -4,10 +4,6 @@
 
 namespace {
 
-// Cell indices past this are clamped to it. Coordinates that far out in cells are so large
-// that the float spacing there exceeds any sensible tolerance; they clamp alike when equal.
-constexpr double kCellLimit = 4611686018427387904.0; // 2^62
-
 // A power of two at least 8 tolerances wide, so that scaling by its inverse is exact.
 double cellWidthFor(float tolerance)
 {
@@ -29,10 +25,7 @@ PositionGrid::PositionGrid(float tolerance, std::size_t expectedPositions)
       // from a true difference a little above it, and such positions must be visited too.
       m_searchMargin(1.25 * tolerance)
 {
-    std::size_t capacity = 16;
-    while (capacity < expectedPositions * 2)
-        capacity *= 2;
-    m_slots.assign(capacity, Slot{kNone, 0});
+    m_slots.assign(halfFullCapacity(expectedPositions, 16), Slot{kNone, 0});
     m_positions.reserve(expectedPositions);
     m_older.reserve(expectedPositions);
 }
@@ -43,33 +36,10 @@ bool PositionGrid::isNear(const Vertex<float>& a, const Vertex<float>& b) const
            && std::fabs(a.z - b.z) <= m_tolerance;
 }
 
-std::int64_t PositionGrid::cellIndex(double coordinate) const
-{
-    // Cells are centred on multiples of their width, so that the whole and dyadic
-    // coordinates most models use look at one cell per axis, not two.
-    const double scaled = std::floor(coordinate * m_cellsPerUnit + 0.5);
-    if (!(scaled > -kCellLimit)) // also a coordinate that is not a number
-        return static_cast<std::int64_t>(-kCellLimit);
-    if (scaled > kCellLimit)
-        return static_cast<std::int64_t>(kCellLimit);
-    return static_cast<std::int64_t>(scaled);
-}
-
-PositionGrid::Cell PositionGrid::cellOf(const Vertex<float>& position) const
-{
-    return {cellIndex(position.x), cellIndex(position.y), cellIndex(position.z)};
-}
-
-PositionGrid::CellRange PositionGrid::cellsAround(const Vertex<float>& p) const
-{
-    return {{cellIndex(p.x - m_searchMargin), cellIndex(p.y - m_searchMargin), cellIndex(p.z - m_searchMargin)},
-            {cellIndex(p.x + m_searchMargin), cellIndex(p.y + m_searchMargin), cellIndex(p.z + m_searchMargin)}};
-}
-
 std::uint64_t PositionGrid::hashOf(const Cell& cell)
 {
-    return mixHashBits(static_cast<std::uint64_t>(cell.x)
-                       ^ mixHashBits(static_cast<std::uint64_t>(cell.y) ^ mixHashBits(static_cast<std::uint64_t>(cell.z))));
+    return mixHashWords(static_cast<std::uint64_t>(cell.x), static_cast<std::uint64_t>(cell.y),
+                        static_cast<std::uint64_t>(cell.z));
 }
 
 // The slot that holds the cell, or the free slot where it would go.

@@ -19,6 +19,23 @@ inline std::uint64_t mixHashBits(std::uint64_t k)
     return k;
 }
 
+// Several words into one hash with a single mix: each word but the last scaled by its own
+// large odd constant first, so that swapped or shifted values do not meet.
+inline std::uint64_t mixHashWords(std::uint64_t a, std::uint64_t b, std::uint64_t c)
+{
+    return mixHashBits(a * 0x9e3779b97f4a7c15ull + b * 0xc2b2ae3d27d4eb4full + c);
+}
+
+// The slot count of an open hash table that keeps expectedEntries at most half full: a power
+// of two, at least smallest.
+inline std::size_t halfFullCapacity(std::size_t expectedEntries, std::size_t smallest)
+{
+    std::size_t capacity = smallest;
+    while (capacity < expectedEntries * 2)
+        capacity *= 2;
+    return capacity;
+}
+
 // Positions in a hash grid, for finding the earlier positions that lie within a tolerance of
 // a given one in each coordinate (compared in float, |a - b| <= tolerance).
 //
@@ -76,6 +93,11 @@ private:
         std::uint32_t tag;
     };
 
+    // Cell indices past this are clamped to it. Coordinates that far out in cells are so
+    // large that the float spacing there exceeds any sensible tolerance; they clamp alike
+    // when equal.
+    static constexpr double kCellLimit = 4611686018427387904.0; // 2^62
+
     bool isNear(const Vertex<float>& a, const Vertex<float>& b) const;
     Cell cellOf(const Vertex<float>& position) const;
     CellRange cellsAround(const Vertex<float>& position) const;
@@ -94,3 +116,31 @@ private:
     std::vector<Slot> m_slots;
     std::size_t m_usedSlots = 0;
 };
+
+// Inline: every look-up computes six of them.
+inline std::int64_t PositionGrid::cellIndex(double coordinate) const
+{
+    // Cells are centred on multiples of their width, so that the whole and dyadic
+    // coordinates most models use look at one cell per axis, not two.
+    // The limits are whole and doubles near them are 512 or more apart, so comparing before
+    // rounding down clamps as comparing after would. Rounding down by truncation and a
+    // correction avoids a floor call on targets without a rounding instruction.
+    const double scaled = coordinate * m_cellsPerUnit + 0.5;
+    if (!(scaled > -kCellLimit)) // also a coordinate that is not a number
+        return static_cast<std::int64_t>(-kCellLimit);
+    if (scaled > kCellLimit)
+        return static_cast<std::int64_t>(kCellLimit);
+    const auto truncated = static_cast<std::int64_t>(scaled);
+    return static_cast<double>(truncated) > scaled ? truncated - 1 : truncated;
+}
+
+inline PositionGrid::Cell PositionGrid::cellOf(const Vertex<float>& position) const
+{
+    return {cellIndex(position.x), cellIndex(position.y), cellIndex(position.z)};
+}
+
+inline PositionGrid::CellRange PositionGrid::cellsAround(const Vertex<float>& p) const
+{
+    return {{cellIndex(p.x - m_searchMargin), cellIndex(p.y - m_searchMargin), cellIndex(p.z - m_searchMargin)},
+            {cellIndex(p.x + m_searchMargin), cellIndex(p.y + m_searchMargin), cellIndex(p.z + m_searchMargin)}};
+}

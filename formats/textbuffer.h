@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <type_traits>
@@ -15,19 +18,20 @@ class TextBuffer {
 public:
     TextBuffer& operator<<(char c)
     {
-        m_text.push_back(c);
+        *room(1) = c;
+        ++m_size;
         return *this;
     }
 
     TextBuffer& operator<<(const char* text)
     {
-        m_text.append(text);
+        appendRange(text, text + std::strlen(text));
         return *this;
     }
 
     TextBuffer& operator<<(const std::string& text)
     {
-        m_text.append(text);
+        appendRange(text.data(), text.data() + text.size());
         return *this;
     }
 
@@ -37,9 +41,10 @@ public:
     {
         if (appendShortFixed(value))
             return *this;
-        char digits[32];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
-        m_text.append(digits, result.ptr);
+        constexpr std::size_t kLongest = 32;
+        char* at = room(kLongest);
+        m_size += static_cast<std::size_t>(
+            std::to_chars(at, at + kLongest, value, std::chars_format::general, 6).ptr - at);
         return *this;
     }
 
@@ -47,34 +52,41 @@ public:
                                                             && !std::is_same_v<Integer, bool>>>
     TextBuffer& operator<<(Integer value)
     {
-        char digits[24];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        m_text.append(digits, result.ptr);
+        constexpr std::size_t kLongest = 24;
+        char* at = room(kLongest);
+        m_size += static_cast<std::size_t>(std::to_chars(at, at + kLongest, value).ptr - at);
         return *this;
     }
 
     // In lower-case hexadecimal without prefix, as a stream set to std::hex prints it.
     void appendHex(std::uint32_t value)
     {
-        char digits[8];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value, 16);
-        m_text.append(digits, result.ptr);
+        constexpr std::size_t kLongest = 8;
+        char* at = room(kLongest);
+        m_size += static_cast<std::size_t>(std::to_chars(at, at + kLongest, value, 16).ptr - at);
+    }
+
+    // Room that is never written costs no memory.
+    void reserve(std::size_t bytes)
+    {
+        if (bytes > m_capacity)
+            moveTo(bytes);
     }
 
     // Hands the text to out once it has grown large; call flush at the end.
     void flushIfLarge(std::ostream& out)
     {
-        if (m_text.size() >= kFlushSize)
+        if (m_size >= kFlushSize)
             flush(out);
     }
 
     void flush(std::ostream& out)
     {
-        out.write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
-        m_text.clear();
+        out.write(m_data.get(), static_cast<std::streamsize>(m_size));
+        m_size = 0;
     }
 
-    const std::string& text() const { return m_text; }
+    std::string text() const { return std::string(m_data.get(), m_size); }
 
 private:
     static constexpr std::size_t kFlushSize = 1 << 16;
@@ -120,9 +132,36 @@ private:
         } while (rest != 0);
         if (std::signbit(value))
             *--first = '-';
-        m_text.append(first, last);
+        appendRange(first, last);
         return true;
     }
 
-    std::string m_text;
+    void appendRange(const char* first, const char* last)
+    {
+        const auto length = static_cast<std::size_t>(last - first);
+        std::memcpy(room(length), first, length);
+        m_size += length;
+    }
+
+    // Where the next bytes go, with room for at least bytes of them. The storage is left
+    // uninitialised (a std::string would clear it on every resize) and doubles as it fills.
+    char* room(std::size_t bytes)
+    {
+        if (m_capacity - m_size < bytes)
+            moveTo(std::max({2 * m_capacity, m_size + bytes, kFlushSize}));
+        return m_data.get() + m_size;
+    }
+
+    void moveTo(std::size_t capacity)
+    {
+        std::unique_ptr<char[]> moved(new char[capacity]);
+        if (m_size > 0)
+            std::memcpy(moved.get(), m_data.get(), m_size);
+        m_data = std::move(moved);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };

@@ -93,6 +93,11 @@ public:
             // leading zeros do not change the value. Whatever from_chars does not take whole
             // is read again by the exact path below.
             const char* first = m_buffer.position();
+            if (const char* last = readShortDecimal(first, m_buffer.end(), value)) {
+                m_buffer.setPosition(last);
+                m_eof = last == m_buffer.end();
+                return *this;
+            }
             scanFloatText([](char) {});
             const char* last = m_buffer.position();
             const char* digits = first != last && *first == '+' ? first + 1 : first;
@@ -351,6 +356,69 @@ private:
             m_eof = true;
     }
 
+    // The common short number, scanned and converted in one pass without a call: a
+    // mantissa of at most 8 digits that fits in 24 bits, scaled by at most 10^10. Both
+    // factors are exact floats, so the one float multiplication or division rounds
+    // correctly, giving what from_chars and strtof give. It takes the text that the float
+    // scan would take, and returns its end; nullptr, value unchanged, for text of any other
+    // shape, which the general paths scan and convert.
+    static const char* readShortDecimal(const char* first, const char* end, float& value)
+    {
+        static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        constexpr int kMaxDigits = 8;
+        constexpr std::uint32_t kMaxExact = 1u << 24;
+        constexpr int kMaxScale = 10;
+        const char* at = first;
+        const bool negative = at != end && *at == '-';
+        if (at != end && (*at == '-' || *at == '+'))
+            ++at;
+        std::uint32_t mantissa = 0;
+        int digits = 0;
+        int scale = 0;
+        bool anyDigit = false;
+        for (; at != end && isDigit(*at); ++at) {
+            anyDigit = true;
+            if (mantissa == 0 && *at == '0')
+                continue;
+            if (++digits > kMaxDigits)
+                return nullptr;
+            mantissa = mantissa * 10 + static_cast<std::uint32_t>(*at - '0');
+        }
+        if (at != end && *at == '.') {
+            for (++at; at != end && isDigit(*at); ++at) {
+                anyDigit = true;
+                --scale;
+                if (mantissa == 0 && *at == '0')
+                    continue;
+                if (++digits > kMaxDigits)
+                    return nullptr;
+                mantissa = mantissa * 10 + static_cast<std::uint32_t>(*at - '0');
+            }
+        }
+        if (!anyDigit)
+            return nullptr;
+        if (at != end && (*at == 'e' || *at == 'E')) {
+            ++at;
+            const bool negativeExponent = at != end && *at == '-';
+            if (at != end && (*at == '-' || *at == '+'))
+                ++at;
+            const char* exponentDigits = at;
+            int exponent = 0;
+            for (; at != end && isDigit(*at) && at - exponentDigits < 2; ++at)
+                exponent = exponent * 10 + (*at - '0');
+            // No digit (the scan's text then fails) or more than two: the general paths.
+            if (at == exponentDigits || (at != end && isDigit(*at)))
+                return nullptr;
+            scale += negativeExponent ? -exponent : exponent;
+        }
+        if (mantissa > kMaxExact || scale < -kMaxScale || scale > kMaxScale)
+            return nullptr;
+        const float magnitude = scale < 0 ? static_cast<float>(mantissa) / kPowers[-scale]
+                                          : static_cast<float>(mantissa) * kPowers[scale];
+        value = negative ? -magnitude : magnitude;
+        return at;
+    }
+
     // strtof's verdict on the whole text, as num_get applies it: no full conversion fails
     // with 0, an infinite result fails with the largest float of that sign.
     void convertFloat(float& value)
@@ -385,17 +453,33 @@ private:
     std::string m_text;
 };
 
-// A buffer over characters in memory.
+// A buffer over characters in memory. Positions count from its beginning.
 class MemoryBuffer {
 public:
-    MemoryBuffer(const char* begin, const char* end) : m_next(begin), m_end(end) {}
+    MemoryBuffer(const char* begin, const char* end) : m_begin(begin), m_next(begin), m_end(end) {}
     int sgetc() const { return m_next < m_end ? static_cast<unsigned char>(*m_next) : std::char_traits<char>::eof(); }
     int sbumpc() { return m_next < m_end ? static_cast<unsigned char>(*m_next++) : std::char_traits<char>::eof(); }
     const char* position() const { return m_next; }
     const char* end() const { return m_end; }
     void setPosition(const char* next) { m_next = next; }
 
+    // As std::streambuf seeks: -1, the position unchanged, for a target outside the buffer.
+    std::streampos pubseekoff(std::streamoff offset, std::ios_base::seekdir direction, std::ios_base::openmode)
+    {
+        const char* base = direction == std::ios_base::beg ? m_begin : direction == std::ios_base::cur ? m_next : m_end;
+        const std::streamoff target = (base - m_begin) + offset;
+        if (target < 0 || target > m_end - m_begin)
+            return std::streampos(-1);
+        m_next = m_begin + target;
+        return std::streampos(target);
+    }
+    std::streampos pubseekpos(std::streampos position, std::ios_base::openmode mode)
+    {
+        return pubseekoff(std::streamoff(position), std::ios_base::beg, mode);
+    }
+
 private:
+    const char* m_begin;
     const char* m_next;
     const char* m_end;
 };
@@ -434,4 +518,48 @@ public:
     }
     MemoryTokenReader(const MemoryTokenReader&) = delete;
     MemoryTokenReader& operator=(const MemoryTokenReader&) = delete;
+};
+
+// The rest of a stream read into memory, for readers that look ahead and come back: there
+// a token reader works without the stream buffer's per-character calls. When it is done,
+// handBack leaves the stream as the same extractions on the stream itself would have: at
+// the position reached, with the failure and end flags.
+class StreamText {
+public:
+    // False, the stream untouched, for a stream that is not good or cannot seek.
+    bool take(std::istream& in)
+    {
+        if (!in.good())
+            return false;
+        std::streambuf& buffer = *in.rdbuf();
+        m_start = buffer.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+        if (m_start == std::streampos(-1))
+            return false;
+        const std::streampos end = buffer.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+        if (end == std::streampos(-1) || end < m_start || buffer.pubseekpos(m_start, std::ios_base::in) != m_start) {
+            buffer.pubseekpos(m_start, std::ios_base::in);
+            return false;
+        }
+        m_text.resize(static_cast<std::size_t>(end - m_start));
+        const std::streamsize got = buffer.sgetn(m_text.data(), static_cast<std::streamsize>(m_text.size()));
+        m_text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+        return true;
+    }
+
+    const char* begin() const { return m_text.data(); }
+    const char* end() const { return m_text.data() + m_text.size(); }
+
+    void handBack(std::istream& in, MemoryTokenReader& tokens) const
+    {
+        const std::ios_base::iostate state = tokens.rdstate();
+        tokens.clear();
+        const std::streamoff reached = tokens.tellg();
+        in.clear();
+        in.seekg(m_start + reached);
+        in.setstate(state);
+    }
+
+private:
+    std::string m_text;
+    std::streampos m_start = std::streampos(-1);
 };

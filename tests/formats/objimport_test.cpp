@@ -201,6 +201,8 @@ TEST(ObjImport, BadRecordsFailWithoutMeshes)
         {"relative position past the start", kThreePositions + "f -1 -2 -4\n", prefix + "-4 refers to none of the 3 positions read so far"},
         {"position beyond 64 bits", kThreePositions + "f 1 2 99999999999999999999999\n",
          prefix + "99999999999999999999999 refers to none of the 3 positions read so far"},
+        {"position 3 past 2^64", kThreePositions + "f 1 2 18446744073709551619\n",
+         prefix + "18446744073709551619 refers to none of the 3 positions read so far"},
         {"position not a number", kThreePositions + "f 1 2 x/1\n", prefix + "x/1 refers to none of the 3 positions read so far"},
         {"empty position", kThreePositions + "f 1 2 /1\n", prefix + "/1 refers to none of the 3 positions read so far"},
         {"texture coordinate past the list", "v 0 0 0\nv 1 0 0\nvt 0 0\nf 1/1 2/2 1/1\n",

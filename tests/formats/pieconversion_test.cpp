@@ -94,6 +94,20 @@ TEST(PieConversion, MergesCornersThatShareAPositionAndTextureCoordinate)
     Pie3Level seams = square({0.501f, 0});
     seams.polygons[1].uvs[2] = {0, 0.501f};
     EXPECT_EQ(meshFromLevel(seams).vertexCount(), 6u);
+
+    // A value that is not within the tolerance of itself never merges, not even with the
+    // corner of the same point and coordinate.
+    const float kNan = std::nanf("");
+    const float kInfinity = HUGE_VALF;
+    for (const float odd : {kNan, kInfinity}) {
+        SCOPED_TRACE(odd);
+        Pie3Level oddPoint = square({0.5f, 0});
+        oddPoint.points[1].y = odd;
+        EXPECT_EQ(meshFromLevel(oddPoint).vertexCount(), 5u);
+        Pie3Level oddCoordinate = square({odd, 0});
+        oddCoordinate.polygons[0].uvs[1] = {odd, 0};
+        EXPECT_EQ(meshFromLevel(oddCoordinate).vertexCount(), 5u);
+    }
 }
 
 TEST(PieConversion, MergesPositionsWithinFloatEpsilon)

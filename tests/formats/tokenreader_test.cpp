@@ -253,3 +253,23 @@ TEST(TokenReader, AgreesWithTheStreamOnRandomFloatsOfEveryMagnitude)
             return;
     }
 }
+
+// Short decimals, converted without a call in memory: the edges of that path (24-bit
+// mantissas, scales of 10^10) and random ones around them, against the stream.
+TEST(TokenReader, AgreesWithTheStreamOnShortDecimals)
+{
+    expectSameForAll<float>({"16777216", "16777217", "1677721.6", "1677721.7", "99999999", "123456789", "1e10",
+                             "1e11", "1e-10", "1e-11", "0.0000000001", "0.00000000001", "12345678e10",
+                             "0.12345678e-2", "5e01", "5e001", "-0.000", "0.3", "0.7e-5", "8388609.5"});
+    std::mt19937 random(11);
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = std::to_string(random() % 100000000u);
+        const std::size_t point = random() % (digits.size() + 1);
+        digits.insert(point, ".");
+        if (random() % 2)
+            digits += "e" + std::to_string(static_cast<int>(random() % 25) - 12);
+        expectSameAsStream<float>((random() % 2 ? "-" : "") + digits, 1);
+        if (HasFailure())
+            return;
+    }
+}

@@ -9,6 +9,10 @@
 
 #include <iostream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int kExitFailure = 1;
@@ -27,10 +31,22 @@ bool isWritableFormat(const QString& format)
     return formats.contains(format.toLower());
 }
 
+// One conversion grows and frees a few large buffers in turn. Kept in the heap instead of
+// being mapped and unmapped for each, their pages are faulted in once, not on every reuse.
+void keepFreedMemoryForReuse()
+{
+#ifdef __GLIBC__
+    constexpr int kLargeBytes = 32 << 20; // the largest threshold glibc takes
+    mallopt(M_MMAP_THRESHOLD, kLargeBytes);
+    mallopt(M_TRIM_THRESHOLD, kLargeBytes);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    keepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orva-convert"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVA_VERSION));
