@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -37,17 +38,25 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The plain digits from text[at] on, at most 18 of them: so many cannot overflow and read as
+// from_chars reads them. Moves at past them; false when there are none.
+bool readSafeDigits(std::string_view text, std::size_t& at, long long& value)
+{
+    constexpr std::size_t kSafeDigits = 18;
+    const std::size_t first = at;
+    value = 0;
+    while (at < text.size() && at - first < kSafeDigits && text[at] >= '0' && text[at] <= '9')
+        value = value * 10 + (text[at++] - '0');
+    return at > first;
+}
+
 // The integer a corner part starts with, as stream extraction reads it; false when it starts
 // with none. A number beyond 64 bits counts as the largest one, which no list reaches.
 bool readIndex(std::string_view part, long long& value)
 {
-    // Up to 18 plain digits cannot overflow and read as from_chars reads them.
-    constexpr std::size_t kSafeDigits = 18;
     std::size_t digits = 0;
     long long plain = 0;
-    while (digits < part.size() && digits < kSafeDigits && part[digits] >= '0' && part[digits] <= '9')
-        plain = plain * 10 + (part[digits++] - '0');
-    if (digits > 0 && (digits == part.size() || part[digits] < '0' || part[digits] > '9')) {
+    if (readSafeDigits(part, digits, plain) && (digits == part.size() || part[digits] < '0' || part[digits] > '9')) {
         value = plain;
         return true;
     }
@@ -55,6 +64,22 @@ bool readIndex(std::string_view part, long long& value)
     if (result.ec == std::errc::result_out_of_range)
         value = std::numeric_limits<long long>::max();
     return result.ec != std::errc::invalid_argument;
+}
+
+// The usual corner, digits or digits/digits, maybe followed by /anything, each number of up to
+// 18 digits, read in one pass; false for every other form, which the general rules read.
+bool readPlainCorner(std::string_view word, long long& position, long long& textureCoordinate)
+{
+    std::size_t at = 0;
+    textureCoordinate = 0;
+    if (!readSafeDigits(word, at, position))
+        return false;
+    if (at == word.size())
+        return true;
+    if (word[at] != '/')
+        return false;
+    ++at;
+    return readSafeDigits(word, at, textureCoordinate) && (at == word.size() || word[at] == '/');
 }
 
 // The 1-based entry an OBJ index names among the count entries read so far: positive indices
@@ -201,7 +226,18 @@ bool ObjImport<Fields>::readFaceLine(const char* begin, const char* end)
 template <typename Fields>
 bool ObjImport<Fields>::readCorner(std::string_view word, std::uint32_t& position, std::uint32_t& textureCoordinate)
 {
-    // A corner is position[/texture[/normal]]; the normal is not used.
+    // A corner is position[/texture[/normal]]; the normal is not used. The stream reference
+    // reads every corner by the general rules below.
+    if constexpr (!std::is_same_v<Fields, StreamFields>) {
+        long long plainPosition = 0;
+        long long plainTexture = 0;
+        if (readPlainCorner(word, plainPosition, plainTexture)) {
+            position = resolveIndex(plainPosition, m_positions.size());
+            textureCoordinate = plainTexture == 0 ? 0 : resolveIndex(plainTexture, m_textureCoordinates.size());
+            if (position != 0 && (plainTexture == 0 || textureCoordinate != 0))
+                return true;
+        }
+    }
     const std::size_t firstSlash = word.find('/');
     long long index = 0;
     position = readIndex(word.substr(0, firstSlash), index) ? resolveIndex(index, m_positions.size()) : 0;
