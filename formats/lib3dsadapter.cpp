@@ -70,9 +70,10 @@ std::size_t streamRead(void* self, void* buffer, std::size_t size)
     return count;
 }
 
-std::size_t streamWrite(void* self, const void* buffer, std::size_t size)
+// Any write: grows the output as needed. Kept out of streamWrite, so that its frequent small
+// copies need no stack frame.
+[[gnu::noinline]] std::size_t writeGrowing(MemoryStream& stream, const void* buffer, std::size_t size)
 {
-    MemoryStream& stream = streamOf(self);
     if (!stream.output) {
         stream.failed = true;
         return 0;
@@ -81,17 +82,29 @@ std::size_t streamWrite(void* self, const void* buffer, std::size_t size)
     const std::size_t at = static_cast<std::size_t>(stream.position);
     if (output.size() < at + size)
         output.resize(std::max(at + size, 2 * output.size()));
-    // lib3ds writes numbers one by one: copies of a fixed size stay inline.
-    char* target = &output[at];
-    if (size == 2)
-        std::memcpy(target, buffer, 2);
-    else if (size == 4)
-        std::memcpy(target, buffer, 4);
-    else
-        std::memcpy(target, buffer, size);
+    std::memcpy(&output[at], buffer, size);
     stream.written = std::max(stream.written, at + size);
     stream.position += static_cast<long>(size);
     return size;
+}
+
+std::size_t streamWrite(void* self, const void* buffer, std::size_t size)
+{
+    MemoryStream& stream = streamOf(self);
+    // lib3ds writes numbers one by one: copies of two or four bytes into room already there
+    // stay inline.
+    const std::size_t at = static_cast<std::size_t>(stream.position);
+    if (stream.output && (size == 2 || size == 4) && at + size <= stream.output->size()) {
+        char* target = &(*stream.output)[at];
+        if (size == 2)
+            std::memcpy(target, buffer, 2);
+        else
+            std::memcpy(target, buffer, 4);
+        stream.written = std::max(stream.written, at + size);
+        stream.position += static_cast<long>(size);
+        return size;
+    }
+    return writeGrowing(stream, buffer, size);
 }
 
 struct IoDeleter {

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -37,17 +38,25 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The plain digits from text[at] on, at most 18 of them: so many cannot overflow and read as
+// from_chars reads them. Moves at past them; false when there are none.
+bool readSafeDigits(std::string_view text, std::size_t& at, long long& value)
+{
+    constexpr std::size_t kSafeDigits = 18;
+    const std::size_t first = at;
+    value = 0;
+    while (at < text.size() && at - first < kSafeDigits && text[at] >= '0' && text[at] <= '9')
+        value = value * 10 + (text[at++] - '0');
+    return at > first;
+}
+
 // The integer a corner part starts with, as stream extraction reads it; false when it starts
 // with none. A number beyond 64 bits counts as the largest one, which no list reaches.
 bool readIndex(std::string_view part, long long& value)
 {
-    // Up to 18 plain digits cannot overflow and read as from_chars reads them.
-    constexpr std::size_t kSafeDigits = 18;
     std::size_t digits = 0;
     long long plain = 0;
-    while (digits < part.size() && digits < kSafeDigits && part[digits] >= '0' && part[digits] <= '9')
-        plain = plain * 10 + (part[digits++] - '0');
-    if (digits > 0 && (digits == part.size() || part[digits] < '0' || part[digits] > '9')) {
+    if (readSafeDigits(part, digits, plain) && (digits == part.size() || part[digits] < '0' || part[digits] > '9')) {
         value = plain;
         return true;
     }
@@ -55,6 +64,57 @@ bool readIndex(std::string_view part, long long& value)
     if (result.ec == std::errc::result_out_of_range)
         value = std::numeric_limits<long long>::max();
     return result.ec != std::errc::invalid_argument;
+}
+
+// White space as stream extraction sees it between words.
+bool isWordSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The text of one face corner and, when it has the usual form, its numbers.
+struct CornerText {
+    std::string_view word;
+    bool plain = false;
+    long long position = 0;
+    long long textureCoordinate = 0;
+};
+
+// Reads the usual corner at the start of text, digits or digits/digits, maybe followed by
+// /anything, each number of up to 18 digits, up to white space or the end; false for every
+// other form, which the general rules read. at ends on no white space when false.
+bool readPlainCorner(std::string_view text, std::size_t& at, CornerText& corner)
+{
+    at = 0;
+    if (!readSafeDigits(text, at, corner.position))
+        return false;
+    if (at == text.size() || isWordSpace(text[at]))
+        return true;
+    if (text[at] != '/')
+        return false;
+    ++at;
+    return readSafeDigits(text, at, corner.textureCoordinate)
+           && (at == text.size() || isWordSpace(text[at]) || text[at] == '/');
+}
+
+// The corners after the keyword of a face line in memory, split as stream extraction splits
+// words; the usual ones are read in the same pass.
+void splitCorners(const char* at, const char* end, std::vector<CornerText>& corners)
+{
+    corners.clear();
+    at = std::find_if(at, end, isWordSpace);
+    for (;;) {
+        at = std::find_if_not(at, end, isWordSpace);
+        if (at == end)
+            return;
+        const char* const first = at;
+        CornerText corner;
+        std::size_t read = 0;
+        corner.plain = readPlainCorner(std::string_view(first, static_cast<std::size_t>(end - first)), read, corner);
+        at = std::find_if(first + read, end, isWordSpace);
+        corner.word = std::string_view(first, static_cast<std::size_t>(at - first));
+        corners.push_back(corner);
+    }
 }
 
 // The 1-based entry an OBJ index names among the count entries read so far: positive indices
@@ -103,7 +163,8 @@ private:
     bool readVertexLine(const char* begin, const char* end);
     bool readFaceLine(const char* begin, const char* end);
     bool readObjectLine(const char* begin, const char* end);
-    bool readCorner(std::string_view word, std::uint32_t& position, std::uint32_t& textureCoordinate);
+    bool readCorners();
+    bool readCorner(const CornerText& corner, std::uint32_t& position, std::uint32_t& textureCoordinate);
     bool failAtCorner(std::string_view word, std::size_t count, const char* listName);
     void warnOnce(bool& warned, const char* warning);
 
@@ -115,7 +176,7 @@ private:
     std::size_t m_lineNumber = 0;
     bool m_warnedLines = false;
     bool m_warnedPoints = false;
-    std::vector<std::string_view> m_corners;
+    std::vector<CornerText> m_corners;
 };
 
 template <typename Fields>
@@ -173,12 +234,24 @@ bool ObjImport<Fields>::readVertexLine(const char* begin, const char* end)
 template <typename Fields>
 bool ObjImport<Fields>::readFaceLine(const char* begin, const char* end)
 {
-    Fields words(begin, end);
-    std::string_view word;
-    words.readWord(word);
-    m_corners.clear();
-    while (words.readWord(word))
-        m_corners.push_back(word);
+    // The stream reference reads every corner by the general rules.
+    if constexpr (std::is_same_v<Fields, StreamFields>) {
+        Fields words(begin, end);
+        std::string_view word;
+        words.readWord(word);
+        m_corners.clear();
+        while (words.readWord(word))
+            m_corners.push_back({word});
+        // The words live in the fields: the corners are read while they do.
+        return readCorners();
+    }
+    splitCorners(begin, end, m_corners);
+    return readCorners();
+}
+
+template <typename Fields>
+bool ObjImport<Fields>::readCorners()
+{
     const std::size_t count = m_corners.size();
     if (count < 3)
         return true;
@@ -199,9 +272,18 @@ bool ObjImport<Fields>::readFaceLine(const char* begin, const char* end)
 }
 
 template <typename Fields>
-bool ObjImport<Fields>::readCorner(std::string_view word, std::uint32_t& position, std::uint32_t& textureCoordinate)
+bool ObjImport<Fields>::readCorner(const CornerText& corner, std::uint32_t& position,
+                                   std::uint32_t& textureCoordinate)
 {
+    if (corner.plain) {
+        position = resolveIndex(corner.position, m_positions.size());
+        textureCoordinate =
+            corner.textureCoordinate == 0 ? 0 : resolveIndex(corner.textureCoordinate, m_textureCoordinates.size());
+        if (position != 0 && (corner.textureCoordinate == 0 || textureCoordinate != 0))
+            return true;
+    }
     // A corner is position[/texture[/normal]]; the normal is not used.
+    const std::string_view word = corner.word;
     const std::size_t firstSlash = word.find('/');
     long long index = 0;
     position = readIndex(word.substr(0, firstSlash), index) ? resolveIndex(index, m_positions.size()) : 0;

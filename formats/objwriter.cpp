@@ -7,10 +7,19 @@
 #include "textbuffer.h"
 
 #include <cassert>
+#include <charconv>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// The longest corner text, " 4294967295/4294967295", fits; each corner asks for this much room.
+constexpr std::size_t kCornerTextRoom = 24;
+
+} // namespace
 
 void KXM::exportToOBJ(std::ostream& out) const
 {
@@ -21,7 +30,8 @@ void KXM::exportToOBJ(std::ostream& out) const
 
     // The lists are complete only once every face is numbered, and they come first in the file.
     // Each holds at most one entry per vertex; the faces' text is reserved for its longest
-    // form, so that it is never copied while it grows (untouched room costs no memory).
+    // form and the room one corner's copy asks for, so that it is never copied while it grows
+    // (untouched room costs no memory).
     std::size_t vertexTotal = 0;
     std::size_t faceTotal = 0;
     for (const Mesh& mesh : meshes) {
@@ -31,7 +41,7 @@ void KXM::exportToOBJ(std::ostream& out) const
     ObjExportLists lists(vertexTotal);
     TextBuffer blocks;
     const std::size_t numberDigits = std::to_string(vertexTotal).size();
-    blocks.reserve(faceTotal * (3 * (2 * numberDigits + 2) + 2));
+    blocks.reserve(faceTotal * (3 * (2 * numberDigits + 2) + 2) + kCornerTextRoom);
     for (const Mesh& mesh : meshes)
         mesh.writeOBJBlock(blocks, lists);
 
@@ -53,17 +63,30 @@ void Mesh::writeOBJBlock(TextBuffer& blocks, ObjExportLists& lists) const
     assert(!textureArrays.empty() && textureArrays.front().size() == vertices.size());
     const TextureArray& uvs = textureArrays.front();
     blocks << "\n\no " << name << "\n\n";
-    // A vertex's numbers, once asked for, while the lists repeat them (0: not asked yet).
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> numbers(vertices.size(), {0, 0});
+    // A vertex's corner text, " position/texture", once asked for, while the lists repeat its
+    // numbers (length 0: not asked yet). Most vertices serve several faces.
+    struct CornerText {
+        char text[kCornerTextRoom];
+        std::uint8_t length;
+    };
+    std::vector<CornerText> corners(vertices.size(), CornerText{{}, 0});
     for (const TriangleIndices& triangle : indices) {
         blocks << 'f';
         for (const std::uint16_t vertex : {triangle.a, triangle.b, triangle.c}) {
-            std::pair<std::uint32_t, std::uint32_t>& known = numbers[vertex];
-            if (known.first == 0 || !lists.positions.repeatsNumbers() || !lists.textureCoordinates.repeatsNumbers()) {
-                known.first = lists.positions.numberOf(vertices[vertex]);
-                known.second = lists.textureCoordinates.numberOf({uvs[vertex].u, 1.0f - uvs[vertex].v});
+            CornerText& known = corners[vertex];
+            if (known.length == 0 || !lists.positions.repeatsNumbers() || !lists.textureCoordinates.repeatsNumbers()) {
+                const std::uint32_t position = lists.positions.numberOf(vertices[vertex]);
+                const std::uint32_t textureCoordinate =
+                    lists.textureCoordinates.numberOf({uvs[vertex].u, 1.0f - uvs[vertex].v});
+                char* const end = std::end(known.text);
+                char* at = known.text;
+                *at++ = ' ';
+                at = std::to_chars(at, end, position).ptr;
+                *at++ = '/';
+                at = std::to_chars(at, end, textureCoordinate).ptr;
+                known.length = static_cast<std::uint8_t>(at - known.text);
             }
-            blocks << ' ' << known.first << '/' << known.second;
+            blocks.appendFirst(known.text, known.length);
         }
         blocks << '\n';
     }

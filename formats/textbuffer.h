@@ -35,6 +35,15 @@ public:
         return *this;
     }
 
+    // The first length bytes of a small array, copied as the whole array so that the copy
+    // stays inline.
+    template <std::size_t N>
+    void appendFirst(const char (&text)[N], std::size_t length)
+    {
+        std::memcpy(room(N), text, N);
+        m_size += length;
+    }
+
     // A float as an ostream with default flags and precision prints it (the float widened
     // to double and formatted "%.6g", which to_chars' general form with precision 6 is).
     TextBuffer& operator<<(float value)

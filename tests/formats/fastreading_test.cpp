@@ -42,6 +42,10 @@ const std::vector<std::string> kObjInputs = {
     "o first\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\no bad/name\nf 3 2 1\no\nf 1 2 3\n",
     "  # comment\n\t!v 1 2 3\n  l 1 2\np 1\nl 2 3\nvn 0 0 1\nvp 1\ns off\ng group\nusemtl x\n",
     "v 1 2 3 extra\nv\t4\v5\f6\nv 7 8 9\nf\t1\t2\t3\n",
+    "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 001/1/ 2/01/9x 3/1x\nf 1/ 2a 0003\nf 1/1/1 2/0 3//\n",
+    "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0000000000000000001 2 3/0000000000000000001\n",
+    "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/2 3\n",
+    "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 0\n",
     "v 1 2 3\0\nv 4 5 6\nv 7 8 9\nf 1 2 3",
 };
 
