@@ -1,3 +1,4 @@
+#include "randomfloats.h"
 #include "textbuffer.h"
 
 #include <gtest/gtest.h>
@@ -39,15 +40,12 @@ TEST(TextBuffer, WritesFloatsAsTheDefaultStreamDoes)
 
 TEST(TextBuffer, WritesEveryKindOfRandomFloatAsTheDefaultStreamDoes)
 {
-    std::mt19937 random(11);
-    std::uniform_int_distribution<std::uint32_t> bits;
+    RandomFloats floats(11);
     for (int i = 0; i < 200000; ++i) {
-        const std::uint32_t pattern = bits(random);
-        float value = 0;
-        std::memcpy(&value, &pattern, sizeof value);
+        const float value = floats.next();
         if (!std::isfinite(value))
             continue;
-        ASSERT_EQ(viaBuffer(value), viaStream(value)) << pattern;
+        ASSERT_EQ(viaBuffer(value), viaStream(value)) << i;
     }
 }
 

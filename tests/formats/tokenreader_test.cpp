@@ -1,3 +1,4 @@
+#include "randomfloats.h"
 #include "tokenreader.h"
 
 #include <gtest/gtest.h>
@@ -239,12 +240,9 @@ TEST(TokenReader, AgreesWithTheStreamOnRandomText)
 
 TEST(TokenReader, AgreesWithTheStreamOnRandomFloatsOfEveryMagnitude)
 {
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::uint32_t> bits;
+    RandomFloats floats(7);
     for (int i = 0; i < 20000; ++i) {
-        const std::uint32_t pattern = bits(random);
-        float value = 0;
-        std::memcpy(&value, &pattern, sizeof value);
+        const float value = floats.next();
         std::ostringstream text;
         text.precision(i % 12);
         text << value << ' ' << std::scientific << value;
