@@ -153,12 +153,6 @@ public:
         return *this;
     }
 
-    // Skips white space as the next extraction would; false (and failed) at the end.
-    bool skipWhiteSpace() { return sentry(); }
-
-    // The next character without taking it, or EOF.
-    int peek() { return m_buffer.sgetc(); }
-
     // Positions as std::istream's tellg and seekg give and take them: -1 (and failed) on a
     // reader that is not good; seeking clears the end-of-input flag first and fails when the
     // buffer cannot.
