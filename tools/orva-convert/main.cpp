@@ -2,6 +2,7 @@
 // checks and writers as the desktop program.
 
 #include "conversion.h"
+#include "heaptuning.h"
 #include "modelinfo.h"
 
 #include <QCommandLineParser>
@@ -9,9 +10,6 @@
 
 #include <iostream>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -31,22 +29,11 @@ bool isWritableFormat(const QString& format)
     return formats.contains(format.toLower());
 }
 
-// One conversion grows and frees a few large buffers in turn. Kept in the heap instead of
-// being mapped and unmapped for each, their pages are faulted in once, not on every reuse.
-void keepFreedMemoryForReuse()
-{
-#ifdef __GLIBC__
-    constexpr int kLargeBytes = 32 << 20; // the largest threshold glibc takes
-    mallopt(M_MMAP_THRESHOLD, kLargeBytes);
-    mallopt(M_TRIM_THRESHOLD, kLargeBytes);
-#endif
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    keepFreedMemoryForReuse();
+    tuneHeapForConversion();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orva-convert"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVA_VERSION));
