@@ -32,16 +32,20 @@ trap 'rm -rf "$work"' EXIT
 "$generate" "$work"
 "$convert" "$work/points.pie" "$work/points.obj"
 
-# measure FILE COMMAND...: appends "seconds kilobytes" of one run to FILE.
+# measure FILE COMMAND...: appends "seconds kilobytes" of one run to FILE. The wall time is
+# taken to the microsecond around the whole process: GNU time's own counts in steps of 10 ms,
+# as coarse as the differences measured here.
 measure() {
     local into=$1
     shift
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
+    local start=$EPOCHREALTIME
+    /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
         echo "bench-vs-assimp: failed: $*" >&2
         cat "$work/stderr" >&2
         exit 1
     }
-    tail -n 1 "$work/time" >>"$into"
+    local end=$EPOCHREALTIME
+    echo "$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }') $(tail -n 1 "$work/time")" >>"$into"
 }
 
 # median COLUMN FILE
