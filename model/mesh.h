@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-struct ObjFace;
 struct ObjExportLists;
 class TextBuffer;
 class Pie3Level;
@@ -36,11 +35,6 @@ public:
     virtual ~Mesh();
 
     // Conversions to and from the file formats' own records, defined in formats/.
-    // OBJ import: this mesh from one object's triangles, whose indices point into the file's
-    // shared lists (checked by the reader). False when it would need more than
-    // kMaxMeshVertices vertices.
-    bool buildFromOBJFaces(const std::vector<ObjFace>& faces, const std::vector<Vertex<float>>& positions,
-                           const std::vector<UV<float>>& textureCoordinates);
     // OBJ export: this mesh's object block (after two line feeds), numbering its corners in the
     // model's shared lists.
     void writeOBJBlock(TextBuffer& blocks, ObjExportLists& lists) const;
