@@ -41,7 +41,6 @@ struct ObjLine {
         // A position or texture coordinate whose numbers do not read: the import fails there.
         Unreadable,
     };
-    Kind kind;
     // From 1; lines that hold nothing the import uses get no entry.
     std::size_t number;
     // A position's x, y, z or a texture coordinate's u, v as the file gives them.
@@ -50,6 +49,7 @@ struct ObjLine {
     // names.
     std::uint32_t first;
     std::uint32_t count;
+    Kind kind;
 };
 
 // The lines of a piece of text, in file order, and what they refer to. Corner words point
@@ -133,7 +133,7 @@ void parseObjLine(const char* begin, const char* end, std::size_t number, ObjLis
     if (keyword == end)
         return;
 
-    ObjLine line{ObjLine::Kind::Position, number, {0.0f, 0.0f, 0.0f}, 0, 0};
+    ObjLine line{number, {0.0f, 0.0f, 0.0f}, 0, 0, ObjLine::Kind::Position};
     switch (*keyword) {
     case 'v': {
         const char next = end - keyword > 1 ? keyword[1] : '\0';

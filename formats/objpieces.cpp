@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t kPieceBytes = 1 << 18;
+constexpr std::size_t kPieceBytes = 1 << 16;
 // Enough for the parser to stay ahead while one piece is in use.
 constexpr std::size_t kPiecesInFlight = 3;
 

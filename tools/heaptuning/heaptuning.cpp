@@ -17,10 +17,13 @@ constexpr std::uintptr_t kHugePageBytes = 2 << 20;
 
 // One conversion grows and frees a few large buffers in turn. Kept in the heap instead of
 // being mapped and unmapped for each, their pages are faulted in once, not on every reuse.
+// The OBJ reader's parsing thread allocates from the same heap, so that what it frees is
+// reused too.
 void keepFreedMemoryForReuse()
 {
     mallopt(M_MMAP_THRESHOLD, kLargeBytes);
     mallopt(M_TRIM_THRESHOLD, 2 * kReservedBytes);
+    mallopt(M_ARENA_MAX, 1);
 }
 
 // A model's arrays and hash tables span tens of megabytes and are touched in no order: with
