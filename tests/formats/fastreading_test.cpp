@@ -66,7 +66,7 @@ TEST(FastReading, ObjMatchesTheStreamReader)
     }
 }
 
-// The fast reader takes the text in pieces of a quarter MiB: lines across their borders, a
+// The fast reader takes the text in pieces of 64 KiB: lines across their borders, a
 // line longer than several pieces, and a failure far into the file.
 TEST(FastReading, LargeObjTextMatchesTheStreamReader)
 {
