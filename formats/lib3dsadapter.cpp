@@ -96,15 +96,17 @@ struct OutputWindow {
     long start = 0;
     std::size_t length = 0;
     long position = 0;
+    // How far the windows that went out reached; size() takes in the one held now.
     long end = 0;
     bool failed = false;
     bool targetFailed = false;
 
-    long size() const { return end; }
+    long size() const { return std::max(end, start + static_cast<long>(length)); }
 
     bool flush()
     {
         const auto count = static_cast<std::streamsize>(length);
+        end = size();
         length = 0;
         if ((canSeek && !seekTarget(start)) || target.sputn(bytes.data(), count) != count)
             targetFailed = true;
@@ -213,7 +215,6 @@ std::size_t refuseWrite(void* self, const void*, std::size_t)
     std::memcpy(&stream.bytes[at], buffer, size);
     stream.length = std::max(stream.length, at + size);
     stream.position += static_cast<long>(size);
-    stream.end = std::max(stream.end, stream.position);
     return size;
 }
 
@@ -232,7 +233,6 @@ std::size_t streamWrite(void* self, const void* buffer, std::size_t size)
             std::memcpy(target, buffer, 4);
         stream.length = std::max(stream.length, at + size);
         stream.position += static_cast<long>(size);
-        stream.end = std::max(stream.end, stream.position);
         return size;
     }
     return writeMoving(stream, buffer, size);
