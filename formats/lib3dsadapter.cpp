@@ -24,7 +24,8 @@ struct InputBytes {
 
 // Hands each mesh record its lists just in time. lib3ds writes a mesh's name straight from
 // its record, right before the mesh's lists: that write is the signal. By then lib3ds has
-// finished the mesh before, whose lists go.
+// finished the mesh before, whose lists go. A mesh whose name never comes this way is never
+// fed, and the write fails rather than leave the mesh empty.
 class MeshFeeder {
 public:
     MeshFeeder(Lib3dsFile& file, const ThreeDsMeshLists& makeLists) : m_makeLists(makeLists)
