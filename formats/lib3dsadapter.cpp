@@ -8,39 +8,144 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <ostream>
+#include <streambuf>
 
 namespace {
 
-// A Lib3dsIo over bytes in memory. Reading never goes past the end; writing grows the buffer,
-// and lib3ds seeks back over what it wrote to fill in chunk lengths.
-struct MemoryStream {
-    const std::string* input = nullptr;
-    // Sized ahead of the writes, which are mostly of 2 or 4 bytes; written counts the bytes
-    // that belong to the file.
-    std::string* output = nullptr;
-    std::size_t written = 0;
+// The Lib3dsIo callbacks for reading: bytes in memory, never read past their end.
+struct InputBytes {
+    const std::string& bytes;
     long position = 0;
     bool failed = false;
 
-    std::size_t size() const { return input ? input->size() : written; }
+    long size() const { return static_cast<long>(bytes.size()); }
 };
 
-MemoryStream& streamOf(void* self)
+// Hands each mesh record its lists just in time. lib3ds writes a mesh's name straight from
+// its record, right before the mesh's lists: that write is the signal. By then lib3ds has
+// finished the mesh before, whose lists go. A mesh whose name never comes this way is never
+// fed, and the write fails rather than leave the mesh empty.
+class MeshFeeder {
+public:
+    MeshFeeder(Lib3dsFile& file, const ThreeDsMeshLists& makeLists) : m_makeLists(makeLists)
+    {
+        for (Lib3dsMesh* mesh = file.meshes; mesh; mesh = mesh->next)
+            m_meshes.push_back(mesh);
+        m_nextName = m_meshes.empty() ? nullptr : m_meshes.front()->name;
+    }
+
+    // The address lib3ds writes the next mesh's name from; null once every mesh is fed.
+    const void* nextName() const { return m_nextName; }
+    bool fedAll() const { return m_fed == m_meshes.size(); }
+
+    bool feedNext()
+    {
+        if (m_fed > 0)
+            swapLists(*m_meshes[m_fed - 1], *m_lists);
+        m_lists = m_makeLists(m_fed);
+        if (!m_lists)
+            return false;
+        swapLists(*m_meshes[m_fed], *m_lists);
+        ++m_fed;
+        m_nextName = m_fed < m_meshes.size() ? m_meshes[m_fed]->name : nullptr;
+        return true;
+    }
+
+private:
+    static void swapLists(Lib3dsMesh& a, Lib3dsMesh& b)
+    {
+        std::swap(a.points, b.points);
+        std::swap(a.pointL, b.pointL);
+        std::swap(a.flags, b.flags);
+        std::swap(a.flagL, b.flagL);
+        std::swap(a.texels, b.texels);
+        std::swap(a.texelL, b.texelL);
+        std::swap(a.faces, b.faces);
+        std::swap(a.faceL, b.faceL);
+    }
+
+    const ThreeDsMeshLists& m_makeLists;
+    std::vector<Lib3dsMesh*> m_meshes;
+    std::size_t m_fed = 0;
+    const void* m_nextName = nullptr;
+    // The record that made the lists of the mesh last fed; it takes them back to free them.
+    Lib3dsMeshPtr m_lists;
+};
+
+// The Lib3dsIo callbacks for writing: the bytes gather in a window of the file, which goes to
+// the target whenever a write falls outside it. With a target that can seek, the window is
+// small, as lib3ds seeks back only to fill in chunk lengths; otherwise it grows to hold the
+// whole file and goes out at the end.
+struct OutputWindow {
+    static constexpr std::size_t kSeekingBytes = 1 << 16;
+
+    OutputWindow(std::streambuf& into, MeshFeeder& feeder) : target(into), meshes(feeder)
+    {
+        origin = target.pubseekoff(0, std::ios_base::cur, std::ios_base::out);
+        canSeek = origin != std::streampos(-1);
+        bytes.resize(kSeekingBytes);
+    }
+
+    std::streambuf& target;
+    MeshFeeder& meshes;
+    std::streampos origin;
+    bool canSeek = false;
+    // Sized ahead of the writes, which are mostly of 2 or 4 bytes; length counts the bytes
+    // written from start on.
+    std::string bytes;
+    long start = 0;
+    std::size_t length = 0;
+    long position = 0;
+    // How far the windows that went out reached; size() takes in the one held now.
+    long end = 0;
+    bool failed = false;
+    bool targetFailed = false;
+
+    long size() const { return std::max(end, start + static_cast<long>(length)); }
+
+    bool flush()
+    {
+        const auto count = static_cast<std::streamsize>(length);
+        end = size();
+        length = 0;
+        if ((canSeek && !seekTarget(start)) || target.sputn(bytes.data(), count) != count)
+            targetFailed = true;
+        return !targetFailed;
+    }
+
+    // Leaves the target just after the file, as writing it front to back would.
+    bool finish()
+    {
+        if (flush() && canSeek && !seekTarget(end))
+            targetFailed = true;
+        return !targetFailed;
+    }
+
+private:
+    bool seekTarget(long offset)
+    {
+        return target.pubseekpos(origin + std::streamoff(offset), std::ios_base::out) != std::streampos(-1);
+    }
+};
+
+template <class Stream>
+Stream& streamOf(void* self)
 {
-    return *static_cast<MemoryStream*>(self);
+    return *static_cast<Stream*>(self);
 }
 
+template <class Stream>
 Lib3dsBool streamError(void* self)
 {
-    return streamOf(self).failed ? LIB3DS_TRUE : LIB3DS_FALSE;
+    return streamOf<Stream>(self).failed ? LIB3DS_TRUE : LIB3DS_FALSE;
 }
 
+template <class Stream>
 long streamSeek(void* self, long offset, Lib3dsIoSeek origin)
 {
-    MemoryStream& stream = streamOf(self);
-    const long base = origin == LIB3DS_SEEK_SET ? 0
-                      : origin == LIB3DS_SEEK_CUR ? stream.position
-                                                  : static_cast<long>(stream.size());
+    Stream& stream = streamOf<Stream>(self);
+    const long base = origin == LIB3DS_SEEK_SET ? 0 : origin == LIB3DS_SEEK_CUR ? stream.position : stream.size();
     if ((offset > 0 && base > std::numeric_limits<long>::max() - offset) || base + offset < 0) {
         stream.failed = true;
         return -1;
@@ -49,62 +154,89 @@ long streamSeek(void* self, long offset, Lib3dsIoSeek origin)
     return 0;
 }
 
+template <class Stream>
 long streamTell(void* self)
 {
-    return streamOf(self).position;
+    return streamOf<Stream>(self).position;
 }
 
 std::size_t streamRead(void* self, void* buffer, std::size_t size)
 {
-    MemoryStream& stream = streamOf(self);
-    if (!stream.input || static_cast<std::size_t>(stream.position) >= stream.input->size()) {
+    InputBytes& stream = streamOf<InputBytes>(self);
+    if (stream.position >= stream.size()) {
         stream.failed = true;
         return 0;
     }
-    const std::size_t available = stream.input->size() - static_cast<std::size_t>(stream.position);
+    const std::size_t available = stream.bytes.size() - static_cast<std::size_t>(stream.position);
     const std::size_t count = std::min(size, available);
-    std::memcpy(buffer, stream.input->data() + stream.position, count);
+    std::memcpy(buffer, stream.bytes.data() + stream.position, count);
     stream.position += static_cast<long>(count);
     if (count < size)
         stream.failed = true;
     return count;
 }
 
-// Any write: grows the output as needed. Kept out of streamWrite, so that its frequent small
-// copies need no stack frame.
-[[gnu::noinline]] std::size_t writeGrowing(MemoryStream& stream, const void* buffer, std::size_t size)
+template <class Stream>
+std::size_t refuseRead(void* self, void*, std::size_t)
 {
-    if (!stream.output) {
+    streamOf<Stream>(self).failed = true;
+    return 0;
+}
+
+template <class Stream>
+std::size_t refuseWrite(void* self, const void*, std::size_t)
+{
+    streamOf<Stream>(self).failed = true;
+    return 0;
+}
+
+// Any write: feeds the next mesh, grows or moves the window as needed. Kept out of
+// streamWrite, so that its frequent small copies need no stack frame.
+[[gnu::noinline]] std::size_t writeMoving(OutputWindow& stream, const void* buffer, std::size_t size)
+{
+    if (buffer == stream.meshes.nextName() && !stream.meshes.feedNext()) {
         stream.failed = true;
         return 0;
     }
-    std::string& output = *stream.output;
-    const std::size_t at = static_cast<std::size_t>(stream.position);
-    if (output.size() < at + size)
-        output.resize(std::max(at + size, 2 * output.size()));
-    std::memcpy(&output[at], buffer, size);
-    stream.written = std::max(stream.written, at + size);
+    // Negative when the write lies before the window: then far beyond any length.
+    std::size_t at = static_cast<std::size_t>(stream.position - stream.start);
+    if (!stream.canSeek) {
+        if (stream.bytes.size() < at + size)
+            stream.bytes.resize(std::max(at + size, 2 * stream.bytes.size()));
+    } else if (at > stream.length || at + size > stream.bytes.size()) {
+        if (!stream.flush()) {
+            stream.failed = true;
+            return 0;
+        }
+        stream.start = stream.position;
+        at = 0;
+        if (stream.bytes.size() < size)
+            stream.bytes.resize(size);
+    }
+    std::memcpy(&stream.bytes[at], buffer, size);
+    stream.length = std::max(stream.length, at + size);
     stream.position += static_cast<long>(size);
     return size;
 }
 
 std::size_t streamWrite(void* self, const void* buffer, std::size_t size)
 {
-    MemoryStream& stream = streamOf(self);
-    // lib3ds writes numbers one by one: copies of two or four bytes into room already there
+    OutputWindow& stream = streamOf<OutputWindow>(self);
+    // lib3ds writes numbers one by one: copies of two or four bytes into the window's room
     // stay inline.
-    const std::size_t at = static_cast<std::size_t>(stream.position);
-    if (stream.output && (size == 2 || size == 4) && at + size <= stream.output->size()) {
-        char* target = &(*stream.output)[at];
+    const std::size_t at = static_cast<std::size_t>(stream.position - stream.start);
+    if ((size == 2 || size == 4) && at <= stream.length && at + size <= stream.bytes.size()
+        && buffer != stream.meshes.nextName()) {
+        char* target = &stream.bytes[at];
         if (size == 2)
             std::memcpy(target, buffer, 2);
         else
             std::memcpy(target, buffer, 4);
-        stream.written = std::max(stream.written, at + size);
+        stream.length = std::max(stream.length, at + size);
         stream.position += static_cast<long>(size);
         return size;
     }
-    return writeGrowing(stream, buffer, size);
+    return writeMoving(stream, buffer, size);
 }
 
 struct IoDeleter {
@@ -112,9 +244,10 @@ struct IoDeleter {
 };
 using IoPtr = std::unique_ptr<Lib3dsIo, IoDeleter>;
 
-IoPtr openIo(MemoryStream& stream)
+template <class Stream>
+IoPtr openIo(Stream& stream, Lib3dsIoReadFunc read, Lib3dsIoWriteFunc write)
 {
-    return IoPtr(lib3ds_io_new(&stream, streamError, streamSeek, streamTell, streamRead, streamWrite));
+    return IoPtr(lib3ds_io_new(&stream, streamError<Stream>, streamSeek<Stream>, streamTell<Stream>, read, write));
 }
 
 // Copies at most 63 bytes and the terminating zero into a 64-byte record field.
@@ -146,10 +279,9 @@ void Lib3dsMeshDeleter::operator()(Lib3dsMesh* mesh) const
 
 Lib3dsFilePtr readThreeDsRecords(const std::string& bytes)
 {
-    MemoryStream stream;
-    stream.input = &bytes;
+    InputBytes stream{bytes};
     Lib3dsFilePtr file(lib3ds_file_new());
-    IoPtr io = openIo(stream);
+    IoPtr io = openIo(stream, streamRead, refuseWrite<InputBytes>);
     if (!file || !io)
         return nullptr;
     if (!lib3ds_file_read(file.get(), io.get()) || stream.failed)
@@ -157,23 +289,17 @@ Lib3dsFilePtr readThreeDsRecords(const std::string& bytes)
     return file;
 }
 
-bool writeThreeDsRecords(Lib3dsFile& file, std::string& bytes)
+bool writeThreeDsRecords(Lib3dsFile& file, const ThreeDsMeshLists& makeLists, std::ostream& out)
 {
-    std::string written;
-    // Room for what lib3ds writes per point (position, texture coordinate) and per face
-    // (corners, flags, smoothing group), so the bytes seldom grow.
-    std::size_t expected = 1 << 12;
-    for (const Lib3dsMesh* mesh = file.meshes; mesh; mesh = mesh->next)
-        expected += 20 * std::size_t{mesh->points} + 12 * std::size_t{mesh->faces} + (1 << 8);
-    written.resize(expected);
-    MemoryStream stream;
-    stream.output = &written;
-    IoPtr io = openIo(stream);
-    if (!io || !lib3ds_file_write(&file, io.get()) || stream.failed)
+    if (!out)
         return false;
-    written.resize(stream.written);
-    bytes = std::move(written);
-    return true;
+    MeshFeeder meshes(file, makeLists);
+    OutputWindow stream(*out.rdbuf(), meshes);
+    IoPtr io = openIo(stream, refuseRead<OutputWindow>, streamWrite);
+    const bool written = io && lib3ds_file_write(&file, io.get()) && !stream.failed && meshes.fedAll();
+    if ((!written || !stream.finish()) && stream.targetFailed)
+        out.setstate(std::ios_base::badbit);
+    return written && !stream.targetFailed;
 }
 
 Lib3dsFilePtr newThreeDsFile()

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +33,19 @@ constexpr std::size_t kLib3dsNameLength = 63;
 
 // Parses a 3DS file held in memory; null when lib3ds reports a failure.
 Lib3dsFilePtr readThreeDsRecords(const std::string& bytes);
-// Serializes the file into bytes; false when lib3ds reports a failure.
-bool writeThreeDsRecords(Lib3dsFile& file, std::string& bytes);
+
+// Makes the full record (points, texels, faces) of the file's mesh at index, in file order;
+// null when it cannot.
+using ThreeDsMeshLists = std::function<Lib3dsMeshPtr(std::size_t index)>;
+
+// Writes the file to out with lib3ds; false when lib3ds, makeLists or out fails (out then holds
+// part of a file at most, and a failure of out's buffer sets its badbit).
+// The file's meshes are records without lists (newThreeDsMesh(name, 0, false, 0)): as lib3ds
+// reaches each one, it gets the lists of makeLists' record, and they are released once lib3ds
+// has moved on to the next mesh, so only one mesh's lists are held at a time.
+// When out's buffer can seek, lib3ds writes through a small window straight into it; otherwise
+// the whole file is put together in memory first.
+bool writeThreeDsRecords(Lib3dsFile& file, const ThreeDsMeshLists& makeLists, std::ostream& out);
 
 Lib3dsFilePtr newThreeDsFile();
 // Adds a material named name whose first texture map is textureName.

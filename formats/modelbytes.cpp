@@ -53,12 +53,10 @@ ModelWriter modelWriter(ModelFileType type, const KXM& model, std::string& probl
     }
     case ModelFileType::ThreeDs:
         return unlessProblem(threeDsSaveProblem(model), [&model](std::ostream& out, std::string& writeProblem) {
-            std::string bytes;
-            if (!threeDsFileBytes(model, bytes)) {
+            if (!model.exportTo3DS(out)) {
                 writeProblem = "lib3ds cannot write the model";
                 return false;
             }
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             return true;
         });
     }

@@ -25,12 +25,24 @@ bool readByType(ModelFileType type, std::istream& in, const std::string& path, K
 }
 
 // Hands everything written straight to the device, so that a file's text is never held
-// whole; the writers already pass it on in large pieces.
+// whole; the writers already pass it on in large pieces. It seeks, so that the 3DS writer can
+// fill in chunk lengths in place.
 class DeviceBuffer : public std::streambuf {
 public:
     explicit DeviceBuffer(QIODevice& device) : m_device(device) {}
 
 protected:
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode mode) override
+    {
+        const qint64 base = direction == std::ios_base::beg ? 0
+                            : direction == std::ios_base::cur ? m_device.pos()
+                                                              : m_device.size();
+        return seekpos(pos_type(base + offset), mode);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode) override
+    {
+        return m_device.seek(position) ? position : pos_type(off_type(-1));
+    }
     int_type overflow(int_type c) override
     {
         if (traits_type::eq_int_type(c, traits_type::eof()))
@@ -129,7 +141,7 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model)
     DeviceBuffer buffer(file);
     std::ostream out(&buffer);
     if (!writer(out, problem)) {
-        result.error = QString::fromStdString(problem);
+        result.error = out ? QString::fromStdString(problem) : file.errorString();
         file.cancelWriting();
         return result;
     }

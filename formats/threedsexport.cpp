@@ -56,29 +56,22 @@ Lib3dsMesh* Mesh::toLib3dsMesh() const
     return record.release();
 }
 
-bool threeDsFileBytes(const KXM& model, std::string& bytes)
+bool KXM::exportTo3DS(std::ostream& out) const
 {
     // lib3ds would write the 16-bit counts cut short and every record after them.
-    if (!threeDsSaveProblem(model).empty())
+    if (!threeDsSaveProblem(*this).empty())
         return false;
     const Lib3dsFilePtr file = newThreeDsFile();
     if (!file)
         return false;
-    addThreeDsMaterial(*file, "default", model.getTexture(TexDiffuse));
-    for (int i = 0; i < model.meshCount(); ++i) {
-        Lib3dsMeshPtr record(model.getMesh(i).toLib3dsMesh());
+    addThreeDsMaterial(*file, "default", getTexture(TexDiffuse));
+    // The meshes get their lists one at a time while lib3ds writes.
+    for (const Mesh& mesh : meshes) {
+        Lib3dsMeshPtr record = newThreeDsMesh(mesh.getName(), 0, false, 0);
         if (!record)
             return false;
         appendThreeDsMesh(*file, std::move(record));
     }
-    return writeThreeDsRecords(*file, bytes);
-}
-
-bool KXM::exportTo3DS(std::ostream& out) const
-{
-    std::string bytes;
-    if (!threeDsFileBytes(*this, bytes))
-        return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    const auto lists = [this](std::size_t index) { return Lib3dsMeshPtr(getMesh(static_cast<int>(index)).toLib3dsMesh()); };
+    return writeThreeDsRecords(*file, lists, out);
 }

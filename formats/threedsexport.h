@@ -9,7 +9,3 @@
 // points and faces in 16 bits (at most 65,535 each), and texture coordinates are written per
 // point, so the first set must have one entry per vertex.
 std::string threeDsSaveProblem(const KXM& model);
-
-// The model as the bytes of a 3DS file, as KXM::exportTo3DS writes them; false when the model
-// cannot be written so or lib3ds fails.
-bool threeDsFileBytes(const KXM& model, std::string& bytes);

@@ -55,8 +55,8 @@ public:
 
     // 3DS. The import reads the whole file and checks its chunk tree before lib3ds sees it;
     // a damaged file is refused with "Loading 3DS file failed." and the reason on the standard
-    // error stream, the model untouched. The export writes the whole file or nothing: false
-    // for a model that threeDsSaveProblem() refuses or when lib3ds fails.
+    // error stream, the model untouched. The export is false, having written nothing, for a
+    // model that threeDsSaveProblem() refuses; false too when lib3ds or the stream fails.
     bool importFrom3ds(const std::string& path);
     bool importFrom3ds(std::istream& in);
     bool exportTo3DS(std::ostream& out) const;

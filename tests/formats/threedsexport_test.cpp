@@ -28,7 +28,136 @@ std::pair<Vertex<float>, UV<float>> cornerOf(const Mesh& mesh, std::uint16_t ind
     return {mesh.getVertices()[index], mesh.getTextureArrays()[0][index]};
 }
 
+// Meshes whose file spans many times the writer's window, each point and face different.
+KXM largeModel()
+{
+    KXM model;
+    for (int m = 0; m < 6; ++m) {
+        Mesh mesh;
+        mesh.setName("part" + std::to_string(m));
+        Mesh::TextureArray uvs;
+        const int points = 3000 + 500 * m;
+        for (int i = 0; i < points; ++i) {
+            mesh.addVertex({static_cast<float>(i), static_cast<float>(m), i * 0.5f});
+            uvs.push_back({i * 0.25f, m * 0.125f});
+        }
+        mesh.addTextureArray(uvs);
+        for (int i = 0; i + 2 < points; ++i)
+            mesh.addTriangle({static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 2),
+                              static_cast<std::uint16_t>((i * 7) % points)});
+        model.addMesh(mesh);
+    }
+    return model;
+}
+
+// A file held in a string, written in place when seeking is allowed and only appended to
+// otherwise; a write that would reach past limit bytes fails.
+class StringBuffer : public std::streambuf {
+public:
+    StringBuffer(bool canSeek, std::size_t limit) : m_canSeek(canSeek), m_limit(limit) {}
+    const std::string& bytes() const { return m_bytes; }
+
+protected:
+    std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
+        const auto size = static_cast<std::size_t>(count);
+        if (m_at + size > m_limit)
+            return 0;
+        m_bytes.resize(std::max(m_bytes.size(), m_at + size));
+        m_bytes.replace(m_at, size, data, size);
+        m_at += size;
+        return count;
+    }
+    int_type overflow(int_type c) override
+    {
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode mode) override
+    {
+        const off_type base = direction == std::ios_base::beg ? 0
+                              : direction == std::ios_base::cur ? off_type(m_at)
+                                                                : off_type(m_bytes.size());
+        return seekpos(pos_type(base + offset), mode);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode) override
+    {
+        const auto at = static_cast<std::size_t>(off_type(position));
+        if (!m_canSeek || off_type(position) < 0 || at > m_bytes.size())
+            return pos_type(off_type(-1));
+        m_at = at;
+        return position;
+    }
+
+private:
+    bool m_canSeek;
+    std::size_t m_limit;
+    std::string m_bytes;
+    std::size_t m_at = 0;
+};
+
 } // namespace
+
+TEST(ThreeDsExport, SeekingAndAppendingStreamsGetTheSameBytes)
+{
+    const std::pair<const char*, KXM> cases[] = {{"small", sampleModel()}, {"large", largeModel()}};
+    for (const auto& [name, model] : cases) {
+        SCOPED_TRACE(name);
+        StringBuffer appending(false, std::string::npos);
+        std::ostream appendingOut(&appending);
+        ASSERT_TRUE(model.exportTo3DS(appendingOut));
+        StringBuffer seeking(true, std::string::npos);
+        std::ostream seekingOut(&seeking);
+        ASSERT_TRUE(model.exportTo3DS(seekingOut));
+        EXPECT_EQ(seeking.bytes(), appending.bytes());
+        // The file starts where the stream stands and leaves it at its end.
+        std::ostringstream after("text before ", std::ios_base::ate);
+        ASSERT_TRUE(model.exportTo3DS(after));
+        after << "after";
+        EXPECT_EQ(after.str(), "text before " + appending.bytes() + "after");
+    }
+}
+
+TEST(ThreeDsExport, EveryMeshGetsItsOwnRecords)
+{
+    const KXM model = largeModel();
+    const Lib3dsFilePtr file = readThreeDsRecords(exportBytes(model));
+    ASSERT_TRUE(file);
+    const std::vector<const Lib3dsMesh*> records = threeDsMeshes(*file);
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(model.meshCount()));
+    for (int m = 0; m < model.meshCount(); ++m) {
+        SCOPED_TRACE(m);
+        const Mesh& mesh = model.getMesh(m);
+        const Lib3dsMesh& record = *records[m];
+        EXPECT_EQ(threeDsMeshName(record), mesh.getName());
+        ASSERT_EQ(threeDsPointCount(record), mesh.vertexCount());
+        ASSERT_EQ(threeDsTexelCount(record), mesh.vertexCount());
+        ASSERT_EQ(threeDsFaceCount(record), mesh.faceCount());
+        for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
+            const Vertex<float>& v = mesh.getVertices()[i];
+            const UV<float>& uv = mesh.getTextureArrays()[0][i];
+            ASSERT_EQ(threeDsPoint(record, i), (std::array<float, 3>{v.x, v.z, v.y})) << i;
+            ASSERT_EQ(threeDsTexel(record, i), (std::array<float, 2>{uv.u, 1.0f - uv.v})) << i;
+        }
+        for (std::size_t i = 0; i < mesh.faceCount(); ++i) {
+            const TriangleIndices& t = mesh.getIndices()[i];
+            ASSERT_EQ(threeDsFace(record, i), (std::array<std::uint16_t, 3>{t.c, t.b, t.a})) << i;
+        }
+    }
+}
+
+TEST(ThreeDsExport, FailingStreamFailsTheExport)
+{
+    for (const bool canSeek : {false, true}) {
+        for (const std::size_t limit : {std::size_t{0}, std::size_t{100}, std::size_t{200000}}) {
+            SCOPED_TRACE(std::string(canSeek ? "seeking" : "appending") + ", limit " + std::to_string(limit));
+            StringBuffer buffer(canSeek, limit);
+            std::ostream out(&buffer);
+            EXPECT_FALSE(largeModel().exportTo3DS(out));
+            EXPECT_TRUE(out.bad());
+        }
+    }
+}
 
 TEST(ThreeDsExport, RoundTripKeepsTrianglesOrderAndNames)
 {
