@@ -8,6 +8,7 @@
 #include "positiongrid.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -117,13 +118,16 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
     const float positionLimit = std::max(FLT_EPSILON, positionTolerance);
     const float uvLimit = std::max(FLT_EPSILON, uvTolerance);
     textureArrays.emplace_back();
+    indices.reserve(level.polygons.size());
     // Every vertex is recorded as it is made.
     LevelVertices vertexAt(level.points, positionLimit);
 
-    auto matchesEveryFrame = [this, uvLimit](std::uint32_t vertex, const Pie3Polygon& polygon, unsigned corner,
-                                             unsigned frames) {
+    // The coordinate of the corner at hand in each of its frames; pie3PolygonProblem keeps
+    // the frames within the array.
+    std::array<Pie3UV, kMaxPieFrames> frameUVs;
+    auto matchesEveryFrame = [this, uvLimit, &frameUVs](std::uint32_t vertex, unsigned frames) {
         for (unsigned frame = 0; frame < frames; ++frame) {
-            if (!isWithin(textureArrays[frame][vertex], polygon.uvAt(corner, frame), uvLimit))
+            if (!isWithin(textureArrays[frame][vertex], frameUVs[frame], uvLimit))
                 return false;
         }
         return true;
@@ -154,9 +158,11 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
         for (unsigned corner = 0; corner < 3; ++corner) {
             const auto pointIndex = static_cast<std::size_t>(polygon.indices[corner]);
             const Pie3Vertex& point = level.points[pointIndex];
+            for (unsigned frame = 0; frame < frames; ++frame)
+                frameUVs[frame] = polygon.uvAt(corner, frame);
             LastStillCorner* last = nullptr;
             if (frames == 1) {
-                const Pie3UV uv = polygon.uvAt(corner, 0);
+                const Pie3UV uv = frameUVs[0];
                 if (isFinite(point, uv)) {
                     last = &lastAtPoint[pointIndex];
                     if (last->vertex != PositionGrid::kNone && last->uv.u == uv.u && last->uv.v == uv.v) {
@@ -172,7 +178,7 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
             std::uint32_t found = PositionGrid::kNone;
             if (frames <= textureArrays.size()) {
                 found = vertexAt.findFirst(pointIndex, [&](std::uint32_t vertex) {
-                    return matchesEveryFrame(vertex, polygon, corner, frames);
+                    return matchesEveryFrame(vertex, frames);
                 });
             }
             if (found == PositionGrid::kNone) {
@@ -181,14 +187,15 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
                 vertices.push_back(position);
                 // A polygon with more frames than the mesh has sets opens new sets, copies of
                 // the last one; a polygon with fewer repeats its frames in the higher sets.
-                const std::size_t setTotal = std::max<std::size_t>(frames, textureArrays.size());
-                for (std::size_t set = 0; set < setTotal; ++set) {
-                    const Pie3UV uv = polygon.uvAt(corner, static_cast<unsigned>(set % frames));
-                    if (textureArrays.size() <= set) {
+                const std::size_t setCount = textureArrays.size();
+                const std::size_t setTotal = std::max<std::size_t>(frames, setCount);
+                for (std::size_t set = 0, frame = 0; set < setTotal; ++set, frame = frame + 1 == frames ? 0 : frame + 1) {
+                    const Pie3UV& uv = frameUVs[frame];
+                    if (set < setCount) {
+                        textureArrays[set].push_back({uv.u, uv.v});
+                    } else {
                         textureArrays.push_back(textureArrays.back());
                         textureArrays.back().back() = {uv.u, uv.v};
-                    } else {
-                        textureArrays[set].push_back({uv.u, uv.v});
                     }
                 }
             }

@@ -199,6 +199,8 @@ private:
             while (at != end && isSpace(static_cast<unsigned char>(*at)))
                 ++at;
             m_buffer.setPosition(at);
+            m_fail = m_eof = at == end;
+            return !m_fail;
         }
         int c = m_buffer.sgetc();
         while (c != kEof && isSpace(c)) {
@@ -342,16 +344,11 @@ private:
         if (base == 16 && at != end && *at == '0' && end - at > 1 && (at[1] == 'x' || at[1] == 'X'))
             return nullptr;
         const char* digits = at;
+        const char* last = end - at > kMaxDigits ? at + kMaxDigits : end;
         Unsigned result = 0;
-        for (; at != end; ++at) {
-            const int digit = digitValue(static_cast<unsigned char>(*at), base);
-            if (digit < 0)
-                break;
-            if (at - digits == kMaxDigits)
-                return nullptr;
+        for (int digit = 0; at != last && (digit = digitValue(static_cast<unsigned char>(*at), base)) >= 0; ++at)
             result = static_cast<Unsigned>(result * static_cast<Unsigned>(base) + static_cast<Unsigned>(digit));
-        }
-        if (at == digits)
+        if (at == digits || (at != end && digitValue(static_cast<unsigned char>(*at), base) >= 0))
             return nullptr;
         value = negative ? static_cast<T>(static_cast<Unsigned>(0) - result) : static_cast<T>(result);
         return at;
