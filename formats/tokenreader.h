@@ -318,7 +318,7 @@ private:
             m_eof = true;
     }
 
-    // The digits that every number of that many digits in the base fits in T.
+    // The most digits in the base of which every number fits in T.
     template <typename T>
     static constexpr int safeDigits(int base)
     {
