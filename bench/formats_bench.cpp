@@ -4,9 +4,11 @@
 #include "benchmodels.h"
 #include "pieload.h"
 #include "piemodel.h"
+#include "streamcapture.h"
 
 #include <benchmark/benchmark.h>
 
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -105,7 +107,17 @@ BENCHMARK(BM_WriteKxmGrid)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPie2Animated(benchmark::State& state)
 {
-    benchmarkReading(state, benchmodels::pie2Text(), loadPieModel);
+    const std::string text = benchmodels::pie2Text();
+    // The reader says on the standard output that it drops the animation, on every read.
+    StreamCapture notes(std::cout);
+    std::istringstream in(text);
+    KXM model;
+    if (!loadPieModel(in, model)
+        || notes.text() != "Pie2Model::read - The file's events and animation are not kept (0 EVENT, 3 ANIMOBJECT)\n") {
+        state.SkipWithError("the generated PIE 2 text does not read with one note");
+        return;
+    }
+    benchmarkReading(state, text, loadPieModel);
 }
 BENCHMARK(BM_ReadPie2Animated)->Unit(benchmark::kMillisecond);
 
@@ -113,6 +125,7 @@ void BM_WritePie2Animated(benchmark::State& state)
 {
     std::istringstream in(benchmodels::pie2Text());
     Pie2Model pie;
+    const StreamCapture notes(std::cout);
     if (!pie.read(in)) {
         state.SkipWithError("the generated PIE 2 text does not read");
         return;

@@ -8,6 +8,7 @@
 #include "positiongrid.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -24,6 +25,92 @@ unsigned frameCount(const Pie3Polygon& polygon)
     return std::max<std::uint32_t>(polygon.frames, 1);
 }
 
+// The vertices made so far for the corners of a level, found by the point a corner uses.
+// Most points are alone: every point within the tolerance of one has its very coordinates.
+// Such a point's vertices can only be near the points of the same coordinates (a point near
+// one of them would be near it too), so they are kept in one list for those points, with no
+// grid look-up per corner. The vertices of the other points go to a grid, where they are never
+// near an alone point's for the same reason.
+class LevelVertices {
+public:
+    LevelVertices(const std::vector<Pie3Vertex>& points, float tolerance)
+        : m_points(points), m_grid(tolerance), m_siteOfPoint(points.size(), kNone), m_firstAtSite(points.size(), kNone),
+          m_lastAtSite(points.size(), kNone)
+    {
+        PositionGrid pointGrid(tolerance, points.size());
+        for (const Pie3Vertex& point : points)
+            pointGrid.add(positionOf(point));
+        // A point that is not within the tolerance of itself (a coordinate that is not finite)
+        // finds nothing and keeps kNone: no corner merges with its vertices.
+        for (std::size_t p = 0; p < points.size(); ++p) {
+            std::uint32_t& site = m_siteOfPoint[p];
+            pointGrid.forEachNear(positionOf(points[p]), [&](std::uint32_t q) {
+                if (site == kShared)
+                    return;
+                const Pie3Vertex& a = points[p];
+                const Pie3Vertex& b = points[q];
+                if (a.x == b.x && a.y == b.y && a.z == b.z)
+                    site = std::min(site, q);
+                else
+                    site = kShared;
+            });
+        }
+    }
+
+    // The first vertex near the point for which accept(vertex) holds, or PositionGrid::kNone.
+    template <typename Accept>
+    std::uint32_t findFirst(std::size_t point, Accept accept) const
+    {
+        const std::uint32_t site = m_siteOfPoint[point];
+        if (site == kShared) {
+            const std::uint32_t entry = m_grid.findFirst(positionOf(m_points[point]),
+                                                         [&](std::uint32_t i) { return accept(m_vertexOfEntry[i]); });
+            return entry == kNone ? kNone : m_vertexOfEntry[entry];
+        }
+        if (site == kNone)
+            return kNone;
+        for (std::uint32_t vertex = m_firstAtSite[site]; vertex != kNone; vertex = m_nextAtSite[vertex]) {
+            if (accept(vertex))
+                return vertex;
+        }
+        return kNone;
+    }
+
+    // Records the next vertex, made for a corner at the point.
+    void add(std::size_t point)
+    {
+        const auto vertex = static_cast<std::uint32_t>(m_nextAtSite.size());
+        m_nextAtSite.push_back(kNone);
+        const std::uint32_t site = m_siteOfPoint[point];
+        if (site == kShared) {
+            m_grid.add(positionOf(m_points[point]));
+            m_vertexOfEntry.push_back(vertex);
+        } else if (site != kNone) {
+            std::uint32_t& last = m_lastAtSite[site];
+            (last == kNone ? m_firstAtSite[site] : m_nextAtSite[last]) = vertex;
+            last = vertex;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kNone = PositionGrid::kNone;
+    // The site of a point that is not alone.
+    static constexpr std::uint32_t kShared = PositionGrid::kNone - 1;
+
+    static Vertex<float> positionOf(const Pie3Vertex& point) { return {point.x, point.y, point.z}; }
+
+    const std::vector<Pie3Vertex>& m_points;
+    PositionGrid m_grid;
+    // Grid entries are made in vertex order, so the first entry found is the first vertex.
+    std::vector<std::uint32_t> m_vertexOfEntry;
+    // For each point: kShared, kNone, or its site, the first point of its coordinates.
+    std::vector<std::uint32_t> m_siteOfPoint;
+    // The vertices of each site in the order they were made, as a list through m_nextAtSite.
+    std::vector<std::uint32_t> m_firstAtSite;
+    std::vector<std::uint32_t> m_lastAtSite;
+    std::vector<std::uint32_t> m_nextAtSite;
+};
+
 } // namespace
 
 Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) : Mesh()
@@ -31,13 +118,16 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
     const float positionLimit = std::max(FLT_EPSILON, positionTolerance);
     const float uvLimit = std::max(FLT_EPSILON, uvTolerance);
     textureArrays.emplace_back();
-    // Every vertex is added to the grid as it is made, so grid indices are vertex indices.
-    PositionGrid vertexAt(positionLimit, 3 * level.polygons.size());
+    indices.reserve(level.polygons.size());
+    // Every vertex is recorded as it is made.
+    LevelVertices vertexAt(level.points, positionLimit);
 
-    auto matchesEveryFrame = [this, uvLimit](std::uint32_t vertex, const Pie3Polygon& polygon, unsigned corner,
-                                             unsigned frames) {
+    // The coordinate of the corner at hand in each of its frames; pie3PolygonProblem keeps
+    // the frames within the array.
+    std::array<Pie3UV, kMaxPieFrames> frameUVs;
+    auto matchesEveryFrame = [this, uvLimit, &frameUVs](std::uint32_t vertex, unsigned frames) {
         for (unsigned frame = 0; frame < frames; ++frame) {
-            if (!isWithin(textureArrays[frame][vertex], polygon.uvAt(corner, frame), uvLimit))
+            if (!isWithin(textureArrays[frame][vertex], frameUVs[frame], uvLimit))
                 return false;
         }
         return true;
@@ -68,9 +158,11 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
         for (unsigned corner = 0; corner < 3; ++corner) {
             const auto pointIndex = static_cast<std::size_t>(polygon.indices[corner]);
             const Pie3Vertex& point = level.points[pointIndex];
+            for (unsigned frame = 0; frame < frames; ++frame)
+                frameUVs[frame] = polygon.uvAt(corner, frame);
             LastStillCorner* last = nullptr;
             if (frames == 1) {
-                const Pie3UV uv = polygon.uvAt(corner, 0);
+                const Pie3UV uv = frameUVs[0];
                 if (isFinite(point, uv)) {
                     last = &lastAtPoint[pointIndex];
                     if (last->vertex != PositionGrid::kNone && last->uv.u == uv.u && last->uv.v == uv.v) {
@@ -85,23 +177,25 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
             // corner merges only when the mesh already has a set for each of its frames.
             std::uint32_t found = PositionGrid::kNone;
             if (frames <= textureArrays.size()) {
-                found = vertexAt.findFirst(position, [&](std::uint32_t vertex) {
-                    return matchesEveryFrame(vertex, polygon, corner, frames);
+                found = vertexAt.findFirst(pointIndex, [&](std::uint32_t vertex) {
+                    return matchesEveryFrame(vertex, frames);
                 });
             }
             if (found == PositionGrid::kNone) {
-                found = vertexAt.add(position);
+                found = static_cast<std::uint32_t>(vertices.size());
+                vertexAt.add(pointIndex);
                 vertices.push_back(position);
                 // A polygon with more frames than the mesh has sets opens new sets, copies of
                 // the last one; a polygon with fewer repeats its frames in the higher sets.
-                const std::size_t setTotal = std::max<std::size_t>(frames, textureArrays.size());
-                for (std::size_t set = 0; set < setTotal; ++set) {
-                    const Pie3UV uv = polygon.uvAt(corner, static_cast<unsigned>(set % frames));
-                    if (textureArrays.size() <= set) {
+                const std::size_t setCount = textureArrays.size();
+                const std::size_t setTotal = std::max<std::size_t>(frames, setCount);
+                for (std::size_t set = 0, frame = 0; set < setTotal; ++set, frame = frame + 1 == frames ? 0 : frame + 1) {
+                    const Pie3UV& uv = frameUVs[frame];
+                    if (set < setCount) {
+                        textureArrays[set].push_back({uv.u, uv.v});
+                    } else {
                         textureArrays.push_back(textureArrays.back());
                         textureArrays.back().back() = {uv.u, uv.v};
-                    } else {
-                        textureArrays[set].push_back({uv.u, uv.v});
                     }
                 }
             }

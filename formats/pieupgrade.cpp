@@ -2,6 +2,8 @@
 
 #include "piemodel.h"
 
+#include <algorithm>
+
 namespace {
 
 Pie3Level upgradeLevel(const Pie2Level& source)
@@ -11,6 +13,10 @@ Pie3Level upgradeLevel(const Pie2Level& source)
     for (const Vertex<int>& point : source.points)
         level.points.emplace_back(point);
 
+    std::size_t triangleCount = 0;
+    for (const Pie2Polygon& polygon : source.polygons)
+        triangleCount += std::max<std::size_t>(polygon.vertexCount, 2) - 2;
+    level.polygons.reserve(triangleCount);
     for (const Pie2Polygon& polygon : source.polygons) {
         // A fan around the first corner keeps the winding; fewer than 3 corners give nothing.
         for (unsigned k = 1; k + 1 < polygon.vertexCount; ++k) {

@@ -60,19 +60,30 @@ public:
     template <typename Accept>
     std::uint32_t findFirst(const Vertex<float>& position, Accept accept) const
     {
-        CellRange range = cellsAround(position);
         std::uint32_t first = kNone;
+        forEachNear(position, [&](std::uint32_t i) {
+            if (i < first && accept(i))
+                first = i;
+        });
+        return first;
+    }
+
+    // Calls visit(index) once for each position within the tolerance of `position`, in no
+    // particular order.
+    template <typename Visit>
+    void forEachNear(const Vertex<float>& position, Visit visit) const
+    {
+        CellRange range = cellsAround(position);
         for (std::int64_t x = range.low.x; x <= range.high.x; ++x) {
             for (std::int64_t y = range.low.y; y <= range.high.y; ++y) {
                 for (std::int64_t z = range.low.z; z <= range.high.z; ++z) {
                     for (std::uint32_t i = newestIn({x, y, z}); i != kNone; i = m_older[i]) {
-                        if (i < first && isNear(m_positions[i], position) && accept(i))
-                            first = i;
+                        if (isNear(m_positions[i], position))
+                            visit(i);
                     }
                 }
             }
         }
-        return first;
     }
 
 private:

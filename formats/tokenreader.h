@@ -134,7 +134,7 @@ public:
     BasicTokenReader& readHex(unsigned int& value)
     {
         if (sentry())
-            parseInteger(value, 16);
+            parseInteger<16>(value);
         return *this;
     }
 
@@ -193,6 +193,15 @@ private:
             m_fail = true;
             return false;
         }
+        if constexpr (kInMemory) {
+            const char* at = m_buffer.position();
+            const char* end = m_buffer.end();
+            while (at != end && isSpace(static_cast<unsigned char>(*at)))
+                ++at;
+            m_buffer.setPosition(at);
+            m_fail = m_eof = at == end;
+            return !m_fail;
+        }
         int c = m_buffer.sgetc();
         while (c != kEof && isSpace(c)) {
             m_buffer.sbumpc();
@@ -211,7 +220,7 @@ private:
     {
         if (!sentry())
             return false;
-        parseInteger(value, 10);
+        parseInteger<10>(value);
         return true;
     }
 
@@ -247,10 +256,17 @@ private:
     // num_get's integer scan: an optional sign, in base 16 an optional "0x" after a first
     // zero (which then no longer counts as a digit), digits; unsigned types take a minus
     // sign and negate modulo 2^n.
-    template <typename T>
-    void parseInteger(T& value, int base)
+    template <int base, typename T>
+    void parseInteger(T& value)
     {
         using Unsigned = std::make_unsigned_t<T>;
+        if constexpr (kInMemory) {
+            if (const char* last = readShortInteger<base>(m_buffer.position(), m_buffer.end(), value)) {
+                m_buffer.setPosition(last);
+                m_eof = last == m_buffer.end();
+                return;
+            }
+        }
         int c = m_buffer.sgetc();
         bool negative = false;
         if (c == '-' || c == '+') {
@@ -300,6 +316,42 @@ private:
         }
         if (c == kEof)
             m_eof = true;
+    }
+
+    // The most digits in the base of which every number fits in T.
+    template <typename T>
+    static constexpr int safeDigits(int base)
+    {
+        int digits = 0;
+        for (auto rest = std::numeric_limits<T>::max(); rest >= static_cast<T>(base); rest = static_cast<T>(rest / base))
+            ++digits;
+        return digits;
+    }
+
+    // The common short integer, scanned and converted in one pass: a sign, then digits too few
+    // to overflow T, not starting with the "0x" that base 16 takes. It takes the text that the
+    // integer scan would take, and returns its end; nullptr, value unchanged, for text of any
+    // other shape, which the general path scans and converts.
+    template <int base, typename T>
+    static const char* readShortInteger(const char* first, const char* end, T& value)
+    {
+        using Unsigned = std::make_unsigned_t<T>;
+        constexpr int kMaxDigits = safeDigits<T>(base);
+        const char* at = first;
+        const bool negative = at != end && *at == '-';
+        if (at != end && (*at == '-' || *at == '+'))
+            ++at;
+        if (base == 16 && at != end && *at == '0' && end - at > 1 && (at[1] == 'x' || at[1] == 'X'))
+            return nullptr;
+        const char* digits = at;
+        const char* last = end - at > kMaxDigits ? at + kMaxDigits : end;
+        Unsigned result = 0;
+        for (int digit = 0; at != last && (digit = digitValue(static_cast<unsigned char>(*at), base)) >= 0; ++at)
+            result = static_cast<Unsigned>(result * static_cast<Unsigned>(base) + static_cast<Unsigned>(digit));
+        if (at == digits || (at != end && digitValue(static_cast<unsigned char>(*at), base) >= 0))
+            return nullptr;
+        value = negative ? static_cast<T>(static_cast<Unsigned>(0) - result) : static_cast<T>(result);
+        return at;
     }
 
     // num_get's float scan: takes characters while they fit the number's shape and hands

@@ -1,5 +1,6 @@
 #include "kxm.h"
 #include "modelbuilders.h"
+#include "piecheck.h"
 #include "piefixtures.h"
 #include "piemodel.h"
 
@@ -7,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <random>
 
@@ -64,6 +66,71 @@ Pie3Level referenceLevel(const Mesh& mesh)
         level.polygons.push_back(polygon);
     }
     return level;
+}
+
+// The plain merge: each corner becomes the first vertex, searched from the start, within
+// FLT_EPSILON of its point in every coordinate whose sets hold its coordinate of each frame
+// within uvTolerance, when the mesh has a set for each frame; else a new vertex, which opens
+// sets (copies of the last) for frames the mesh lacks and repeats its frames in the others.
+Mesh referenceMesh(const Pie3Level& level, float uvTolerance)
+{
+    std::vector<Vertex<float>> vertices;
+    std::vector<Mesh::TextureArray> sets(1);
+    std::vector<TriangleIndices> triangles;
+    auto within = [](float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; };
+    for (const Pie3Polygon& polygon : level.polygons) {
+        if (!pie3PolygonProblem(polygon, level.points.size()).empty())
+            continue;
+        const unsigned frames = std::max<unsigned>(polygon.frames, 1);
+        std::uint16_t corners[3] = {};
+        for (unsigned corner = 0; corner < 3; ++corner) {
+            const Pie3Vertex& point = level.points[static_cast<std::size_t>(polygon.indices[corner])];
+            const Vertex<float> position{point.x, point.y, point.z};
+            auto matches = [&](std::size_t v) {
+                if (!within(vertices[v].x, position.x, FLT_EPSILON) || !within(vertices[v].y, position.y, FLT_EPSILON)
+                    || !within(vertices[v].z, position.z, FLT_EPSILON) || frames > sets.size())
+                    return false;
+                for (unsigned frame = 0; frame < frames; ++frame) {
+                    const Pie3UV uv = polygon.uvAt(corner, frame);
+                    if (!within(sets[frame][v].u, uv.u, uvTolerance) || !within(sets[frame][v].v, uv.v, uvTolerance))
+                        return false;
+                }
+                return true;
+            };
+            std::size_t found = 0;
+            while (found < vertices.size() && !matches(found))
+                ++found;
+            if (found == vertices.size()) {
+                vertices.push_back(position);
+                while (sets.size() < frames)
+                    sets.push_back(sets.back());
+                for (std::size_t set = 0; set < sets.size(); ++set) {
+                    const Pie3UV uv = polygon.uvAt(corner, static_cast<unsigned>(set % frames));
+                    if (sets[set].size() < vertices.size())
+                        sets[set].push_back({uv.u, uv.v});
+                    else
+                        sets[set].back() = {uv.u, uv.v};
+                }
+            }
+            corners[corner] = static_cast<std::uint16_t>(found);
+        }
+        triangles.push_back({corners[0], corners[1], corners[2]});
+    }
+    Mesh mesh;
+    for (const Vertex<float>& vertex : vertices)
+        mesh.addVertex(vertex);
+    for (const Mesh::TextureArray& set : sets)
+        mesh.addTextureArray(set);
+    for (const TriangleIndices& triangle : triangles)
+        mesh.addTriangle(triangle);
+    return mesh;
+}
+
+// Bit for bit, so that values that are not numbers compare too.
+template <typename T>
+bool sameBits(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 } // namespace
@@ -258,5 +325,60 @@ TEST(PieConversion, LevelFromMeshMatchesThePlainSearch)
             for (int c = 0; c < 3; ++c)
                 ASSERT_EQ(actual.polygons[i].indices[c], expected.polygons[i].indices[c]) << "polygon " << i;
         }
+    }
+}
+
+// The look-up by point must give exactly what the plain merge gives: points with the very
+// same coordinates (also 0 and -0), points within, at and just beyond FLT_EPSILON of others,
+// points that are not finite, animated corners and corners that reuse a vertex.
+TEST(PieConversion, MeshFromLevelMatchesThePlainMerge)
+{
+    const float bases[] = {0.0f, -0.0f, 1.0f, 2.0f, -3.5f, 1e-30f, 4 * FLT_EPSILON};
+    const float offsets[] = {0.0f, 0.0f, 0.0f, 1e-8f, FLT_EPSILON, -FLT_EPSILON, std::nextafter(FLT_EPSILON, 1.0f),
+                             2.5e-7f, 5e-7f};
+    const float odd[] = {std::nanf(""), HUGE_VALF, -HUGE_VALF};
+    const Pie3UV uvs[] = {{0, 0}, {0.5f, 0}, {0.50005f, 0}, {0, 0.5f}, {0.25f, 0.25f}, {std::nanf(""), 0}};
+    const float frameSizes[] = {0.0f, 0.25f, 0.5f, 2.0f};
+    std::mt19937 random(20240612);
+    auto pick = [&random](const auto& values) {
+        return values[std::uniform_int_distribution<std::size_t>(0, std::size(values) - 1)(random)];
+    };
+    auto chance = [&random](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        Pie3Level level;
+        const int pointTotal = 60;
+        for (int i = 0; i < pointTotal; ++i) {
+            Pie3Vertex point(pick(bases) + pick(offsets), pick(bases) + pick(offsets), pick(bases) + pick(offsets));
+            if (chance(3))
+                point.y = pick(odd);
+            // Twins: the very coordinates of an earlier point.
+            if (i > 0 && chance(30))
+                point = level.points[std::uniform_int_distribution<std::size_t>(0, level.points.size() - 1)(random)];
+            level.points.push_back(point);
+        }
+        std::uniform_int_distribution<int> pointIndex(0, pointTotal - 1);
+        for (int i = 0; i < 150; ++i) {
+            Pie3Polygon polygon = triangle(static_cast<std::int16_t>(pointIndex(random)),
+                                           static_cast<std::int16_t>(pointIndex(random)),
+                                           static_cast<std::int16_t>(pointIndex(random)), pick(uvs), pick(uvs), pick(uvs));
+            if (chance(15)) {
+                polygon.flags |= PieFlagTexAnim;
+                polygon.frames = std::uniform_int_distribution<std::uint32_t>(0, 4)(random);
+                polygon.frameWidth = pick(frameSizes);
+                polygon.frameHeight = pick(frameSizes);
+            }
+            // The same corners again now and then, as quads split in two share them.
+            if (!level.polygons.empty() && chance(20))
+                polygon = level.polygons.back();
+            level.polygons.push_back(polygon);
+        }
+        const Mesh expected = referenceMesh(level, 0.0001f);
+        const Mesh actual = meshFromLevel(level);
+        EXPECT_TRUE(sameBits(actual.getVertices(), expected.getVertices()));
+        EXPECT_TRUE(sameBits(actual.getIndices(), expected.getIndices()));
+        ASSERT_EQ(actual.textureArrayCount(), expected.textureArrayCount());
+        for (std::size_t set = 0; set < expected.textureArrayCount(); ++set)
+            EXPECT_TRUE(sameBits(actual.getTextureArrays()[set], expected.getTextureArrays()[set])) << "set " << set;
     }
 }
