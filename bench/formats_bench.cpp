@@ -1,5 +1,6 @@
 // Reading (text to model, conversions included) and writing speed of the text formats, in
-// bytes of file text per second, on the generated models of benchmodels.h.
+// bytes of file text per second, on the generated models of benchmodels.h. Speeds are of wall
+// time: the OBJ reader parses on a second thread.
 
 #include "benchmodels.h"
 #include "pieload.h"
@@ -70,40 +71,40 @@ void BM_ReadObjGrid(benchmark::State& state)
 {
     benchmarkReading(state, objText(benchmodels::gridModel()), readObj);
 }
-BENCHMARK(BM_ReadObjGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadObjGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadObjObjects(benchmark::State& state)
 {
     benchmarkReading(state, objText(benchmodels::objectsModel()), readObj);
 }
-BENCHMARK(BM_ReadObjObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadObjObjects)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteObjGrid(benchmark::State& state)
 {
     const KXM model = benchmodels::gridModel();
     benchmarkWriting(state, [&model](std::ostream& out) { model.exportToOBJ(out); });
 }
-BENCHMARK(BM_WriteObjGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteObjGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteObjObjects(benchmark::State& state)
 {
     const KXM model = benchmodels::objectsModel();
     benchmarkWriting(state, [&model](std::ostream& out) { model.exportToOBJ(out); });
 }
-BENCHMARK(BM_WriteObjObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteObjObjects)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadKxmGrid(benchmark::State& state)
 {
     benchmarkReading(state, kxmText(benchmodels::gridModel()), readKxm);
 }
-BENCHMARK(BM_ReadKxmGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadKxmGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteKxmGrid(benchmark::State& state)
 {
     const KXM model = benchmodels::gridModel();
     benchmarkWriting(state, [&model](std::ostream& out) { model.write(out); });
 }
-BENCHMARK(BM_WriteKxmGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteKxmGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadPie2Animated(benchmark::State& state)
 {
@@ -119,7 +120,7 @@ void BM_ReadPie2Animated(benchmark::State& state)
     }
     benchmarkReading(state, text, loadPieModel);
 }
-BENCHMARK(BM_ReadPie2Animated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPie2Animated)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WritePie2Animated(benchmark::State& state)
 {
@@ -132,26 +133,26 @@ void BM_WritePie2Animated(benchmark::State& state)
     }
     benchmarkWriting(state, [&pie](std::ostream& out) { pie.write(out); });
 }
-BENCHMARK(BM_WritePie2Animated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePie2Animated)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadPie3Points(benchmark::State& state)
 {
     benchmarkReading(state, benchmodels::pie3Text(), loadPieModel);
 }
-BENCHMARK(BM_ReadPie3Points)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPie3Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WritePie3Grid(benchmark::State& state)
 {
     const Pie3Model pie = benchmodels::gridModel().toPie3Model();
     benchmarkWriting(state, [&pie](std::ostream& out) { pie.write(out); });
 }
-BENCHMARK(BM_WritePie3Grid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePie3Grid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Write3dsObjects(benchmark::State& state)
 {
     const KXM model = benchmodels::objectsModel();
     benchmarkWriting(state, [&model](std::ostream& out) { model.exportTo3DS(out); });
 }
-BENCHMARK(BM_Write3dsObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write3dsObjects)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -20,7 +20,7 @@ void BM_MeshToPie3Level(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh.vertexCount()));
 }
-BENCHMARK(BM_MeshToPie3Level)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshToPie3Level)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadPie3(benchmark::State& state)
 {
@@ -32,7 +32,7 @@ void BM_ReadPie3(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_ReadPie3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPie3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadAndConvertPie3(benchmark::State& state)
 {
@@ -53,6 +53,6 @@ void BM_ReadAndConvertPie3(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_ReadAndConvertPie3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndConvertPie3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
