@@ -56,3 +56,10 @@ void tuneHeapForConversion()
     backHeapWithHugePages();
 #endif
 }
+
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}

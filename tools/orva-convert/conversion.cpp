@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include "heaptuning.h"
 #include "modelfiles.h"
 #include "reporting.h"
 
@@ -12,6 +13,7 @@ bool convertFile(const QString& input, const QString& output)
     KXM model;
     if (!loadForCommand(input, model))
         return false;
+    releaseFreedMemory();
     const SaveResult saved = saveModelFile(output, model);
     if (!saved.ok) {
         reportFailure(output, saved.error);
