@@ -60,6 +60,7 @@ void tuneHeapForConversion()
 void releaseFreedMemory()
 {
 #ifdef __GLIBC__
-    malloc_trim(0);
+    // The reserve at the top stays: only the pages of freed blocks below it go.
+    malloc_trim(kReservedBytes);
 #endif
 }
