@@ -43,14 +43,16 @@ bool readPlainCorner(std::string_view text, std::size_t& at, CornerText& corner)
 
 } // namespace
 
-bool isObjBlank(char c)
+const char* findObjKeyword(const char* begin, const char* end)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool isAsciiLetterOrDigit(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    const auto isAsciiLetterOrDigit = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    const char* first = std::find_if_not(begin, end, isBlank);
+    if (first == end || *first == '#')
+        return end;
+    return std::find_if(first, end, isAsciiLetterOrDigit);
 }
 
 bool readObjIndex(std::string_view part, long long& value)

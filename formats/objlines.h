@@ -113,33 +113,37 @@ std::uint32_t resolveObjIndex(long long index, std::size_t count);
 bool appendObjFan(const CornerText* corners, std::size_t count, const ObjListCounts& lists,
                   std::vector<ObjFace>& faces);
 
-bool isObjBlank(char c);
-bool isAsciiLetterOrDigit(char c);
+// The keyword of a line: its first letter or digit, after blanks and punctuation; end for a
+// comment (exporters head their files with some such as "# vertices: 8") or an empty line.
+const char* findObjKeyword(const char* begin, const char* end);
+
+// What a line adds to the file's shared lists, told by its keyword.
+enum class ObjListEntry { None, Position, TextureCoordinate };
+inline ObjListEntry objListEntryAt(const char* keyword, const char* end)
+{
+    if (keyword == end || *keyword != 'v')
+        return ObjListEntry::None;
+    const char next = end - keyword > 1 ? keyword[1] : '\0';
+    if (next == 'n' || next == 'p')
+        return ObjListEntry::None;
+    return next == 't' ? ObjListEntry::TextureCoordinate : ObjListEntry::Position;
+}
 
 // Parses one line (its text without the line feed) with Fields, appending what it holds.
 template <typename Fields>
 void parseObjLine(const char* begin, const char* end, std::size_t number, ObjListCounts& lists, ObjParsedText& into)
 {
-    const char* first = begin;
-    while (first != end && isObjBlank(*first))
-        ++first;
-    // Exporters head their files with comments such as "# vertices: 8"; those are no records.
-    if (first == end || *first == '#')
-        return;
-    // Any other punctuation before the keyword is skipped.
-    const char* keyword = first;
-    while (keyword != end && !isAsciiLetterOrDigit(*keyword))
-        ++keyword;
+    const char* const keyword = findObjKeyword(begin, end);
     if (keyword == end)
         return;
 
     ObjLine line{number, {0.0f, 0.0f, 0.0f}, 0, 0, ObjLine::Kind::Position};
     switch (*keyword) {
     case 'v': {
-        const char next = end - keyword > 1 ? keyword[1] : '\0';
-        if (next == 'n' || next == 'p')
+        const ObjListEntry entry = objListEntryAt(keyword, end);
+        if (entry == ObjListEntry::None)
             return;
-        if (next == 't') {
+        if (entry == ObjListEntry::TextureCoordinate) {
             Fields fields(keyword + 2, end);
             line.kind = (fields >> line.values[0] >> line.values[1]) ? ObjLine::Kind::TextureCoordinate
                                                                      : ObjLine::Kind::Unreadable;
