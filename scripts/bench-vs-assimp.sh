@@ -35,9 +35,13 @@ trap 'rm -rf "$work"' EXIT
 # measure FILE COMMAND...: appends "seconds kilobytes" of one run to FILE. The wall time is
 # taken to the microsecond around the whole process: GNU time's own counts in steps of 10 ms,
 # as coarse as the differences measured here.
+# Each run starts after a sync: orva-convert makes its output durable before it replaces the
+# old file, and that flush would otherwise also write back what the run before it left in the
+# page cache.
 measure() {
     local into=$1
     shift
+    sync
     local start=$EPOCHREALTIME
     /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
         echo "bench-vs-assimp: failed: $*" >&2
