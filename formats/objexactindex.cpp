@@ -61,10 +61,6 @@ std::size_t ObjExactIndex::slotOf(const ObjKeyParts& parts, std::uint64_t hash) 
     }
 }
 
-std::uint32_t ObjExactIndex::find(const ObjKeyParts& parts) const
-{
-    return m_slots[slotOf(parts, hashOf(parts))].number;
-}
 
 // True when a listed key agrees with parts within the tolerance without being equal; else
 // positionNumber is the index of parts' position among the distinct ones, or kNone.
@@ -95,11 +91,15 @@ bool ObjExactIndex::agreesWithoutEquality(const ObjKeyParts& parts, std::uint32_
     return agrees;
 }
 
-bool ObjExactIndex::add(const ObjKeyParts& parts)
+std::uint32_t ObjExactIndex::findOrAdd(const ObjKeyParts& parts)
 {
+    const std::uint64_t hash = hashOf(parts);
+    std::size_t slot = slotOf(parts, hash);
+    if (m_slots[slot].number != kAbsent)
+        return m_slots[slot].number;
     std::uint32_t positionNumber = PositionGrid::kNone;
     if (!isFinite(parts) || agreesWithoutEquality(parts, positionNumber))
-        return false;
+        return kAbsent;
     const auto key = static_cast<std::uint32_t>(m_keys.size());
     if (positionNumber == PositionGrid::kNone) {
         positionNumber = m_positions.add(parts.position);
@@ -109,11 +109,12 @@ bool ObjExactIndex::add(const ObjKeyParts& parts)
     m_newestAtPosition[positionNumber] = key;
     m_keys.push_back(parts);
 
-    if (m_keys.size() * 2 > m_slots.size())
+    if (m_keys.size() * 2 > m_slots.size()) {
         grow();
-    const std::uint64_t hash = hashOf(parts);
-    m_slots[slotOf(parts, hash)] = Slot{key + 1, static_cast<std::uint32_t>(hash >> 32)};
-    return true;
+        slot = slotOf(parts, hash);
+    }
+    m_slots[slot] = Slot{key + 1, static_cast<std::uint32_t>(hash >> 32)};
+    return key + 1;
 }
 
 void ObjExactIndex::grow()

@@ -97,11 +97,10 @@ public:
     // Room for expectedKeys keys is made at once, so that tables sized close to the keys
     // are not grown and rehashed step by step.
     explicit ObjExactIndex(std::size_t expectedKeys = 0);
-    // The number (from 1) of the key equal to parts, or kAbsent.
-    std::uint32_t find(const ObjKeyParts& parts) const;
-    // Adds the key with the next number; false, adding nothing, when it is not a finite
-    // number or agrees within the tolerance with a listed key without being equal to it.
-    bool add(const ObjKeyParts& parts);
+    // The number (from 1) of the key equal to parts; otherwise parts is added with the next
+    // number, which is returned, unless it is not a finite number or agrees within the
+    // tolerance with a listed key without being equal to it: then kAbsent, adding nothing.
+    std::uint32_t findOrAdd(const ObjKeyParts& parts);
 
 private:
     struct Slot {
@@ -139,14 +138,11 @@ public:
     std::uint32_t numberOf(const Entry& entry)
     {
         if (!m_mapDecides) {
-            const ObjKeyParts parts = objKeyParts(entry);
-            const std::uint32_t found = m_exact.find(parts);
-            if (found != ObjExactIndex::kAbsent)
-                return found;
-            if (m_exact.add(parts)) {
+            const std::uint32_t number = m_exact.findOrAdd(objKeyParts(entry));
+            if (number > m_entries.size())
                 m_entries.push_back(entry);
-                return static_cast<std::uint32_t>(m_entries.size());
-            }
+            if (number != ObjExactIndex::kAbsent)
+                return number;
             for (std::size_t i = 0; i < m_entries.size(); ++i)
                 m_map.emplace(m_entries[i], static_cast<std::uint32_t>(i + 1));
             m_mapDecides = true;
