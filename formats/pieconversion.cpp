@@ -117,7 +117,11 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
 {
     const float positionLimit = std::max(FLT_EPSILON, positionTolerance);
     const float uvLimit = std::max(FLT_EPSILON, uvTolerance);
-    textureArrays.emplace_back();
+    // Room for a vertex per corner, the most there can be, so that neither the vertices nor
+    // their coordinate sets move as they grow; untouched room costs address space only.
+    const std::size_t cornerCount = 3 * level.polygons.size();
+    textureArrays.emplace_back().reserve(cornerCount);
+    vertices.reserve(cornerCount);
     indices.reserve(level.polygons.size());
     // Every vertex is recorded as it is made.
     LevelVertices vertexAt(level.points, positionLimit);
@@ -151,7 +155,7 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
     for (const Pie3Polygon& polygon : level.polygons) {
         // pieLoadProblem rejects such models before they get here; skipping keeps a direct
         // caller from reading outside the points.
-        if (!pie3PolygonProblem(polygon, level.points.size()).empty())
+        if (!isConvertiblePie3Polygon(polygon, level.points.size()))
             continue;
         const unsigned frames = frameCount(polygon);
         std::uint32_t corners[3] = {0, 0, 0};
@@ -194,7 +198,8 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
                     if (set < setCount) {
                         textureArrays[set].push_back({uv.u, uv.v});
                     } else {
-                        textureArrays.push_back(textureArrays.back());
+                        textureArrays.emplace_back().reserve(cornerCount);
+                        textureArrays.back() = textureArrays[set - 1];
                         textureArrays.back().back() = {uv.u, uv.v};
                     }
                 }
