@@ -192,16 +192,14 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
                 // A polygon with more frames than the mesh has sets opens new sets, copies of
                 // the last one; a polygon with fewer repeats its frames in the higher sets.
                 const std::size_t setCount = textureArrays.size();
-                const std::size_t setTotal = std::max<std::size_t>(frames, setCount);
-                for (std::size_t set = 0, frame = 0; set < setTotal; ++set, frame = frame + 1 == frames ? 0 : frame + 1) {
-                    const Pie3UV& uv = frameUVs[frame];
-                    if (set < setCount) {
-                        textureArrays[set].push_back({uv.u, uv.v});
-                    } else {
-                        textureArrays.emplace_back().reserve(cornerCount);
-                        textureArrays.back() = textureArrays[set - 1];
-                        textureArrays.back().back() = {uv.u, uv.v};
-                    }
+                TextureArray* sets = textureArrays.data();
+                for (std::size_t set = 0, frame = 0; set < setCount; ++set, frame = frame + 1 == frames ? 0 : frame + 1)
+                    sets[set].push_back({frameUVs[frame].u, frameUVs[frame].v});
+                // Frames past the sets are each still unrepeated here: set and frame agree.
+                for (std::size_t set = setCount; set < frames; ++set) {
+                    textureArrays.emplace_back().reserve(cornerCount);
+                    textureArrays.back() = textureArrays[set - 1];
+                    textureArrays.back().back() = {frameUVs[set].u, frameUVs[set].v};
                 }
             }
             if (last)
