@@ -3,8 +3,23 @@
 namespace {
 
 template <typename Polygon>
+bool isConvertible(const Polygon& polygon, std::size_t pointCount, unsigned minimumCorners)
+{
+    if (polygon.vertexCount < minimumCorners || polygon.frames > kMaxPieFrames)
+        return false;
+    for (unsigned i = 0; i < polygon.vertexCount; ++i) {
+        if (polygon.indices[i] < 0 || static_cast<std::size_t>(polygon.indices[i]) >= pointCount)
+            return false;
+    }
+    return true;
+}
+
+// The message is made only for a polygon that fails the quick test.
+template <typename Polygon>
 std::string polygonProblem(const Polygon& polygon, std::size_t pointCount, unsigned minimumCorners)
 {
+    if (isConvertible(polygon, pointCount, minimumCorners))
+        return {};
     if (polygon.vertexCount < minimumCorners)
         return "has " + std::to_string(polygon.vertexCount) + " corners, fewer than a triangle";
     for (unsigned i = 0; i < polygon.vertexCount; ++i) {
@@ -39,6 +54,11 @@ std::string modelProblem(const Model& model, bool dropsSmallPolygons)
 }
 
 } // namespace
+
+bool isConvertiblePie3Polygon(const Pie3Polygon& polygon, std::size_t pointCount)
+{
+    return isConvertible(polygon, pointCount, 3);
+}
 
 std::string pie3PolygonProblem(const Pie3Polygon& polygon, std::size_t pointCount)
 {

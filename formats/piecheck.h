@@ -13,7 +13,9 @@
 // the whole mesh, so the count decides how much memory the conversion takes.
 constexpr std::uint32_t kMaxPieFrames = 256;
 
-// Why the conversion cannot take this polygon of a level with pointCount points, or "".
+// Whether the conversion can take this polygon of a level with pointCount points, and if
+// not, why ("" when it can).
+bool isConvertiblePie3Polygon(const Pie3Polygon& polygon, std::size_t pointCount);
 std::string pie3PolygonProblem(const Pie3Polygon& polygon, std::size_t pointCount);
 
 // The first problem of the model, naming the level and polygon (both counted from 1), or "".

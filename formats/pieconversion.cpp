@@ -117,7 +117,11 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
 {
     const float positionLimit = std::max(FLT_EPSILON, positionTolerance);
     const float uvLimit = std::max(FLT_EPSILON, uvTolerance);
-    textureArrays.emplace_back();
+    // Room for a vertex per corner, the most there can be, so that neither the vertices nor
+    // their coordinate sets move as they grow; untouched room costs address space only.
+    const std::size_t cornerCount = 3 * level.polygons.size();
+    textureArrays.emplace_back().reserve(cornerCount);
+    vertices.reserve(cornerCount);
     indices.reserve(level.polygons.size());
     // Every vertex is recorded as it is made.
     LevelVertices vertexAt(level.points, positionLimit);
@@ -151,7 +155,7 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
     for (const Pie3Polygon& polygon : level.polygons) {
         // pieLoadProblem rejects such models before they get here; skipping keeps a direct
         // caller from reading outside the points.
-        if (!pie3PolygonProblem(polygon, level.points.size()).empty())
+        if (!isConvertiblePie3Polygon(polygon, level.points.size()))
             continue;
         const unsigned frames = frameCount(polygon);
         std::uint32_t corners[3] = {0, 0, 0};
@@ -188,15 +192,14 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
                 // A polygon with more frames than the mesh has sets opens new sets, copies of
                 // the last one; a polygon with fewer repeats its frames in the higher sets.
                 const std::size_t setCount = textureArrays.size();
-                const std::size_t setTotal = std::max<std::size_t>(frames, setCount);
-                for (std::size_t set = 0, frame = 0; set < setTotal; ++set, frame = frame + 1 == frames ? 0 : frame + 1) {
-                    const Pie3UV& uv = frameUVs[frame];
-                    if (set < setCount) {
-                        textureArrays[set].push_back({uv.u, uv.v});
-                    } else {
-                        textureArrays.push_back(textureArrays.back());
-                        textureArrays.back().back() = {uv.u, uv.v};
-                    }
+                TextureArray* sets = textureArrays.data();
+                for (std::size_t set = 0, frame = 0; set < setCount; ++set, frame = frame + 1 == frames ? 0 : frame + 1)
+                    sets[set].push_back({frameUVs[frame].u, frameUVs[frame].v});
+                // Frames past the sets are each still unrepeated here: set and frame agree.
+                for (std::size_t set = setCount; set < frames; ++set) {
+                    textureArrays.emplace_back().reserve(cornerCount);
+                    textureArrays.back() = textureArrays[set - 1];
+                    textureArrays.back().back() = {frameUVs[set].u, frameUVs[set].v};
                 }
             }
             if (last)

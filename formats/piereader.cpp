@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <iostream>
+#include <type_traits>
 
 namespace {
 
@@ -69,6 +70,50 @@ void readHex(BasicTokenReader<Buffer>& in, std::uint32_t& value)
     in.readHex(value);
 }
 
+// Readers over memory also read whole records in one pass (BasicTokenReader::Fields), where
+// all of a record has the common shape; elsewhere the record is read by extraction.
+template <typename Input>
+constexpr bool kReadsInPlace = std::is_base_of_v<BasicTokenReader<MemoryBuffer>, Input>;
+
+template <typename Input, typename V>
+bool readPointInPlace(Input& in, V& point)
+{
+    if constexpr (kReadsInPlace<Input>) {
+        auto fields = in.fieldsAhead();
+        if (fields >> point.x >> point.y >> point.z) {
+            in.take(fields);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The fields in the order PiePolygon::readFrom reads them; false at the first one that does
+// not have the common shape, or at a corner count above the polygon's room.
+template <typename Input, typename Polygon>
+bool readPolygonInPlace(Input& in, Polygon& polygon, unsigned maxCorners)
+{
+    if constexpr (kReadsInPlace<Input>) {
+        auto fields = in.fieldsAhead();
+        fields.readHex(polygon.flags) >> polygon.vertexCount;
+        if (!fields || polygon.vertexCount > maxCorners)
+            return false;
+        for (unsigned i = 0; i < polygon.vertexCount; ++i)
+            fields >> polygon.indices[i];
+        if (polygon.flags & PieFlagTexAnim)
+            fields >> polygon.frames >> polygon.playbackRate >> polygon.frameWidth >> polygon.frameHeight;
+        else
+            polygon.frames = 1;
+        for (unsigned i = 0; i < polygon.vertexCount; ++i)
+            fields >> polygon.uvs[i].u >> polygon.uvs[i].v;
+        if (fields) {
+            in.take(fields);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int pieVersion(std::istream& in)
@@ -124,6 +169,10 @@ template <typename Input>
 bool PiePolygon<UVType, T, N>::readFrom(Input& in)
 {
     clear();
+    if (readPolygonInPlace(in, *this, N))
+        return true;
+    // Any other text: what the fields wrote, reading it again writes alike.
+    clear();
     readHex(in, flags);
     in >> vertexCount;
     if (in.fail() || vertexCount > N) {
@@ -174,7 +223,7 @@ bool APieLevel<V, P, C>::readFrom(Input& in)
     points.reserve(boundedReserve(in, count, kMinPointBytes));
     for (std::uint32_t i = 0; i < count; ++i) {
         V point{};
-        if (!(in >> point.x >> point.y >> point.z))
+        if (!readPointInPlace(in, point) && !(in >> point.x >> point.y >> point.z))
             return fail();
         points.push_back(point);
     }
@@ -184,10 +233,8 @@ bool APieLevel<V, P, C>::readFrom(Input& in)
         return fail();
     polygons.reserve(boundedReserve(in, count, kMinPolygonBytes));
     for (std::uint32_t i = 0; i < count; ++i) {
-        P polygon;
-        if (!polygon.readFrom(in))
+        if (!polygons.emplace_back().readFrom(in))
             return fail();
-        polygons.push_back(polygon);
     }
 
     const std::streampos beforeConnectors = markPosition(in);

@@ -20,7 +20,7 @@ Pie3Level upgradeLevel(const Pie2Level& source)
     for (const Pie2Polygon& polygon : source.polygons) {
         // A fan around the first corner keeps the winding; fewer than 3 corners give nothing.
         for (unsigned k = 1; k + 1 < polygon.vertexCount; ++k) {
-            Pie3Polygon triangle;
+            Pie3Polygon& triangle = level.polygons.emplace_back();
             const unsigned corners[3] = {0, k, k + 1};
             for (unsigned i = 0; i < 3; ++i) {
                 triangle.indices[i] = polygon.indices[corners[i]];
@@ -31,7 +31,6 @@ Pie3Level upgradeLevel(const Pie2Level& source)
             triangle.playbackRate = polygon.playbackRate;
             triangle.frameWidth = polygon.frameWidth * 0.00390625f;
             triangle.frameHeight = polygon.frameHeight * 0.00390625f;
-            level.polygons.push_back(triangle);
         }
     }
 

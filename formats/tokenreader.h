@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <istream>
 #include <limits>
 #include <string>
@@ -151,6 +152,121 @@ public:
             m_fail = true;
         }
         return *this;
+    }
+
+    // A record of numbers read in one pass over memory, for text of the common shape: all of
+    // it on one line, each number after white space, followed by white space, and in the short
+    // form that the extractions above convert in place. A read gives what the extraction into
+    // the same type gives and leaves the reader as it would (neither failed nor at the end of
+    // the input). At text of any other shape the fields fail and stay failed; the reader is
+    // untouched, and the caller reads the record again by extraction, which then writes each
+    // field the failed fields wrote with the same value, as it reads the same text.
+    //
+    // The line's '\n' ends every scan, so that no character is compared with the end of the
+    // input: it is white space and no digit, and no number continues past it.
+    class Fields {
+    public:
+        explicit operator bool() const { return m_at != nullptr; }
+
+        // int and short take only digits too few to leave the type, so that their reading
+        // as long and narrowing is the identity.
+        [[gnu::always_inline]] Fields& operator>>(int& value) { return readInteger<10>(value); }
+        [[gnu::always_inline]] Fields& operator>>(short& value) { return readInteger<10>(value); }
+        [[gnu::always_inline]] Fields& operator>>(unsigned int& value) { return readInteger<10>(value); }
+        [[gnu::always_inline]] Fields& operator>>(unsigned short& value) { return readInteger<10>(value); }
+        [[gnu::always_inline]] Fields& readHex(unsigned int& value) { return readInteger<16>(value); }
+        Fields& operator>>(float& value)
+        {
+            if (startNumber()) {
+                const char* last = readShortDecimal(m_at, m_lineEnd, value);
+                m_at = last && endsNumber(static_cast<unsigned char>(*last)) ? last : nullptr;
+            }
+            return *this;
+        }
+
+    private:
+        friend class BasicTokenReader;
+        Fields() = default;
+        Fields(const char* at, const char* lineEnd) : m_at(at), m_lineEnd(lineEnd) {}
+
+        // White space but the '\n': bits 9, 11, 12, 13 and 32 of the mask.
+        static bool isLineSpace(unsigned char c) { return c <= ' ' && ((0x100003A00ull >> c) & 1u) != 0; }
+
+        static unsigned digitOf(unsigned char c, int base)
+        {
+            const unsigned decimal = static_cast<unsigned>(c) - '0';
+            if (base == 10 || decimal <= 9)
+                return decimal;
+            const unsigned letter = static_cast<unsigned>(c | 0x20) - 'a';
+            return letter <= 5 ? letter + 10 : 16;
+        }
+
+        // As readShortInteger: a sign, then at most safeDigits digits. Base 16 needs no test
+        // for "0x": the 'x' ends the digits and is no white space. No digit at all is also
+        // where the line ends.
+        template <int base, typename T>
+        [[gnu::always_inline]] Fields& readInteger(T& value)
+        {
+            using Unsigned = std::make_unsigned_t<T>;
+            constexpr std::ptrdiff_t kMaxDigits = safeDigits<T>(base);
+            static_assert(kMaxDigits <= 9, "the digits must fit in 32 bits");
+            if (!startNumber())
+                return *this;
+            const char* at = m_at;
+            const bool negative = *at == '-';
+            if (negative || *at == '+')
+                ++at;
+            const char* digits = at;
+            std::uint32_t result = 0;
+            for (unsigned digit; (digit = digitOf(static_cast<unsigned char>(*at), base)) < static_cast<unsigned>(base); ++at)
+                result = result * static_cast<std::uint32_t>(base) + digit;
+            const std::ptrdiff_t count = at - digits;
+            if (count == 0 || count > kMaxDigits || !endsNumber(static_cast<unsigned char>(*at))) {
+                m_at = nullptr;
+                return *this;
+            }
+            const auto magnitude = static_cast<Unsigned>(result);
+            value = negative ? static_cast<T>(static_cast<Unsigned>(0) - magnitude) : static_cast<T>(magnitude);
+            m_at = at;
+            return *this;
+        }
+        // Skips the white space before a number, which ends at the line's end.
+        [[gnu::always_inline]] bool startNumber()
+        {
+            if (!m_at)
+                return false;
+            while (isLineSpace(static_cast<unsigned char>(*m_at)))
+                ++m_at;
+            return true;
+        }
+        // Any white space, the line's '\n' included, as no scan passes it.
+        static bool endsNumber(unsigned char c) { return c <= ' ' && ((0x100003E00ull >> c) & 1u) != 0; }
+
+        const char* m_at = nullptr;
+        const char* m_lineEnd = nullptr;
+    };
+
+    // The fields of the line ahead, after white space: failed ones on a reader that is not
+    // good or not over memory, and at a last line without its '\n'.
+    Fields fieldsAhead()
+    {
+        if constexpr (kInMemory) {
+            if (m_fail || m_eof)
+                return Fields();
+            const char* at = m_buffer.position();
+            const char* end = m_buffer.end();
+            while (at != end && isSpace(static_cast<unsigned char>(*at)))
+                ++at;
+            if (const void* lineEnd = std::memchr(at, '\n', static_cast<std::size_t>(end - at)))
+                return Fields(at, static_cast<const char*>(lineEnd));
+        }
+        return Fields();
+    }
+    // Takes the text that good fields read.
+    void take(const Fields& fields)
+    {
+        if constexpr (kInMemory)
+            m_buffer.setPosition(fields.m_at);
     }
 
     // Positions as std::istream's tellg and seekg give and take them: -1 (and failed) on a

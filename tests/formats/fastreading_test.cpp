@@ -113,6 +113,88 @@ TEST(FastReading, PieMatchesTheStreamReader)
     }
 }
 
+// Point and polygon records, each on its own line and at the end of the text without its
+// line end: the common shape that is read a line at a time, and the near misses that are
+// read by extraction.
+TEST(FastReading, PieRecordsMatchTheStreamReader)
+{
+    const std::vector<std::string> points = {
+        "1 2 3",
+        "\t-512 +5 -0",
+        "007 -0007 +0",
+        "999999999 -999999999 1",
+        "1234567890 -1234567890 0",
+        "2147483647 -2147483648 0",
+        "2147483648 0 0",
+        "0 -2147483649 0",
+        "99999999999999999999 0 0",
+        "0x10 1 2",
+        "12abc 2 3",
+        "1 2 3x",
+        "1 2\n3",
+        "1 2",
+        "1\t2\v3\f",
+        "1 2 3\r",
+        "- 1 2 3",
+        "+-1 2 3",
+        "1.5 -.5 2.",
+        "1e5 1e 1e+2",
+        "3.5e38 -3.5e38 1e-50",
+        "nan inf 0",
+        "1 2 3 4",
+        "1\0 2 3",
+    };
+    const std::vector<std::string> polygons = {
+        "200 3 0 1 2 0 0 16 0 16 16",
+        "4200 3 0 1 2 4 1 16 16 0 0 16 0 16 16",
+        "4200 3 0 1 2 4294967295 4294967296 65535 65536 0 0 16 0 16 16",
+        "4200 3 0 1 2 -4 +1 -16 016 0 0 16 0 16 16",
+        "0x4200 3 0 1 2 4 1 16 16 0 0 16 0 16 16",
+        "0X200 3 0 1 2 0 0 16 0 16 16",
+        "fffffff 3 0 1 2 0 0 16 0 16 16",
+        "FFFFFFFF 3 0 1 2 0 0 16 0 16 16",
+        "100000000 3 0 1 2 0 0 16 0 16 16",
+        "-200 3 0 1 2 0 0 16 0 16 16",
+        "+200 3 0 1 2 0 0 16 0 16 16",
+        "200x 3 0 1 2 0 0 16 0 16 16",
+        "g200 3 0 1 2 0 0 16 0 16 16",
+        "200 -3 0 1 2 0 0 16 0 16 16",
+        "200 17 0 1 2 0 0 16 0 16 16",
+        "200 16 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0 0 1 1 2 2 3 3 4 4 5 5 6 6 7 7 8 8 9 9 10 10 11 11 12 12 13 "
+        "13 14 14 15 15",
+        "200 0003 32767 -32768 00001 0 0 16 0 16 16",
+        "200 3 32768 0 0 0 0 16 0 16 16",
+        "200 3 0 -32769 0 0 0 16 0 16 16",
+        "200 3 0 1 2 65535 65536 16 0 16 16",
+        "200 3 0 1 2 -1 +16 -0 0 16 16",
+        "200 3 0 1 2 0 0 16 0 16 16x",
+        "200 3 0 1 2 0 0 16 0 16 1.5",
+        "200 3 0 1 2 0 0 16\n0 16 16",
+        "200 3 0 1 2 0 0 16",
+        "200 3 0 1 2 0 0 16 0 16 16 200 3 0 1 2 0 0 16 0 16 16",
+        "200\t3\t0\t1\t2\t0\t0\t16\t0\t16\t16\r",
+        "200 3 0 1 2 .5 0.25 1e-2 +1 -1 3.5e38",
+    };
+    for (const std::string& header :
+         {std::string("PIE 2\nTYPE 200\nTEXTURE 0 a.png 256 256\n"), std::string("PIE 3\nTYPE 200\nTEXTURE 0 a.png 0 0\n")}) {
+        std::vector<std::string> inputs;
+        const std::string level = header + "LEVELS 1\nLEVEL 1\n";
+        for (const std::string& point : points) {
+            inputs.push_back(level + "POINTS 2\n" + point + "\n0 0 0\nPOLYGONS 1\n200 3 0 1 1 0 0 0 0 0 0\n");
+            inputs.push_back(level + "POINTS 1\n" + point);
+        }
+        for (const std::string& polygon : polygons) {
+            inputs.push_back(level + "POINTS 1\n0 0 0\nPOLYGONS 2\n" + polygon + "\n200 3 0 0 0 1 2 3 4 5 6\n");
+            inputs.push_back(level + "POINTS 1\n0 0 0\nPOLYGONS 1\n" + polygon);
+        }
+        for (const std::string& input : inputs) {
+            SCOPED_TRACE(input);
+            EXPECT_EQ(readercomparison::pieDifference<Pie2Model>(input), "");
+            EXPECT_EQ(readercomparison::pieDifference<Pie3Model>(input), "");
+        }
+    }
+}
+
 // Fixtures with random bytes replaced, inserted and removed: whatever the damage, both
 // readers of a format agree.
 TEST(FastReading, DamagedFilesReadAlike)
