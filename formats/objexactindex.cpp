@@ -61,17 +61,17 @@ std::size_t ObjExactIndex::slotOf(const ObjKeyParts& parts, std::uint64_t hash) 
     }
 }
 
-
 // True when a listed key agrees with parts within the tolerance without being equal; else
 // positionNumber is the index of parts' position among the distinct ones, or kNone.
-bool ObjExactIndex::agreesWithoutEquality(const ObjKeyParts& parts, std::uint32_t& positionNumber) const
+bool ObjExactIndex::agreesWithoutEquality(const ObjKeyParts& parts, const PositionGrid::Place& place,
+                                          std::uint32_t& positionNumber) const
 {
     bool agrees = false;
     positionNumber = PositionGrid::kNone;
-    m_positions.findFirst(parts.position, [&](std::uint32_t near) {
+    m_positions.forEachNear(place, parts.position, [&](std::uint32_t near) {
         if (!isEqual(m_keys[m_newestAtPosition[near]].position, parts.position)) {
             agrees = true;
-            return false;
+            return;
         }
         positionNumber = near;
         std::size_t walked = 0;
@@ -86,7 +86,6 @@ bool ObjExactIndex::agreesWithoutEquality(const ObjKeyParts& parts, std::uint32_
             if (++walked > kMaxKeysWalkedAtOnePosition)
                 agrees = true;
         }
-        return false;
     });
     return agrees;
 }
@@ -97,12 +96,15 @@ std::uint32_t ObjExactIndex::findOrAdd(const ObjKeyParts& parts)
     std::size_t slot = slotOf(parts, hash);
     if (m_slots[slot].number != kAbsent)
         return m_slots[slot].number;
+    if (!isFinite(parts))
+        return kAbsent;
+    const PositionGrid::Place place = m_positions.placeOf(parts.position);
     std::uint32_t positionNumber = PositionGrid::kNone;
-    if (!isFinite(parts) || agreesWithoutEquality(parts, positionNumber))
+    if (agreesWithoutEquality(parts, place, positionNumber))
         return kAbsent;
     const auto key = static_cast<std::uint32_t>(m_keys.size());
     if (positionNumber == PositionGrid::kNone) {
-        positionNumber = m_positions.add(parts.position);
+        positionNumber = m_positions.add(place, parts.position);
         m_newestAtPosition.push_back(PositionGrid::kNone);
     }
     m_olderAtPosition.push_back(m_newestAtPosition[positionNumber]);

@@ -109,7 +109,8 @@ private:
     };
     static std::uint64_t hashOf(const ObjKeyParts& parts);
     std::size_t slotOf(const ObjKeyParts& parts, std::uint64_t hash) const;
-    bool agreesWithoutEquality(const ObjKeyParts& parts, std::uint32_t& positionNumber) const;
+    bool agreesWithoutEquality(const ObjKeyParts& parts, const PositionGrid::Place& place,
+                               std::uint32_t& positionNumber) const;
     void grow();
 
     std::vector<ObjKeyParts> m_keys;

@@ -238,9 +238,10 @@ Pie3Level Mesh::toPie3Level() const
             std::int32_t& point = pointOfVertex[vertex];
             if (point < 0) {
                 const Vertex<float>& position = vertices[vertex];
-                std::uint32_t found = points.findFirst(position, [](std::uint32_t) { return true; });
+                const PositionGrid::Place place = points.placeOf(position);
+                std::uint32_t found = points.findFirst(place, position, [](std::uint32_t) { return true; });
                 if (found == PositionGrid::kNone) {
-                    found = points.add(position);
+                    found = points.add(place, position);
                     level.points.emplace_back(position.x, position.y, position.z);
                 }
                 point = static_cast<std::int32_t>(found);

@@ -65,14 +65,34 @@ std::uint32_t PositionGrid::newestIn(const Cell& cell) const
     return m_slots[slotOf(cell)].newest;
 }
 
+PositionGrid::Place PositionGrid::placeOf(const Vertex<float>& position) const
+{
+    Place place;
+    place.range = cellsAround(position);
+    place.cell = cellOf(position);
+    place.slot = slotOf(place.cell);
+    return place;
+}
+
 std::uint32_t PositionGrid::add(const Vertex<float>& position)
 {
-    if ((m_usedSlots + 1) * 2 > m_slots.size())
+    // Adding looks at the position's own cell only.
+    Place place;
+    place.cell = cellOf(position);
+    place.slot = slotOf(place.cell);
+    return add(place, position);
+}
+
+std::uint32_t PositionGrid::add(const Place& place, const Vertex<float>& position)
+{
+    std::size_t at = place.slot;
+    if ((m_usedSlots + 1) * 2 > m_slots.size()) {
         grow();
-    const Cell cell = cellOf(position);
-    Slot& slot = m_slots[slotOf(cell)];
+        at = slotOf(place.cell);
+    }
+    Slot& slot = m_slots[at];
     if (slot.newest == kNone) {
-        slot.tag = static_cast<std::uint32_t>(hashOf(cell) >> 32);
+        slot.tag = static_cast<std::uint32_t>(hashOf(place.cell) >> 32);
         ++m_usedSlots;
     }
     const auto index = static_cast<std::uint32_t>(m_positions.size());

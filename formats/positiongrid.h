@@ -46,13 +46,36 @@ inline std::size_t halfFullCapacity(std::size_t expectedEntries, std::size_t sma
 // container with a "less, unless within the tolerance" order, which is no strict weak order
 // ((0,0,0) ~ (1e-8,0,0) yet (0,0,0) < (0,5,0) < (1e-8,0,0)), it finds every near position.
 class PositionGrid {
+    struct Cell {
+        std::int64_t x;
+        std::int64_t y;
+        std::int64_t z;
+    };
+    struct CellRange {
+        Cell low;
+        Cell high;
+    };
+
 public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
+    // Where a position stands: the cells a look-up visits and the table slot of its own
+    // cell, so that a look-up followed by adding the same position finds that cell once.
+    // Valid until the next add.
+    class Place {
+        friend class PositionGrid;
+        CellRange range;
+        Cell cell;
+        std::size_t slot;
+    };
+
     explicit PositionGrid(float tolerance, std::size_t expectedPositions = 0);
+
+    Place placeOf(const Vertex<float>& position) const;
 
     // Adds a position; its index is the number of positions added before it.
     std::uint32_t add(const Vertex<float>& position);
+    std::uint32_t add(const Place& place, const Vertex<float>& position);
     std::size_t size() const { return m_positions.size(); }
 
     // The smallest index of a position within the tolerance of `position` for which
@@ -60,8 +83,13 @@ public:
     template <typename Accept>
     std::uint32_t findFirst(const Vertex<float>& position, Accept accept) const
     {
+        return findFirst(placeOf(position), position, accept);
+    }
+    template <typename Accept>
+    std::uint32_t findFirst(const Place& place, const Vertex<float>& position, Accept accept) const
+    {
         std::uint32_t first = kNone;
-        forEachNear(position, [&](std::uint32_t i) {
+        forEachNear(place, position, [&](std::uint32_t i) {
             if (i < first && accept(i))
                 first = i;
         });
@@ -73,11 +101,18 @@ public:
     template <typename Visit>
     void forEachNear(const Vertex<float>& position, Visit visit) const
     {
-        CellRange range = cellsAround(position);
+        forEachNear(placeOf(position), position, visit);
+    }
+    template <typename Visit>
+    void forEachNear(const Place& place, const Vertex<float>& position, Visit visit) const
+    {
+        const CellRange& range = place.range;
         for (std::int64_t x = range.low.x; x <= range.high.x; ++x) {
             for (std::int64_t y = range.low.y; y <= range.high.y; ++y) {
                 for (std::int64_t z = range.low.z; z <= range.high.z; ++z) {
-                    for (std::uint32_t i = newestIn({x, y, z}); i != kNone; i = m_older[i]) {
+                    const bool own = x == place.cell.x && y == place.cell.y && z == place.cell.z;
+                    const std::uint32_t newest = own ? m_slots[place.slot].newest : newestIn({x, y, z});
+                    for (std::uint32_t i = newest; i != kNone; i = m_older[i]) {
                         if (isNear(m_positions[i], position))
                             visit(i);
                     }
@@ -87,15 +122,6 @@ public:
     }
 
 private:
-    struct Cell {
-        std::int64_t x;
-        std::int64_t y;
-        std::int64_t z;
-    };
-    struct CellRange {
-        Cell low;
-        Cell high;
-    };
     // Kept small so that the table stays in cache: the cell itself is not stored but
     // recomputed from the newest position when the tag matches.
     struct Slot {
