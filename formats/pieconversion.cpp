@@ -117,11 +117,11 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
 {
     const float positionLimit = std::max(FLT_EPSILON, positionTolerance);
     const float uvLimit = std::max(FLT_EPSILON, uvTolerance);
-    // Room for a vertex per corner, the most there can be, so that neither the vertices nor
-    // their coordinate sets move as they grow; untouched room costs address space only.
-    const std::size_t cornerCount = 3 * level.polygons.size();
-    textureArrays.emplace_back().reserve(cornerCount);
-    vertices.reserve(cornerCount);
+    // Room for a vertex per point, which most levels need and few exceed by much: the model
+    // keeps the room, so it is not made for the most there can be (one per corner).
+    const std::size_t expectedVertices = std::min(level.points.size(), 3 * level.polygons.size());
+    textureArrays.emplace_back().reserve(expectedVertices);
+    vertices.reserve(expectedVertices);
     indices.reserve(level.polygons.size());
     // Every vertex is recorded as it is made.
     LevelVertices vertexAt(level.points, positionLimit);
@@ -197,7 +197,7 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
                     sets[set].push_back({frameUVs[frame].u, frameUVs[frame].v});
                 // Frames past the sets are each still unrepeated here: set and frame agree.
                 for (std::size_t set = setCount; set < frames; ++set) {
-                    textureArrays.emplace_back().reserve(cornerCount);
+                    textureArrays.emplace_back().reserve(vertices.capacity());
                     textureArrays.back() = textureArrays[set - 1];
                     textureArrays.back().back() = {frameUVs[set].u, frameUVs[set].v};
                 }
