@@ -101,6 +101,12 @@ public:
     // number, which is returned, unless it is not a finite number or agrees within the
     // tolerance with a listed key without being equal to it: then kAbsent, adding nothing.
     std::uint32_t findOrAdd(const ObjKeyParts& parts);
+    // Starts loading what a findOrAdd of parts soon after will look at first.
+    void prefetch(const ObjKeyParts& parts) const
+    {
+        __builtin_prefetch(&m_slots[static_cast<std::size_t>(hashOf(parts)) & (m_slots.size() - 1)]);
+        m_positions.prefetch(parts.position);
+    }
 
 private:
     struct Slot {
@@ -152,6 +158,12 @@ public:
         if (found.second)
             m_entries.push_back(entry);
         return found.first->second;
+    }
+    // Starts loading what numbering entry soon after will look at first.
+    void prefetch(const Entry& entry) const
+    {
+        if (!m_mapDecides)
+            m_exact.prefetch(objKeyParts(entry));
     }
     const std::vector<Entry>& entries() const { return m_entries; }
     // While true, asking again for an equal entry gives the same number, so callers may

@@ -70,7 +70,20 @@ void Mesh::writeOBJBlock(TextBuffer& blocks, ObjExportLists& lists) const
         std::uint8_t length;
     };
     std::vector<CornerText> corners(vertices.size(), CornerText{{}, 0});
-    for (const TriangleIndices& triangle : indices) {
+    // The lists' tables are far larger than the cache: the look-ups of the corners a few
+    // triangles ahead are started early, so that their memory arrives in time.
+    constexpr std::size_t kTrianglesAhead = 4;
+    for (std::size_t t = 0; t < indices.size(); ++t) {
+        if (t + kTrianglesAhead < indices.size()) {
+            const TriangleIndices& ahead = indices[t + kTrianglesAhead];
+            for (const std::uint16_t vertex : {ahead.a, ahead.b, ahead.c}) {
+                if (corners[vertex].length == 0) {
+                    lists.positions.prefetch(vertices[vertex]);
+                    lists.textureCoordinates.prefetch({uvs[vertex].u, 1.0f - uvs[vertex].v});
+                }
+            }
+        }
+        const TriangleIndices& triangle = indices[t];
         blocks << 'f';
         for (const std::uint16_t vertex : {triangle.a, triangle.b, triangle.c}) {
             CornerText& known = corners[vertex];

@@ -72,6 +72,13 @@ public:
     explicit PositionGrid(float tolerance, std::size_t expectedPositions = 0);
 
     Place placeOf(const Vertex<float>& position) const;
+    // Starts loading the table slot of the position's cell, for a look-up soon after: the
+    // table is far larger than the cache, and look-ups in a row land anywhere in it.
+    void prefetch(const Vertex<float>& position) const
+    {
+        const std::uint64_t hash = hashOf(cellOf(position));
+        __builtin_prefetch(&m_slots[static_cast<std::size_t>(hash) & (m_slots.size() - 1)]);
+    }
 
     // Adds a position; its index is the number of positions added before it.
     std::uint32_t add(const Vertex<float>& position);
