@@ -1,6 +1,7 @@
 // The native KXM reader: whitespace-separated tokens with the meaning formatted stream
-// extraction gives them (read through StreamTokenReader, which matches it exactly). It stops
-// at the first error; messages go to the standard error stream without line breaks.
+// extraction gives them (read through a token reader, which matches it exactly: over the
+// text in memory when the stream can seek, else over the stream). It stops at the first
+// error; messages go to the standard error stream without line breaks.
 
 #include "kxm.h"
 #include "names.h"
@@ -11,17 +12,16 @@
 
 namespace {
 
-using Tokens = StreamTokenReader;
-
 // Reads count records and drops them; stops early once the input fails, so a huge announced
 // count costs nothing beyond the input.
-template <typename ReadRecord>
+template <typename Tokens, typename ReadRecord>
 void skipRecords(std::uint32_t count, ReadRecord readRecord, Tokens& in)
 {
     for (std::uint32_t i = 0; i < count && in; ++i)
         readRecord(in);
 }
 
+template <typename Tokens>
 void skipFloats(Tokens& in, int fieldCount)
 {
     float ignored = 0.0f;
@@ -29,14 +29,28 @@ void skipFloats(Tokens& in, int fieldCount)
         in >> ignored;
 }
 
+template <typename Tokens>
 bool readMeshBlock(Mesh& mesh, Tokens& in);
 
 } // namespace
 
 bool KXM::read(std::istream& stream)
 {
+    StreamText text;
+    if (!text.take(stream)) {
+        StreamTokenReader tokens(stream);
+        return readFrom(tokens);
+    }
+    MemoryTokenReader tokens(text.begin(), text.end());
+    const bool read = readFrom(tokens);
+    text.handBack(stream, tokens);
+    return read;
+}
+
+template <typename Input>
+bool KXM::readFrom(Input& in)
+{
     clear();
-    Tokens in(stream);
 
     std::string word;
     in >> word;
@@ -88,14 +102,19 @@ bool KXM::read(std::istream& stream)
     return true;
 }
 
+template bool KXM::readFrom(std::istream&);
+template bool KXM::readFrom(StreamTokenReader&);
+template bool KXM::readFrom(MemoryTokenReader&);
+
 bool Mesh::read(std::istream& stream)
 {
-    Tokens in(stream);
+    StreamTokenReader in(stream);
     return readMeshBlock(*this, in);
 }
 
 namespace {
 
+template <typename Tokens>
 bool readMeshBlock(Mesh& mesh, Tokens& in)
 {
     mesh.clear();

@@ -92,6 +92,11 @@ public:
     // Native format. read() empties the model first and leaves it without meshes on failure;
     // messages go to the standard error stream without line breaks.
     bool read(std::istream& in);
+    // The same reading from any input with std::istream's extraction interface: the stream
+    // itself (the reference), or a token reader over it or over its text in memory (what
+    // read() uses).
+    template <typename Input>
+    bool readFrom(Input& in);
     void write(std::ostream& out) const;
 
 protected:

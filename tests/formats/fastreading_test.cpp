@@ -82,6 +82,50 @@ TEST(FastReading, LargeObjTextMatchesTheStreamReader)
     }
 }
 
+// The KXM reader takes a seekable stream's text into memory and leaves the stream where and
+// as the extractions on the stream itself would have.
+TEST(FastReading, KxmMatchesTheStreamReader)
+{
+    const std::string mesh = "MESH body\nTEAMCOLOURS 1\nVERTICES 3\nFACES 1\nVERTEXARRAY\n"
+                             "\t0 0 0\n\t1 0 0\n\t0 1 0\nTEXTUREARRAYS 1\nTEXTUREARRAY 0\n\t0 0\n\t1 0\n\t0 1\n"
+                             "INDEXARRAY\n\t0 1 2\nFRAMES 0\nCONNECTORS 0\n";
+    const std::string header = "KXM\t2\nTEXTURE page-7.png\nMESHES 1\n";
+    auto edited = [&](const std::string& from, const std::string& to) {
+        std::string text = header + mesh;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const std::vector<std::string> inputs = {
+        "",
+        "KXM",
+        "KXM 2",
+        "KXM +2 TEXTURE a.png MESHES 0",
+        "KXM 0x2 TEXTURE a.png MESHES 0\n",
+        header + mesh,
+        header + mesh + "trailing words",
+        (header + mesh).substr(0, (header + mesh).size() - 3),
+        edited("TEAMCOLOURS 1", "TEAMCOLOURS 2"),
+        edited("TEAMCOLOURS 1", "TEAMCOLOURS -0"),
+        edited("VERTICES 3", "VERTICES -3"),
+        edited("VERTICES 3", "VERTICES 4294967296"),
+        edited("VERTICES 3", "VERTICES 65537"),
+        edited("\t1 0 0", "\t+1e5 -0 .5"),
+        edited("\t1 0 0", "\tinf nan 1"),
+        edited("\t1 0 0", "\t3.5e38 1e-50 1x"),
+        edited("\t1 0\n", "\t1.5 -2\r\n"),
+        edited("\t0 1 2", "\t0 1 65536"),
+        edited("\t0 1 2", "\t0 -1 2"),
+        edited("\t0 1 2", "\t00 01 0x2"),
+        edited("FRAMES 0", "FRAMES 1\n1 2 3 4 5 6 7 8"),
+        edited("FRAMES 0", "FRAMES 4000000000"),
+        edited("CONNECTORS 0", "CONNECTORS 1\nc 1 2 3 4 5 6"),
+        edited("CONNECTORS 0", "CONNECTORS 2\nc 1 2 3 4 5 6"),
+    };
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(readercomparison::kxmDifference(input), "");
+    }
+}
+
 TEST(FastReading, PieMatchesTheStreamReader)
 {
     const std::string header3 = "PIE 3\nTYPE 10200\nTEXTURE 0 page-7.png 0 0\n";

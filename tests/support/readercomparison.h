@@ -131,9 +131,31 @@ std::string pieDifference(const std::string& bytes)
     return difference(reference, fast);
 }
 
+// The KXM reader: read() through the token reader against readFrom on the stream. Models are
+// compared field by field, so that no difference hides behind six printed digits.
+inline std::string kxmDifference(const std::string& bytes)
+{
+    KXM referenceModel;
+    KXM fastModel;
+    const Outcome reference = run(bytes, [&](std::istream& in, std::string& model) {
+        const bool ok = referenceModel.readFrom(in);
+        model = writeKxm(referenceModel);
+        return ok;
+    });
+    const Outcome fast = run(bytes, [&](std::istream& in, std::string& model) {
+        const bool ok = fastModel.read(in);
+        model = writeKxm(fastModel);
+        return ok;
+    });
+    const std::string fields = describeDifference(referenceModel, fastModel);
+    return fields.empty() ? difference(reference, fast) : fields;
+}
+
 inline std::string anyDifference(const std::string& bytes)
 {
     std::string found = objDifference(bytes);
+    if (found.empty())
+        found = kxmDifference(bytes);
     if (found.empty())
         found = pieDifference<Pie2Model>(bytes);
     if (found.empty())
