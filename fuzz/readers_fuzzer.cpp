@@ -1,4 +1,4 @@
-// libFuzzer target: the same bytes to the fast OBJ and PIE readers and to their std::istream
+// libFuzzer target: the same bytes to the fast OBJ, KXM and PIE readers and to their std::istream
 // references; any difference in result, model, messages or stream position is a crash.
 
 #include "readercomparison.h"

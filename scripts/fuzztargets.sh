@@ -3,11 +3,11 @@
 fuzz_targets=(kxm pie obj threeds readers)
 
 # The formats whose seeds (fuzz/corpus/<format>) and found inputs
-# (tests/data/<format>/regressions) a target reads: its own, or for readers those of the two
+# (tests/data/<format>/regressions) a target reads: its own, or for readers those of the
 # formats it compares.
 fuzz_formats() {
   case "$1" in
-    readers) echo pie obj ;;
+    readers) echo pie obj kxm ;;
     *) echo "$1" ;;
   esac
 }
