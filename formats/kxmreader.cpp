@@ -36,15 +36,7 @@ bool readMeshBlock(Mesh& mesh, Tokens& in);
 
 bool KXM::read(std::istream& stream)
 {
-    StreamText text;
-    if (!text.take(stream)) {
-        StreamTokenReader tokens(stream);
-        return readFrom(tokens);
-    }
-    MemoryTokenReader tokens(text.begin(), text.end());
-    const bool read = readFrom(tokens);
-    text.handBack(stream, tokens);
-    return read;
+    return readThroughTokens(stream, [this](auto& tokens) { return readFrom(tokens); });
 }
 
 template <typename Input>

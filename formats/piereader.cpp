@@ -261,15 +261,7 @@ bool APieLevel<V, P, C>::readFrom(Input& in)
 template <typename L>
 bool APieModel<L>::read(std::istream& in)
 {
-    StreamText text;
-    if (!text.take(in)) {
-        StreamTokenReader tokens(in);
-        return readFrom(tokens);
-    }
-    MemoryTokenReader tokens(text.begin(), text.end());
-    const bool read = readFrom(tokens);
-    text.handBack(in, tokens);
-    return read;
+    return readThroughTokens(in, [this](auto& tokens) { return readFrom(tokens); });
 }
 
 template <typename L>

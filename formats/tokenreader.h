@@ -725,3 +725,20 @@ private:
     std::string m_text;
     std::streampos m_start = std::streampos(-1);
 };
+
+// Hands read a token reader over the stream's text in memory where the stream can seek, else
+// over the stream itself, and leaves the stream as the same extractions on it would have.
+// read is called with either reader type (a generic lambda).
+template <typename Read>
+bool readThroughTokens(std::istream& in, Read read)
+{
+    StreamText text;
+    if (!text.take(in)) {
+        StreamTokenReader tokens(in);
+        return read(tokens);
+    }
+    MemoryTokenReader tokens(text.begin(), text.end());
+    const bool result = read(tokens);
+    text.handBack(in, tokens);
+    return result;
+}
