@@ -16,7 +16,7 @@
 // the usual corners resolved against the counts of the lists so far, polygons turned into
 // fans and object names taken here; the second stage (objreader.cpp) keeps the lists, builds
 // the meshes, reads the unusual corners and writes every message. The stages meet only
-// through ObjParsedText, so the first can run ahead of the second on another thread.
+// through ObjParsedText, so the first can run ahead of the second, on other threads.
 
 // The text of one face corner and, when it has the usual form, its numbers.
 struct CornerText {
