@@ -83,24 +83,20 @@ bool appendObjFan(const CornerText* corners, std::size_t count, const ObjListCou
                   std::vector<ObjFace>& faces)
 {
     const std::size_t firstFace = faces.size();
-    ObjFace face{};
-    for (std::size_t i = 0; i < count; ++i) {
-        const CornerText& corner = corners[i];
-        const std::size_t slot = std::min<std::size_t>(i, 2);
-        face.position[slot] = corner.plain ? resolveObjIndex(corner.position, lists.positions) : 0;
-        face.textureCoordinate[slot] =
-            corner.textureCoordinate == 0 ? 0 : resolveObjIndex(corner.textureCoordinate, lists.textureCoordinates);
-        if (face.position[slot] == 0 || (corner.textureCoordinate != 0 && face.textureCoordinate[slot] == 0)) {
-            faces.resize(firstFace);
-            return false;
-        }
-        if (slot == 2) {
-            faces.push_back(face);
-            face.position[1] = face.position[2];
-            face.textureCoordinate[1] = face.textureCoordinate[2];
-        }
-    }
-    return true;
+    const bool resolved = forEachObjFanTriangle(
+        count,
+        [corners, &lists](std::size_t i, std::uint32_t& position, std::uint32_t& textureCoordinate) {
+            const CornerText& corner = corners[i];
+            position = corner.plain ? resolveObjIndex(corner.position, lists.positions) : 0;
+            textureCoordinate = corner.textureCoordinate == 0
+                                    ? 0
+                                    : resolveObjIndex(corner.textureCoordinate, lists.textureCoordinates);
+            return position != 0 && (corner.textureCoordinate == 0 || textureCoordinate != 0);
+        },
+        [&faces](const ObjFace& face) { faces.push_back(face); });
+    if (!resolved)
+        faces.resize(firstFace);
+    return resolved;
 }
 
 void splitCorners(const char* at, const char* end, std::vector<CornerText>& corners)

@@ -108,8 +108,29 @@ bool readObjIndex(std::string_view part, long long& value);
 // index names none of them.
 std::uint32_t resolveObjIndex(long long index, std::size_t count);
 
-// The fan (c1, c2, c3), (c1, c3, c4), ... of a polygon's corners, appended to faces, when every
-// corner has the usual form and names entries that exist; false, appending nothing, otherwise.
+// A polygon becomes the fan (c1, c2, c3), (c1, c3, c4), ... in the file's corner order: each
+// corner is read by readCorner(i, position, textureCoordinate), and each triangle is handed
+// to addTriangle once its third corner is read. Stops with false at the first corner that
+// does not read.
+template <typename ReadCorner, typename AddTriangle>
+bool forEachObjFanTriangle(std::size_t count, ReadCorner readCorner, AddTriangle addTriangle)
+{
+    ObjFace face{};
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t slot = i < 2 ? i : 2;
+        if (!readCorner(i, face.position[slot], face.textureCoordinate[slot]))
+            return false;
+        if (slot == 2) {
+            addTriangle(face);
+            face.position[1] = face.position[2];
+            face.textureCoordinate[1] = face.textureCoordinate[2];
+        }
+    }
+    return true;
+}
+
+// The fan of a polygon's corners, appended to faces, when every corner has the usual form and
+// names entries that exist; false, appending nothing, otherwise.
 bool appendObjFan(const CornerText* corners, std::size_t count, const ObjListCounts& lists,
                   std::vector<ObjFace>& faces);
 

@@ -12,7 +12,6 @@
 #include "objmeshbuilder.h"
 #include "objpieces.h"
 #include "objreading.h"
-#include "tokenreader.h"
 
 #include <algorithm>
 #include <iostream>
@@ -114,19 +113,12 @@ void ObjImport::addFace(const ObjFace& face)
 
 bool ObjImport::readCorners(const CornerText* corners, std::size_t count)
 {
-    // A polygon becomes the fan (c1, c2, c3), (c1, c3, c4), ... in the file's corner order.
-    ObjFace face{};
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t slot = std::min<std::size_t>(i, 2);
-        if (!readCorner(corners[i], face.position[slot], face.textureCoordinate[slot]))
-            return false;
-        if (slot == 2) {
-            addFace(face);
-            face.position[1] = face.position[2];
-            face.textureCoordinate[1] = face.textureCoordinate[2];
-        }
-    }
-    return true;
+    return forEachObjFanTriangle(
+        count,
+        [this, corners](std::size_t i, std::uint32_t& position, std::uint32_t& textureCoordinate) {
+            return readCorner(corners[i], position, textureCoordinate);
+        },
+        [this](const ObjFace& face) { addFace(face); });
 }
 
 bool ObjImport::readCorner(const CornerText& corner, std::uint32_t& position, std::uint32_t& textureCoordinate)
