@@ -4,7 +4,7 @@
 #include "iglshadermanager.h"
 #include "igltexturemanager.h"
 #include "loadcheck.h"
-#include "piemodel.h"
+#include "pie/piemodel.h"
 #include "shadertype.h"
 
 #include <QOpenGLFunctions_2_1>

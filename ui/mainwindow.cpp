@@ -165,9 +165,9 @@ void MainWindow::on_actionSave_As_triggered()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(tr("PIE models (*.pie);;KXM models (*.kxm);;3DS files (*.3ds);;OBJ files (*.obj)"));
+    dialog.setNameFilters(modelFileFilters());
     dialog.setWindowTitle(tr("Choose output file"));
-    dialog.setDefaultSuffix(QStringLiteral("pie"));
+    dialog.setDefaultSuffix(QLatin1String(modelFormats().front().suffixes.front()));
     dialog.setDirectory(exportFolder);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -392,9 +392,8 @@ bool MainWindow::runTextureDialog(bool reinit)
 
 QString MainWindow::askForModelFile(const QString& caption, bool storeFolder)
 {
-    QFileDialog dialog(this, caption, importFolder, 
-                       tr("All Compatible (*.pie *.kxm *.3ds *.obj);;PIE models (*.pie);;KXM models (*.kxm);;"
-                          "3DS files (*.3ds);;OBJ files (*.obj)"));
+    QFileDialog dialog(this, caption, importFolder);
+    dialog.setNameFilters(QStringList(tr("All Compatible (%1)").arg(modelFilePatterns())) + modelFileFilters());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted)
