@@ -7,6 +7,7 @@
 #include "shadertype.h"
 #include "texturedialog.h"
 #include "transformdock.h"
+#include "usermessages.h"
 #include "ui_mainwindow.h"
 
 #include <QActionGroup>
@@ -412,7 +413,7 @@ bool MainWindow::loadModel(const QString& fileName, KXM& loaded)
         return true;
     // The reader stops at its first error, so its messages make one line; a missing file
     // has none.
-    const QString reason = QString::fromLocal8Bit(messages.c_str()).simplified();
+    const QString reason = QString::fromLocal8Bit(messagesForPeople(messages).c_str()).simplified();
     const QString name = QFileInfo(fileName).fileName();
     showFailure(reason.isEmpty() ? tr("Could not read %1").arg(name) : tr("Could not read %1: %2").arg(name, reason));
     return false;

@@ -233,7 +233,7 @@ void MainWindowTest::openThatLoadsNothingKeepsModel_data()
     QTest::addColumn<bool>("folderStored");
     QTest::addColumn<QString>("status");
     QTest::newRow("cancelled") << true << false << "";
-    QTest::newRow("unreadable") << false << true << "Could not read broken.kxm: KXM::read - Missing KXM header";
+    QTest::newRow("unreadable") << false << true << "Could not read broken.kxm: Missing KXM header";
 }
 
 void MainWindowTest::openThatLoadsNothingKeepsModel()
