@@ -119,3 +119,6 @@ protected:
 
 // The largest vertex count 16-bit triangle indices can address.
 constexpr std::size_t kMaxMeshVertices = 65536;
+// The most meshes a model may have: every reader refuses more, and so does every save check,
+// so that what ORVA writes it reads back.
+constexpr std::size_t kMaxModelMeshes = 10000;
