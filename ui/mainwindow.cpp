@@ -436,6 +436,7 @@ bool MainWindow::saveTo(const QString& fileName)
     }
     currentFile = file.absoluteFilePath();
     rememberRecentFile(currentFile);
+    rememberSavedPreview();
     m_undoStack->setClean();
     updateTitle();
     ui->actionClose->setEnabled(true);
@@ -453,6 +454,7 @@ void MainWindow::closeModel()
         currentFile.clear();
     m_textureSlots.clear();
     m_undoStack->clear();
+    m_savedPreview.reset();
     updateTitle();
     ui->actionClose->setEnabled(false);
     ui->actionSetupTextures->setEnabled(false);
@@ -540,6 +542,7 @@ void MainWindow::openModelFile(const QString& fileName)
         return;
     model = loaded;
     m_undoStack->clear();
+    m_savedPreview.reset();
     m_textureSlots.clear();
     const QFileInfo file(fileName);
     currentFile = file.absoluteFilePath();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -105,6 +106,10 @@ private:
     // Bakes a pending scale preview into the meshes as one undoable change.
     void applyPendingScale();
     bool hasPendingScale() const;
+    // A pending preview that differs from the one the last save wrote with the meshes.
+    bool hasUnsavedScale() const;
+    // Called by a save: whatever preview is pending went into the file.
+    void rememberSavedPreview();
     // Records the change just made to the meshes, from the meshes before it.
     void recordMeshChange(const QString& text, const MeshList& before);
     // Replaces the texture slots as one undoable change; nothing when they stay the same.
@@ -128,6 +133,13 @@ private:
     QLabel* m_summary = nullptr;
     QUndoStack* m_undoStack = nullptr;
     QAction* m_searchFoldersAction = nullptr;
+    // The preview factors and mesh of a scale preview pending at the last save: the file holds
+    // the meshes scaled by it.
+    struct SavedPreview {
+        Vertex<float> factors;
+        int mesh = -1;
+    };
+    std::optional<SavedPreview> m_savedPreview;
     // The texture slots as last applied to the model, with the paths the renderer loaded.
     TextureSlots m_textureSlots;
 };

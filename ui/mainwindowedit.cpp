@@ -53,7 +53,7 @@ void MainWindow::retranslateEditActions()
 
 bool MainWindow::isModelModified() const
 {
-    return !m_undoStack->isClean() || hasPendingScale();
+    return !m_undoStack->isClean() || hasUnsavedScale();
 }
 
 void MainWindow::updateModified()
@@ -69,6 +69,21 @@ bool MainWindow::hasPendingScale() const
     return model.isTransformPending() && !(factors == Vertex<float>{1.0f, 1.0f, 1.0f});
 }
 
+bool MainWindow::hasUnsavedScale() const
+{
+    if (!hasPendingScale())
+        return false;
+    return !m_savedPreview || !(m_savedPreview->factors == model.previewFactors())
+           || m_savedPreview->mesh != model.getActiveMesh();
+}
+
+void MainWindow::rememberSavedPreview()
+{
+    m_savedPreview.reset();
+    if (hasPendingScale())
+        m_savedPreview = SavedPreview{model.previewFactors(), model.getActiveMesh()};
+}
+
 void MainWindow::applyPendingScale()
 {
     if (!hasPendingScale()) {
@@ -76,9 +91,14 @@ void MainWindow::applyPendingScale()
         model.applyTransformations();
         return;
     }
+    // Baking the preview that was saved makes the meshes what the file holds.
+    const bool isSavedState = m_undoStack->isClean() && !hasUnsavedScale();
     const MeshList before = meshesOf(model);
     model.applyTransformations();
     recordMeshChange(tr("Scale"), before);
+    m_savedPreview.reset();
+    if (isSavedState)
+        m_undoStack->setClean();
 }
 
 void MainWindow::commitPendingScale()

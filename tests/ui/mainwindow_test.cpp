@@ -135,6 +135,7 @@ private slots:
 
     void discardingAsksWhenModified_data();
     void discardingAsksWhenModified();
+    void failedSaveCancelsDiscard();
     void viewKeysNeverDiscard();
     void undoRedoBackToClean_data();
     void undoRedoBackToClean();
@@ -454,6 +455,14 @@ void MainWindowTest::saveDuringScalePreviewWritesScaledCopy()
     // The preview stays a preview: the model on screen is not scaled by the save.
     QCOMPARE(model().getMesh(0).getVertices().front().x, -128.0f);
     QVERIFY(model().isTransformPending());
+    // What is on screen is what the file holds, before and after the preview is applied.
+    QVERIFY(!m_window->isModelModified());
+    dock()->findChild<QComboBox*>(QStringLiteral("cbMeshIdx"))->setCurrentIndex(1);
+    QCOMPARE(model().getMesh(0).getVertices().front().x, -256.0f);
+    QVERIFY(!m_window->isModelModified());
+    action("actionUndo")->trigger();
+    QCOMPARE(model().getMesh(0).getVertices().front().x, -128.0f);
+    QVERIFY(m_window->isModelModified());
 }
 
 void MainWindowTest::renderedMenuWithoutExternalShaders()
@@ -814,6 +823,28 @@ void MainWindowTest::discardingAsksWhenModified()
         QCOMPARE(writeKxm(readKxm(tank)), before);
     else
         QCOMPARE(writeKxm(readKxm(tank)), writeKxm(makeTexturedModel(1)));
+}
+
+void MainWindowTest::failedSaveCancelsDiscard()
+{
+    const QString tank = writeModel(*m_dir, "tank.kxm", makeTexturedModel(1));
+    openModel(tank);
+    action("actionTransform")->trigger();
+    QTest::mouseClick(dock()->findChild<QPushButton*>(QStringLiteral("pbMirrorX")), Qt::LeftButton);
+    const std::string before = savedState();
+    QFile::setPermissions(tank, QFile::ReadOwner);
+
+    ModalDriver driver;
+    QString error;
+    driver.expect<QMessageBox>(pressButton(QMessageBox::Save));
+    driver.expect<QMessageBox>(pressButton(QMessageBox::Ok, &error));
+    m_window->close();
+    QVERIFY(driver.isDone());
+
+    QCOMPARE(error, QStringLiteral("Could not save tank.kxm: the file is read-only"));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(savedState(), before);
+    QCOMPARE(title(), QStringLiteral("tank* - ORVA"));
 }
 
 void MainWindowTest::viewKeysNeverDiscard()
