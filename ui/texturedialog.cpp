@@ -58,7 +58,7 @@ void showKeptName(QListWidgetItem* item, kxm_texture_type_t slot, const QString&
         item->setText(slotName(slot));
         return;
     }
-    item->setText(TextureDialog::tr("%1\n%2 (not found)").arg(slotName(slot), keptName));
+    item->setText(TextureDialog::tr("%1\n%2\n(not found)").arg(slotName(slot), keptName));
     item->setToolTip(TextureDialog::tr("Not found: %1").arg(keptName));
 }
 
@@ -69,6 +69,9 @@ TextureDialog::TextureDialog(QWidget* parent)
 {
     initImageResources();
     ui->setupUi(this);
+    // A file name that was not found stands under its slot's type and may be wider than the
+    // list: it wraps instead of being cut off.
+    ui->lwTextures->setWordWrap(true);
 
     connect(ui->lwTextures, &QListWidget::itemDoubleClicked, this, &TextureDialog::iconDoubleClicked);
     connect(texConfigDialog, &TexConfigDialog::updateTextureSearchDirs, this, &TextureDialog::setSearchDirs);

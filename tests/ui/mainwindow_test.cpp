@@ -9,6 +9,7 @@
 #include "qtglview.h"
 #include "shadertype.h"
 #include "tempdir.h"
+#include "texconfigdialog.h"
 #include "texturedialog.h"
 #include "transformdock.h"
 
@@ -145,6 +146,7 @@ private slots:
     void texturelessModelAfterTexturedDrawsNoTexture_data();
     void texturelessModelAfterTexturedDrawsNoTexture();
     void recentDropsMissingFileAndClears();
+    void searchFoldersReachableFromWindow();
 
 private:
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
@@ -269,14 +271,20 @@ void MainWindowTest::openSetsTitleAndDrawsTexture_data()
     QTest::newRow("kxm") << "tank.kxm" << "tank - ORVA";
     // Only the last suffix goes.
     QTest::newRow("pie") << "tank.body.pie" << "tank.body - ORVA";
+    QTest::newRow("full stops and ampersand") << "buggy.v2 & co.pie" << "buggy.v2 & co - ORVA";
 }
 
 void MainWindowTest::openSetsTitleAndDrawsTexture()
 {
     QFETCH(QString, fileName);
     QFETCH(QString, shownTitle);
-    const QString path = fileName.endsWith(".kxm") ? writeModel(*m_dir, fileName.toStdString(), makeTexturedModel(1))
-                                                   : copyFixture(*m_dir, fileName);
+    QString path;
+    if (fileName.endsWith(".kxm"))
+        path = writeModel(*m_dir, fileName.toStdString(), makeTexturedModel(1));
+    else if (fileName == "tank.body.pie")
+        path = copyFixture(*m_dir, fileName);
+    else
+        path = QString::fromStdString(m_dir->write(fileName.toStdString(), pieSquare("200", "tank.png")));
     QVERIFY(!isRed(modelPixel()));
 
     openModel(path);
@@ -1026,7 +1034,7 @@ void MainWindowTest::notFoundTextureKeepsNameThroughSave()
     action("actionOpen")->trigger();
     QVERIFY(driver.isDone());
 
-    QCOMPARE(shown, (QStringList{"Diffuse\npage-16-droid-drives.png (not found)", "TCMask\npage-16_tcmask.png (not found)"}));
+    QCOMPARE(shown, (QStringList{"Diffuse\npage-16-droid-drives.png\n(not found)", "TCMask\npage-16_tcmask.png\n(not found)"}));
     QVERIFY2(statusText().startsWith("Textures not found: page-16-droid-drives.png, page-16_tcmask.png (searched "),
              qPrintable(statusText()));
     QVERIFY(statusText().contains(QString::fromStdString(m_dir->path().string())));
@@ -1093,6 +1101,19 @@ void MainWindowTest::recentDropsMissingFileAndClears()
     clear->trigger();
     QCOMPARE(QSettings().value("recentFiles").toStringList(), QStringList());
     QVERIFY(recentEntries().isEmpty());
+}
+
+void MainWindowTest::searchFoldersReachableFromWindow()
+{
+    QMenu* modelMenu = m_window->findChild<QMenu*>(QStringLiteral("menuModel"));
+    QAction* entry = action("actionTextureSearchFolders");
+    QVERIFY(modelMenu->actions().contains(entry));
+    entry->trigger();
+    // The texture dialog's own folder dialog, the one its button opens.
+    auto* folders = m_window->findChild<TexConfigDialog*>();
+    QVERIFY(folders);
+    QVERIFY(QTest::qWaitForWindowExposed(folders));
+    QCOMPARE(folders->parent(), m_window->findChild<TextureDialog*>());
 }
 
 int main(int argc, char* argv[])

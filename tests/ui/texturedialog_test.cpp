@@ -211,7 +211,7 @@ void TextureDialogTest::findsSlotFile()
     // A name that was looked for and not found is shown under the slot's type.
     const QString typeName = QString::fromStdString(KXM::textureTypeName(type));
     const bool isNotFound = expected.isEmpty() && !name.isEmpty();
-    QCOMPARE(slotList->item(0)->text(), isNotFound ? typeName + "\n" + name + " (not found)" : typeName);
+    QCOMPARE(slotList->item(0)->text(), isNotFound ? typeName + "\n" + name + "\n(not found)" : typeName);
     QCOMPARE(dialog.keptTextureNames(), (isNotFound ? TextureMap{{type, name}} : TextureMap()));
     QCOMPARE(slotList->item(0)->data(TextureDialog::kSlotRole).toInt(), slot);
     const QString path = expected.isEmpty() ? kPlaceholder : root.filePath(expected);
@@ -228,7 +228,7 @@ void TextureDialogTest::initSlotsNeedsModel_data()
 
     const TextureMap two{{TexNormalMap, "n.png"}, {TexDiffuse, "d.png"}};
     QTest::newRow("slots in ascending order")
-        << true << true << two << QStringList{"Diffuse\nd.png (not found)", "Normal map\nn.png (not found)"};
+        << true << true << two << QStringList{"Diffuse\nd.png\n(not found)", "Normal map\nn.png\n(not found)"};
     QTest::newRow("no folder") << false << true << two << QStringList();
     QTest::newRow("no model path") << true << false << two << QStringList();
     QTest::newRow("model without slots") << true << true << TextureMap() << QStringList();
