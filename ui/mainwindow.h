@@ -28,7 +28,8 @@ class MainWindow;
 // in the status bar.
 //
 // Every change of the model goes on the undo stack; the model is modified while the stack is
-// away from its clean state (set by open and save) or a scale preview is pending. Nothing that
+// away from its clean state (set by open and save) or a scale preview that the last save did
+// not write is pending. Nothing that
 // discards a modified model does so without asking "Save changes to NAME?".
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -71,8 +72,9 @@ private:
     // Asks whether to save a modified model before it is discarded. True when the model may
     // go: it was not modified, the user discarded it, or saving it succeeded.
     bool maybeSave();
-    // Save writes the file the model came from or was last saved to, or acts as Save As.
-    // Both are false when nothing was saved (cancelled or failed).
+    // Save writes the file the model came from or was last saved to, in its format, when ORVA
+    // writes that format as it reads it; otherwise it acts as Save As. Both are false when
+    // nothing was saved (cancelled or failed).
     bool save();
     bool saveAs();
     bool saveTo(const QString& fileName);
