@@ -337,8 +337,14 @@ void QKXM::animate() {}
 bool QKXM::bindTextures(QOpenGLFunctions_2_1& gl, int type)
 {
     const std::uint32_t diffuse = textureId(TexDiffuse);
-    if (diffuse == 0)
+    if (diffuse == 0) {
+        // Texturing is on from the viewer's set-up, and unit 0 still holds whatever was bound
+        // last (another model's page, or the cache's latest upload): it would show through.
+        gl.glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
         return false;
+    }
     gl.glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, diffuse);

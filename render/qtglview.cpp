@@ -26,6 +26,12 @@ QtGLView::QtGLView(QWidget* parent) : QGLViewer(parent)
     initShaderResources();
     connect(&fileWatcher, &QFileSystemWatcher::fileChanged, this, &QtGLView::textureChanged);
     setShortcut(DISPLAY_FPS, 0);
+    // Keys that must never act behind the editor's back: Escape would quit without asking,
+    // Return starts an animation loop that redraws at full speed, and Ctrl+S belongs to
+    // File > Save (screenshots have their own menu entry).
+    setShortcut(EXIT_VIEWER, 0);
+    setShortcut(ANIMATION, 0);
+    setShortcut(SAVE_SCREENSHOT, 0);
     setGridIsDrawn(true);
     setAxisIsDrawn(true);
 }

@@ -19,6 +19,8 @@ TEST(MessagesForPeople, DropOnlyTheOriginOfEachMessage)
         // A person's words that merely look like an origin stay as they are.
         {"Warning - the mesh has no name", "Warning - the mesh has no name"},
         {"Line 2: the corner 2 refers to none of the 1 positions", "Line 2: the corner 2 refers to none of the 1 positions"},
+        {"Mesh::read - Invalid name a - b", "Invalid name a - b"},
+        {"the file is read-only", "the file is read-only"},
         {"A::b -no space after the dash", "A::b -no space after the dash"},
         {"", ""},
     };
