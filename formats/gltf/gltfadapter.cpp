@@ -180,6 +180,8 @@ void takeDocument(tinygltf::Model& model, GltfDocument& document)
         taken.normalized = accessor.normalized;
         taken.count = accessor.count;
         taken.components = componentsOf(accessor.type);
+        taken.minValues = accessor.minValues;
+        taken.maxValues = accessor.maxValues;
         taken.isSparse = accessor.sparse.isSparse;
         taken.sparse = {sizeOrOutOfRange(accessor.sparse.count),       accessor.sparse.indices.bufferView,
                         sizeOrOutOfRange(accessor.sparse.indices.byteOffset), accessor.sparse.indices.componentType,
