@@ -101,6 +101,8 @@ GltfDocument documentOf(const KXM& model)
 
     BufferFiller buffer(document);
     GltfScene scene;
+    // Named, so that a scene without nodes and extras is still written as an object.
+    scene.name = "scene";
     scene.extras = sceneExtrasOf(model);
     for (int i = 0; i < model.meshCount(); ++i) {
         const Mesh& mesh = model.getMesh(i);

@@ -245,3 +245,15 @@ TEST(GltfExport, AssimpReadsOrvasFilesWithTheSameTriangles)
         EXPECT_EQ(assimpCounts(folder.file(name)), "Vertices: 7\nFaces: 3\n");
     }
 }
+
+TEST(GltfExport, AModelWithoutMeshesSavesAndLoadsAgain)
+{
+    // A scene without nodes or extras once went out as null, which no reader takes.
+    KXM empty;
+    for (const ModelFileType type : {ModelFileType::Gltf, ModelFileType::Glb}) {
+        SCOPED_TRACE(modelFileTypeName(type));
+        const GltfRead read = readGltfBytes(gltfBytes(empty, type));
+        EXPECT_TRUE(read.ok) << read.errors;
+        EXPECT_EQ(read.model.meshCount(), 0);
+    }
+}
