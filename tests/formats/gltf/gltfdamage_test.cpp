@@ -29,12 +29,31 @@ const ModelReader kReadGltf = [](const std::string& bytes, KXM& model) {
     return readModel(ModelFileType::Glb, in, model);
 };
 
+// The quad shown by count nodes.
+std::string quadShownTimes(const std::string& text, int count)
+{
+    std::string roots;
+    std::string nodes;
+    for (int i = 0; i < count; ++i) {
+        roots += (i ? "," : "") + std::to_string(i);
+        nodes += std::string(i ? "," : "") + "{\"mesh\": 0}";
+    }
+    std::string many = replaced(text, "\"nodes\": [\n    0\n   ]", "\"nodes\": [" + roots + "]");
+    return replaced(many, "\"nodes\": [\n  {\n   \"name\": \"quad\",\n   \"mesh\": 0\n  }\n ]", "\"nodes\": [" + nodes + "]");
+}
+
 } // namespace
 
 TEST(GltfDamage, EveryDamageIsRefusedWithItsReason)
 {
     const std::string glb = gltfFixture("quad.glb");
     const std::string text = gltfFixture("quad-datauri.gltf");
+    // The positions without a buffer view (all zeros until a sparse entry) and with count
+    // elements: nothing in the file bounds count but ORVA's own limits.
+    const auto zeroPositions = [&text](const std::string& count) {
+        return replaced(text, "\"bufferView\": 0,\n   \"componentType\": 5126,\n   \"count\": 4,",
+                        "\"componentType\": 5126,\n   \"count\": " + count + ",");
+    };
     struct Case {
         const char* name;
         std::string bytes;
@@ -73,6 +92,9 @@ TEST(GltfDamage, EveryDamageIsRefusedWithItsReason)
          "node 0: the extras \"pieTextureAnimations\" are not a list"},
         {"deeply nested extras", replaced(text, "\"scene\": 0", "\"extras\": " + std::string(100, '[') + std::string(100, ']') + ", \"scene\": 0"),
          "the JSON text nests deeper than 64 levels"},
+        {"a billion zero positions", zeroPositions("1000000000"), "accessor 0 has more elements than ORVA reads from one file"},
+        {"more vertices than 16-bit indices reach", zeroPositions("70000"), "mesh 0 has more than 65536 vertices"},
+        {"more meshes than a model may have", quadShownTimes(text, 10001), "the file shows more than 10000 meshes"},
         {"not JSON", "{\"asset\": ", nullptr},
     };
     for (const Case& c : cases) {
