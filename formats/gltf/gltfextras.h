@@ -12,7 +12,8 @@
 //          (number), "pieEvents" ([{"type": number, "file": name}])
 //   mesh:  "teamColours" (true), "pieTextureAnimations" ([{"triangles": [index, ...],
 //          "frames", "playbackRate", "frameWidth", "frameHeight"}])
-//   node:  "pieAnimationObject" ({"time", "cycles", "keyframes": [[10 numbers], ...]})
+//   node:  "pieAnimationObject" ({"time", "cycles", "keyframes": [[10 numbers], ...]}), and
+//          "emptyMesh" (true) on the node of a mesh without triangles (gltfwriter.h)
 // Each is written only when the model has it; a file without them reads as a plain model.
 
 GltfValue sceneExtrasOf(const KXM& model);

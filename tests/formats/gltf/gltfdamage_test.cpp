@@ -1,6 +1,7 @@
 #include "gltftesting.h"
 
 #include "damagesweep.h"
+#include "gltf/gltfinputcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +130,11 @@ TEST(GltfDamage, EveryTruncationFailsCleanlyOrReadsSoundly)
 {
     sweepTruncations(kReadGltf, gltfFixture("quad.glb"));
     sweepTruncations(kReadGltf, gltfFixture("quad-datauri.gltf"));
+}
+
+TEST(GltfDamage, AFileLargerThanTheLimitIsRefusedBeforeItIsParsed)
+{
+    const GltfRead read = readGltfBytes(std::string(kMaxGltfBytes + 1, ' '));
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.errors, "KXM::importFromGltf - the file is larger than 64 MiB\n");
 }
