@@ -208,7 +208,7 @@ void takeDocument(tinygltf::Model& model, GltfDocument& document)
     for (const tinygltf::Texture& texture : model.textures)
         document.textures.push_back(texture.source);
     for (const tinygltf::Image& image : model.images)
-        document.images.push_back({image.uri, image.uri.empty()});
+        document.images.push_back({image.uri, image.uri.empty(), image.name, image.mimeType});
     document.extensionsRequired = model.extensionsRequired;
 }
 
@@ -291,6 +291,7 @@ tinygltf::Model libraryModel(const GltfDocument& document)
     for (const GltfImage& image : document.images) {
         tinygltf::Image made;
         made.uri = image.uri;
+        made.name = image.name;
         model.images.push_back(std::move(made));
     }
     model.extensionsRequired = document.extensionsRequired;

@@ -133,6 +133,10 @@ struct GltfImage {
     // buffer view or a data: URI.
     std::string uri;
     bool isEmbedded = false;
+    // Of an embedded image: its name in the file (editors use the image's own) and its
+    // "image/png" or "image/jpeg".
+    std::string name;
+    std::string mimeType;
 };
 
 struct GltfDocument {

@@ -185,12 +185,23 @@ bool applyTexture(const GltfDocument& document, int texture, kxm_texture_type_t 
         return false;
     }
     const GltfImage& source = document.images[image];
-    if (source.isEmbedded) {
-        warning = "image " + std::to_string(image) + " is held in the file, not named; the model gets no " +
+    if (!source.isEmbedded) {
+        model.setTexture(slot, bareTextureName(percentDecoded(source.uri)));
+        return true;
+    }
+    // A .glb from an editor holds its images, named after the image files they came from:
+    // the name, with the suffix of its type when it has none, is the best guess at the file.
+    const std::string name = bareTextureName(source.name);
+    if (name.empty()) {
+        warning = "image " + std::to_string(image) + " is held in the file without a name; the model gets no " +
                   KXM::textureTypeName(slot) + " texture name";
         return true;
     }
-    model.setTexture(slot, bareTextureName(percentDecoded(source.uri)));
+    const std::string suffix = source.mimeType == "image/jpeg" ? ".jpg" : ".png";
+    const std::string fileName = name.find('.') == std::string::npos ? name + suffix : name;
+    warning = "image " + std::to_string(image) + " is held in the file; the " + KXM::textureTypeName(slot) +
+              " texture is taken to be its name, " + fileName;
+    model.setTexture(slot, fileName);
     return true;
 }
 

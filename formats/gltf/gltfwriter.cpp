@@ -69,7 +69,9 @@ int addImage(GltfDocument& document, const std::string& name)
 {
     if (name.empty())
         return -1;
-    document.images.push_back({uriOf(name), false});
+    GltfImage image;
+    image.uri = uriOf(name);
+    document.images.push_back(image);
     document.textures.push_back(static_cast<int>(document.images.size()) - 1);
     return static_cast<int>(document.textures.size()) - 1;
 }

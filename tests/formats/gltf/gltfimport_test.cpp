@@ -149,14 +149,23 @@ TEST(GltfImport, ASparseAccessorReplacesTheElementsItNames)
     EXPECT_EQ(read.model.getMesh(0).getVertices(), (std::vector<Vertex<float>>{{0, 0, 0}, {2, 0, 0}, {5, 6, 7}, {0, 3, 0}}));
 }
 
-TEST(GltfImport, AnEmbeddedImageGivesNoTextureNameAndSaysSo)
+TEST(GltfImport, AnEmbeddedImageIsNamedByItsOwnNameAndSaysSo)
 {
-    // A one-byte "image" in a data: URI; its pixels are never looked at.
-    const std::string text = replaced(gltfFixture("quad-datauri.gltf"), "\"uri\": \"textures/quad-diffuse.png\"",
-                                      "\"uri\": \"data:image/png;base64,AA==\"");
-    const GltfRead read = readGltfBytes(text);
+    // One-byte "images" in data: URIs; their pixels are never looked at. The diffuse one has
+    // a name without suffix, as editors write them, the normal map none at all.
+    std::string text = replaced(gltfFixture("quad-datauri.gltf"), "\"uri\": \"textures/quad-diffuse.png\"",
+                                "\"uri\": \"data:image/jpeg;base64,AA==\", \"name\": \"hull_diffuse\"");
+    GltfRead read = readGltfBytes(text);
     ASSERT_TRUE(read.ok) << read.errors;
-    EXPECT_EQ(read.output, "KXM::importFromGltf - image 0 is held in the file, not named; the model gets no Diffuse "
-                           "texture name\n");
-    EXPECT_EQ(read.model.getTextures(), (std::map<kxm_texture_type_t, std::string>{{TexNormalMap, "quad_normal.png"}}));
+    EXPECT_EQ(read.output, "KXM::importFromGltf - image 0 is held in the file; the Diffuse texture is taken to be its "
+                           "name, hull_diffuse.jpg\n");
+    EXPECT_EQ(read.model.getTextures(), (std::map<kxm_texture_type_t, std::string>{{TexDiffuse, "hull_diffuse.jpg"},
+                                                                                   {TexNormalMap, "quad_normal.png"}}));
+
+    text = replaced(text, "\"uri\": \"quad_normal.png\"", "\"uri\": \"data:image/png;base64,AA==\"");
+    read = readGltfBytes(text);
+    ASSERT_TRUE(read.ok) << read.errors;
+    EXPECT_EQ(read.output, "KXM::importFromGltf - image 1 is held in the file without a name; the model gets no Normal "
+                           "map texture name\n");
+    EXPECT_EQ(read.model.getTextures(), (std::map<kxm_texture_type_t, std::string>{{TexDiffuse, "hull_diffuse.jpg"}}));
 }
