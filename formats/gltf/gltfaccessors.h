@@ -10,11 +10,12 @@
 // Reading the elements of glTF accessors out of their buffers, every offset, stride, count and
 // sparse index checked against the bytes it reaches first.
 
-// How many components all the accessors of one file may decode together: it bounds what an
-// accessor without a buffer view (all zeros) or a sparse one may make ORVA allocate.
+// How many components all the accessors of one file may decode together (16 MiB of values):
+// it bounds what an accessor without a buffer view (all zeros) or a sparse one may make ORVA
+// allocate, and holds several of the largest meshes ORVA can keep.
 class GltfDecodeBudget {
 public:
-    static constexpr std::size_t kComponents = std::size_t{1} << 24;
+    static constexpr std::size_t kComponents = std::size_t{1} << 22;
 
     // False, taking nothing, when fewer than count components are left.
     bool take(std::size_t count);

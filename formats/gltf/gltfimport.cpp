@@ -66,15 +66,18 @@ public:
                 problem = where + " has no positions";
                 return false;
             }
-            std::vector<float> values;
-            if (!readGltfFloats(m_document, position->second, 3, {}, m_budget, values, problem))
-                return false;
-            const std::size_t count = values.size() / 3;
+            // Told before anything is decoded, so that a count no buffer backs allocates nothing.
             const std::size_t base = positions.size();
-            if (count > kMaxMeshVertices - base) {
+            const int accessor = position->second;
+            if (accessor >= 0 && static_cast<std::size_t>(accessor) < m_document.accessors.size() &&
+                m_document.accessors[accessor].count > kMaxMeshVertices - base) {
                 problem = "mesh " + std::to_string(meshIndex) + " has more than 65536 vertices";
                 return false;
             }
+            std::vector<float> values;
+            if (!readGltfFloats(m_document, accessor, 3, {}, m_budget, values, problem))
+                return false;
+            const std::size_t count = values.size() / 3;
             for (std::size_t i = 0; i < count; ++i)
                 positions.push_back(transformedPoint(world, {values[3 * i], values[3 * i + 1], values[3 * i + 2]}));
 

@@ -20,9 +20,11 @@ std::uint32_t littleEndianAt(const std::string& bytes, std::size_t at)
     return value;
 }
 
-std::string jsonDepthProblem(const std::string& bytes, std::size_t begin, std::size_t end)
+// Counts the values by the commas and opening brackets between them, which is never fewer.
+std::string jsonShapeProblem(const std::string& bytes, std::size_t begin, std::size_t end)
 {
     int depth = 0;
+    std::size_t values = 1;
     bool inString = false;
     for (std::size_t i = begin; i < end; ++i) {
         const char c = bytes[i];
@@ -34,8 +36,12 @@ std::string jsonDepthProblem(const std::string& bytes, std::size_t begin, std::s
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
+            ++values;
             if (++depth > kMaxGltfJsonDepth)
                 return "the JSON text nests deeper than " + std::to_string(kMaxGltfJsonDepth) + " levels";
+        } else if (c == ',') {
+            if (++values > kMaxGltfJsonValues)
+                return "the JSON text holds more than " + std::to_string(kMaxGltfJsonValues) + " values";
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -77,7 +83,7 @@ std::string binaryProblem(const std::string& bytes)
         if (at % 4 != 0)
             return "chunk " + std::to_string(chunk) + " of the .glb file does not end on a 4-byte boundary";
     }
-    return jsonDepthProblem(bytes, jsonBegin, jsonEnd);
+    return jsonShapeProblem(bytes, jsonBegin, jsonEnd);
 }
 
 } // namespace
@@ -88,5 +94,5 @@ std::string gltfInputProblem(const std::string& bytes)
         return "the file is larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB";
     if (bytes.compare(0, 4, "glTF") == 0)
         return binaryProblem(bytes);
-    return jsonDepthProblem(bytes, 0, bytes.size());
+    return jsonShapeProblem(bytes, 0, bytes.size());
 }

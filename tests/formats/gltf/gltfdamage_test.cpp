@@ -93,9 +93,15 @@ TEST(GltfDamage, EveryDamageIsRefusedWithItsReason)
          "node 0: the extras \"pieTextureAnimations\" are not a list"},
         {"deeply nested extras", replaced(text, "\"scene\": 0", "\"extras\": " + std::string(100, '[') + std::string(100, ']') + ", \"scene\": 0"),
          "the JSON text nests deeper than 64 levels"},
-        {"a billion zero positions", zeroPositions("1000000000"), "accessor 0 has more elements than ORVA reads from one file"},
+        {"a billion zero positions", zeroPositions("1000000000"), "mesh 0 has more than 65536 vertices"},
+        {"a billion zero texture coordinates",
+         replaced(text, "\"bufferView\": 1,\n   \"componentType\": 5126,\n   \"count\": 4,",
+                  "\"componentType\": 5126,\n   \"count\": 1000000000,"),
+         "accessor 1 has more elements than ORVA reads from one file"},
         {"more vertices than 16-bit indices reach", zeroPositions("70000"), "mesh 0 has more than 65536 vertices"},
         {"more meshes than a model may have", quadShownTimes(text, 10001), "the file shows more than 10000 meshes"},
+        {"too many JSON values", replaced(text, "\"scene\": 0", "\"extras\": [" + std::string(200000, ',') + "], \"scene\": 0"),
+         "the JSON text holds more than 200000 values"},
         {"not JSON", "{\"asset\": ", nullptr},
     };
     for (const Case& c : cases) {
@@ -136,5 +142,5 @@ TEST(GltfDamage, AFileLargerThanTheLimitIsRefusedBeforeItIsParsed)
 {
     const GltfRead read = readGltfBytes(std::string(kMaxGltfBytes + 1, ' '));
     EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.errors, "KXM::importFromGltf - the file is larger than 64 MiB\n");
+    EXPECT_EQ(read.errors, "KXM::importFromGltf - the file is larger than 16 MiB\n");
 }
