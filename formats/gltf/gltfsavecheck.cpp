@@ -55,6 +55,10 @@ std::string gltfSaveProblem(const KXM& model)
         const Mesh& mesh = model.getMesh(i);
         if (mesh.faceCount() == 0 && mesh.vertexCount() > 0)
             return meshLabel(i, mesh) + " has vertices but no triangles, which glTF cannot hold";
+        for (const Mesh::TextureArray& set : mesh.getTextureArrays()) {
+            if (set.size() != mesh.vertexCount())
+                return meshLabel(i, mesh) + " has a texture-coordinate set that does not match its vertices";
+        }
         for (const KXMConnector& c : mesh.getConnectors()) {
             if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z))
                 return meshLabel(i, mesh) + " has a connector that is not at a finite position";

@@ -172,6 +172,8 @@ TEST(GltfExport, TheSaveCheckNamesWhatGltfCannotHold)
              m.addMesh(points);
          },
          "mesh 3 [] has vertices but no triangles, which glTF cannot hold"},
+        {"short texture-coordinate set", [](KXM& m) { m.getMesh(1).addTextureArray({{0, 0}}); },
+         "mesh 2 [turret] has a texture-coordinate set that does not match its vertices"},
         {"connector at infinity", [](KXM& m) { m.getMesh(0).addConnector({INFINITY, 0, 0}); },
          "mesh 1 [body] has a connector that is not at a finite position"},
         {"keyframe not a number", [](KXM& m) { m.getMesh(0).gameData().animation->keyframes[0][3] = NAN; },
