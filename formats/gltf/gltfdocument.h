@@ -10,7 +10,8 @@
 // own records, so that only the adapter (gltfadapter.h) knows the library that parses and
 // writes the JSON. Indices into the document's arrays are -1 when absent; nothing here is
 // checked: the reader checks every index and length before it uses one.
-// Format knowledge: the glTF 2.0 specification (Khronos), sections 3.6 to 3.9 and 4.4.
+// Format knowledge: the glTF 2.0 specification (Khronos), its chapters on buffers, accessors,
+// meshes, nodes, materials and the binary container.
 
 // A JSON value as glTF's extras hold it. Numbers are doubles (which hold every 32-bit
 // integer exactly).
