@@ -1,5 +1,6 @@
 #include "modelfiles.h"
 
+#include "gltf/gltfreader.h"
 #include "loadcheck.h"
 #include "modelbytes.h"
 #include "streamcapture.h"
@@ -16,11 +17,14 @@
 
 namespace {
 
-// The 3DS import opens the file itself, to tell a file it cannot open from a damaged one.
+// The 3DS import opens the file itself, to tell a file it cannot open from a damaged one; the
+// glTF import does, to find the external buffers beside it.
 bool readByType(ModelFileType type, std::istream& in, const std::string& path, KXM& model)
 {
     if (type == ModelFileType::ThreeDs)
         return model.importFrom3ds(path);
+    if (type == ModelFileType::Gltf || type == ModelFileType::Glb)
+        return readGltfFile(path, model);
     return readModel(type, in, model);
 }
 

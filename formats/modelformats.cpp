@@ -2,6 +2,9 @@
 
 #include "modelformats.h"
 
+#include "gltf/gltfreader.h"
+#include "gltf/gltfsavecheck.h"
+#include "gltf/gltfwriter.h"
 #include "kxm/kxmsavecheck.h"
 #include "obj/objsavecheck.h"
 #include "pie/pieload.h"
@@ -60,6 +63,14 @@ ModelWriter threeDsWriter(const KXM& model, std::string& problem)
     });
 }
 
+template <bool binary>
+ModelWriter gltfWriter(const KXM& model, std::string& problem)
+{
+    return unlessProblem(gltfSaveProblem(model), problem, [&model](std::ostream& out, std::string& writeProblem) {
+        return writeGltf(model, binary, out, writeProblem);
+    });
+}
+
 bool readKxm(std::istream& in, KXM& model)
 {
     return model.read(in);
@@ -96,6 +107,10 @@ const std::vector<ModelFormat>& modelFormats()
          threeDsWriter, {false, false, false, false, false}},
         {ModelFileType::Obj, "OBJ", {"obj"}, "OBJ files", "model/obj", nullptr, nullptr, readObj, objWriter,
          {false, false, false, false, false}},
+        {ModelFileType::Gltf, "glTF", {"gltf"}, "glTF files", "model/gltf+json", nullptr, nullptr, readGltf,
+         gltfWriter<false>, {true, true, true, true, true}},
+        {ModelFileType::Glb, "GLB", {"glb"}, "glTF binary files", "model/gltf-binary", nullptr, nullptr, readGltf,
+         gltfWriter<true>, {true, true, true, true, true}},
     };
     return formats;
 }

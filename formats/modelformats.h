@@ -9,7 +9,9 @@
 #include <vector>
 
 // The formats a model file can be in.
-enum class ModelFileType { Kxm, ThreeDs, Obj, Pie };
+// glTF is two types, since its two forms are written differently: Gltf the .gltf text, Glb the
+// binary .glb container; either reader reads both.
+enum class ModelFileType { Kxm, ThreeDs, Obj, Pie, Gltf, Glb };
 
 // Writes a model that passed its format's save check to out, in large pieces; false, with the
 // reason, when the writer fails. It refers to the model it was made for.
@@ -58,5 +60,5 @@ const ModelFormat& modelFormat(ModelFileType type);
 // The format whose suffixes include suffix (compared without case), or null.
 const ModelFormat* modelFormatForSuffix(const std::string& suffix);
 
-// "KXM", "3DS", "OBJ" or "PIE".
+// "KXM", "3DS", "OBJ", "PIE", "glTF" or "GLB".
 const char* modelFileTypeName(ModelFileType type);

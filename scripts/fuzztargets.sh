@@ -1,6 +1,6 @@
 # The fuzz targets and where their inputs are, for scripts/fuzz.sh and scripts/test.sh.
 # Sourced, not run.
-fuzz_targets=(kxm pie obj threeds readers)
+fuzz_targets=(kxm pie obj threeds gltf readers)
 
 # The formats whose seeds (fuzz/corpus/<format>) and found inputs
 # (tests/data/<format>/regressions) a target reads: its own, or for readers those of the

@@ -8,6 +8,8 @@ packages=(
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5svg5
   libqglviewer-dev-qt5 libglu1-mesa-dev libgl1-mesa-dri
   lib3ds-dev
+  libtinygltf-dev nlohmann-json3-dev
+  assimp-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang

@@ -10,7 +10,8 @@
 TEST(FuzzFindings, EveryFoundInputIsRefusedOrSavesSoundly)
 {
     const std::pair<const char*, ModelFileType> formats[] = {
-        {"kxm", ModelFileType::Kxm}, {"pie", ModelFileType::Pie}, {"obj", ModelFileType::Obj}, {"threeds", ModelFileType::ThreeDs}};
+        {"kxm", ModelFileType::Kxm}, {"pie", ModelFileType::Pie}, {"obj", ModelFileType::Obj}, {"threeds", ModelFileType::ThreeDs},
+        {"gltf", ModelFileType::Glb}};
     int inputs = 0;
     for (const auto& [folder, type] : formats) {
         const std::filesystem::path regressions = std::filesystem::path(ORVA_TEST_DATA_DIR) / folder / "regressions";

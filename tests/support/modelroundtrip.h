@@ -65,7 +65,8 @@ inline std::string loadAndSaveFault(ModelFileType type, const std::string& bytes
     KXM model;
     if (!loadBytes(type, bytes, model))
         return {};
-    for (const ModelFileType saved : {ModelFileType::Kxm, ModelFileType::Pie, ModelFileType::Obj, ModelFileType::ThreeDs}) {
+    for (const ModelFileType saved : {ModelFileType::Kxm, ModelFileType::Pie, ModelFileType::Obj, ModelFileType::ThreeDs,
+                                      ModelFileType::Gltf, ModelFileType::Glb}) {
         const std::string fault = saveFault(model, saved);
         if (!fault.empty())
             return fault;

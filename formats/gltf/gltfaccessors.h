@@ -1,0 +1,40 @@
+#pragma once
+
+#include "gltf/gltfdocument.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Reading the elements of glTF accessors out of their buffers, every offset, stride, count and
+// sparse index checked against the bytes it reaches first.
+
+// How many components all the accessors of one file may decode together (16 MiB of values):
+// it bounds what an accessor without a buffer view (all zeros) or a sparse one may make ORVA
+// allocate, and holds several of the largest meshes ORVA can keep.
+class GltfDecodeBudget {
+public:
+    static constexpr std::size_t kComponents = std::size_t{1} << 22;
+
+    // False, taking nothing, when fewer than count components are left.
+    bool take(std::size_t count);
+
+private:
+    std::size_t m_left = kComponents;
+};
+
+// The accessor's elements as floats, components each: float components as they are, normalised
+// integers mapped to [0, 1] or [-1, 1] the way glTF defines it. allowFloat, allowNormalized name
+// the component types the attribute may use. False with the reason (naming the accessor) when
+// the accessor is missing, of another type, reaches past its buffer, or breaks the budget.
+struct GltfFloatTypes {
+    bool normalizedUnsigned = false;
+    bool normalizedSigned = false;
+};
+bool readGltfFloats(const GltfDocument& document, int accessor, int components, GltfFloatTypes alsoAllowed,
+                    GltfDecodeBudget& budget, std::vector<float>& values, std::string& problem);
+
+// The accessor's elements as indices: unsigned byte, short or int scalars.
+bool readGltfIndices(const GltfDocument& document, int accessor, GltfDecodeBudget& budget,
+                     std::vector<std::uint32_t>& indices, std::string& problem);

@@ -1,0 +1,355 @@
+#include "gltf/gltfadapter.h"
+
+// ORVA needs the names of the textures, not their pixels, and reads no file on its own:
+// tinygltf gets no image codec, no external images and no file system of its own.
+#define TINYGLTF_IMPLEMENTATION
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_NO_EXTERNAL_IMAGE
+#define TINYGLTF_NO_FS
+// The library's file writers need it even without its file system.
+#include <fstream>
+#include <tiny_gltf.h>
+
+#include <cmath>
+#include <exception>
+#include <limits>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// What the file-system callbacks share during one parse.
+struct ExternalReads {
+    const GltfExternalBuffer& read;
+    // The first refusal of readExternal, which says more than the library's own text.
+    std::string problem;
+};
+
+bool anyFileExists(const std::string&, void*)
+{
+    return true;
+}
+
+std::string unexpandedPath(const std::string& path, void*)
+{
+    return path;
+}
+
+bool readExternalFile(std::vector<unsigned char>* bytes, std::string* error, const std::string& reference, void* context)
+{
+    auto& reads = *static_cast<ExternalReads*>(context);
+    std::string problem = "the file refers to an external buffer \"" + reference + "\", which is not read from memory";
+    if (reads.read && reads.read(reference, *bytes, problem))
+        return true;
+    if (reads.problem.empty())
+        reads.problem = problem;
+    *error = problem;
+    return false;
+}
+
+bool writeNoFile(std::string*, const std::string&, const std::vector<unsigned char>&, void*)
+{
+    return false;
+}
+
+// Accepts every image and keeps none of its bytes.
+bool skipImageData(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*)
+{
+    return true;
+}
+
+std::string firstLine(const std::string& text)
+{
+    std::string line = text.substr(0, text.find('\n'));
+    return line.empty() ? "the library cannot read the file" : line;
+}
+
+std::size_t sizeOrOutOfRange(int value)
+{
+    return value < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(value);
+}
+
+GltfValue valueOf(const Json& source)
+{
+    switch (source.type()) {
+    case Json::value_t::boolean:
+        return GltfValue::ofBool(source.get<bool>());
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        return GltfValue::ofNumber(source.get<double>());
+    case Json::value_t::string:
+        return GltfValue::ofText(source.get<std::string>());
+    case Json::value_t::array: {
+        std::vector<GltfValue> items;
+        for (const Json& item : source)
+            items.push_back(valueOf(item));
+        return GltfValue::ofArray(std::move(items));
+    }
+    case Json::value_t::object: {
+        GltfValue object = GltfValue::object();
+        for (auto member = source.begin(); member != source.end(); ++member)
+            object.set(member.key(), valueOf(member.value()));
+        return object;
+    }
+    default:
+        return GltfValue();
+    }
+}
+
+// tinygltf's own extras drop nulls and empty arrays and cut large integers, so extras come from
+// the original JSON text instead.
+GltfValue extrasOf(const std::string& text)
+{
+    if (text.empty())
+        return GltfValue();
+    return valueOf(Json::parse(text, nullptr, false));
+}
+
+tinygltf::Value libraryValue(const GltfValue& value)
+{
+    switch (value.kind) {
+    case GltfValue::Kind::Bool:
+        return tinygltf::Value(value.boolean);
+    case GltfValue::Kind::Number:
+        if (std::floor(value.number) == value.number && std::fabs(value.number) <= std::numeric_limits<int>::max())
+            return tinygltf::Value(static_cast<int>(value.number));
+        return tinygltf::Value(value.number);
+    case GltfValue::Kind::String:
+        return tinygltf::Value(value.text);
+    case GltfValue::Kind::Array: {
+        tinygltf::Value::Array items;
+        for (const GltfValue& item : value.items)
+            items.push_back(libraryValue(item));
+        return tinygltf::Value(std::move(items));
+    }
+    case GltfValue::Kind::Object: {
+        tinygltf::Value::Object members;
+        for (const auto& [key, member] : value.members)
+            members.emplace(key, libraryValue(member));
+        return tinygltf::Value(std::move(members));
+    }
+    case GltfValue::Kind::Null:
+        break;
+    }
+    return tinygltf::Value();
+}
+
+int componentsOf(int type)
+{
+    switch (type) {
+    case TINYGLTF_TYPE_SCALAR:
+        return 1;
+    case TINYGLTF_TYPE_VEC2:
+        return 2;
+    case TINYGLTF_TYPE_VEC3:
+        return 3;
+    case TINYGLTF_TYPE_VEC4:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int libraryTypeOf(int components)
+{
+    switch (components) {
+    case 1:
+        return TINYGLTF_TYPE_SCALAR;
+    case 2:
+        return TINYGLTF_TYPE_VEC2;
+    case 3:
+        return TINYGLTF_TYPE_VEC3;
+    default:
+        return TINYGLTF_TYPE_VEC4;
+    }
+}
+
+void takeDocument(tinygltf::Model& model, GltfDocument& document)
+{
+    for (tinygltf::Buffer& buffer : model.buffers)
+        document.buffers.push_back(std::make_shared<const std::vector<unsigned char>>(std::move(buffer.data)));
+    for (const tinygltf::BufferView& view : model.bufferViews)
+        document.bufferViews.push_back({view.buffer, view.byteOffset, view.byteLength, view.byteStride});
+    for (const tinygltf::Accessor& accessor : model.accessors) {
+        GltfAccessor taken;
+        taken.bufferView = accessor.bufferView;
+        taken.byteOffset = accessor.byteOffset;
+        taken.componentType = accessor.componentType;
+        taken.normalized = accessor.normalized;
+        taken.count = accessor.count;
+        taken.components = componentsOf(accessor.type);
+        taken.minValues = accessor.minValues;
+        taken.maxValues = accessor.maxValues;
+        taken.isSparse = accessor.sparse.isSparse;
+        taken.sparse = {sizeOrOutOfRange(accessor.sparse.count),       accessor.sparse.indices.bufferView,
+                        sizeOrOutOfRange(accessor.sparse.indices.byteOffset), accessor.sparse.indices.componentType,
+                        accessor.sparse.values.bufferView,             sizeOrOutOfRange(accessor.sparse.values.byteOffset)};
+        document.accessors.push_back(taken);
+    }
+    for (const tinygltf::Mesh& mesh : model.meshes) {
+        GltfMesh taken{mesh.name, {}, extrasOf(mesh.extras_json_string)};
+        for (const tinygltf::Primitive& primitive : mesh.primitives)
+            taken.primitives.push_back({primitive.mode, primitive.indices, primitive.material, primitive.attributes});
+        document.meshes.push_back(std::move(taken));
+    }
+    for (const tinygltf::Node& node : model.nodes) {
+        document.nodes.push_back({node.name, node.mesh, node.children, node.matrix, node.translation, node.rotation,
+                                  node.scale, extrasOf(node.extras_json_string)});
+    }
+    for (const tinygltf::Scene& scene : model.scenes)
+        document.scenes.push_back({scene.name, scene.nodes, extrasOf(scene.extras_json_string)});
+    document.scene = model.defaultScene;
+    for (const tinygltf::Material& material : model.materials) {
+        document.materials.push_back(
+            {material.name, material.pbrMetallicRoughness.baseColorTexture.index, material.normalTexture.index});
+    }
+    for (const tinygltf::Texture& texture : model.textures)
+        document.textures.push_back(texture.source);
+    for (const tinygltf::Image& image : model.images)
+        document.images.push_back({image.uri, image.uri.empty(), image.name, image.mimeType});
+    document.extensionsRequired = model.extensionsRequired;
+}
+
+tinygltf::Model libraryModel(const GltfDocument& document)
+{
+    tinygltf::Model model;
+    model.asset.version = "2.0";
+    model.asset.generator = "ORVA";
+    for (const auto& buffer : document.buffers) {
+        tinygltf::Buffer made;
+        made.data = *buffer;
+        model.buffers.push_back(std::move(made));
+    }
+    for (const GltfBufferView& view : document.bufferViews) {
+        tinygltf::BufferView made;
+        made.buffer = view.buffer;
+        made.byteOffset = view.byteOffset;
+        made.byteLength = view.byteLength;
+        made.byteStride = view.byteStride;
+        model.bufferViews.push_back(made);
+    }
+    for (const GltfAccessor& accessor : document.accessors) {
+        tinygltf::Accessor made;
+        made.bufferView = accessor.bufferView;
+        made.byteOffset = accessor.byteOffset;
+        made.componentType = accessor.componentType;
+        made.normalized = accessor.normalized;
+        made.count = accessor.count;
+        made.type = libraryTypeOf(accessor.components);
+        made.minValues = accessor.minValues;
+        made.maxValues = accessor.maxValues;
+        model.accessors.push_back(made);
+    }
+    for (const GltfMesh& mesh : document.meshes) {
+        tinygltf::Mesh made;
+        made.name = mesh.name;
+        made.extras = libraryValue(mesh.extras);
+        for (const GltfPrimitive& primitive : mesh.primitives) {
+            tinygltf::Primitive madePrimitive;
+            madePrimitive.mode = primitive.mode;
+            madePrimitive.indices = primitive.indices;
+            madePrimitive.material = primitive.material;
+            madePrimitive.attributes = primitive.attributes;
+            made.primitives.push_back(std::move(madePrimitive));
+        }
+        model.meshes.push_back(std::move(made));
+    }
+    for (const GltfNode& node : document.nodes) {
+        tinygltf::Node made;
+        made.name = node.name;
+        made.mesh = node.mesh;
+        made.children = node.children;
+        made.matrix = node.matrix;
+        made.translation = node.translation;
+        made.rotation = node.rotation;
+        made.scale = node.scale;
+        made.extras = libraryValue(node.extras);
+        model.nodes.push_back(std::move(made));
+    }
+    for (const GltfScene& scene : document.scenes) {
+        tinygltf::Scene made;
+        made.name = scene.name;
+        made.nodes = scene.nodes;
+        made.extras = libraryValue(scene.extras);
+        model.scenes.push_back(std::move(made));
+    }
+    model.defaultScene = document.scene;
+    for (const GltfMaterial& material : document.materials) {
+        tinygltf::Material made;
+        made.name = material.name;
+        made.pbrMetallicRoughness.baseColorTexture.index = material.baseColorTexture;
+        made.normalTexture.index = material.normalTexture;
+        model.materials.push_back(std::move(made));
+    }
+    for (const int source : document.textures) {
+        tinygltf::Texture made;
+        made.source = source;
+        model.textures.push_back(std::move(made));
+    }
+    for (const GltfImage& image : document.images) {
+        tinygltf::Image made;
+        made.uri = image.uri;
+        made.name = image.name;
+        model.images.push_back(std::move(made));
+    }
+    model.extensionsRequired = document.extensionsRequired;
+    return model;
+}
+
+bool isBinaryContainer(const std::string& bytes)
+{
+    return bytes.compare(0, 4, "glTF") == 0;
+}
+
+} // namespace
+
+bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readExternal, GltfDocument& document,
+                       std::string& problem)
+{
+    ExternalReads reads{readExternal, {}};
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({anyFileExists, unexpandedPath, readExternalFile, writeNoFile, &reads});
+    loader.SetImageLoader(skipImageData, nullptr);
+    loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
+
+    tinygltf::Model model;
+    std::string error;
+    std::string warning;
+    bool parsed = false;
+    // The library throws on some damaged input (an empty embedded image, for one).
+    try {
+        const auto length = static_cast<unsigned int>(bytes.size());
+        parsed = isBinaryContainer(bytes)
+                     ? loader.LoadBinaryFromMemory(&model, &error, &warning,
+                                                   reinterpret_cast<const unsigned char*>(bytes.data()), length, "")
+                     : loader.LoadASCIIFromString(&model, &error, &warning, bytes.data(), length, "");
+        if (parsed)
+            takeDocument(model, document);
+    } catch (const std::exception& failure) {
+        problem = std::string("the library cannot read the file: ") + failure.what();
+        return false;
+    }
+    if (!parsed) {
+        problem = reads.problem.empty() ? firstLine(error) : reads.problem;
+        return false;
+    }
+    return true;
+}
+
+bool writeGltfDocument(const GltfDocument& document, bool binary, std::ostream& out, std::string& problem)
+{
+    try {
+        const tinygltf::Model model = libraryModel(document);
+        tinygltf::TinyGLTF writer;
+        if (!writer.WriteGltfSceneToStream(&model, out, /*prettyPrint*/ true, binary)) {
+            problem = "the library cannot write the model";
+            return false;
+        }
+    } catch (const std::exception& failure) {
+        problem = std::string("the library cannot write the model: ") + failure.what();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,262 @@
+#include "gltf/gltfextras.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+GltfValue numbers(const float* values, std::size_t count)
+{
+    std::vector<GltfValue> items;
+    for (std::size_t i = 0; i < count; ++i)
+        items.push_back(GltfValue::ofNumber(values[i]));
+    return GltfValue::ofArray(std::move(items));
+}
+
+// Reading: each function leaves problem naming what does not fit, and returns false.
+class ExtrasReader {
+public:
+    explicit ExtrasReader(std::string& problem) : m_problem(problem) {}
+
+    bool fail(const std::string& name, const std::string& shape)
+    {
+        m_problem = "the extras \"" + name + "\" are not " + shape;
+        return false;
+    }
+
+    bool whole(const GltfValue* value, const std::string& name, std::uint32_t& result)
+    {
+        if (!value || value->kind != GltfValue::Kind::Number || std::floor(value->number) != value->number ||
+            value->number < 0 || value->number > std::numeric_limits<std::uint32_t>::max())
+            return fail(name, "a whole number from 0 to 4294967295");
+        result = static_cast<std::uint32_t>(value->number);
+        return true;
+    }
+
+    bool integer(const GltfValue* value, const std::string& name, int& result)
+    {
+        if (!value || value->kind != GltfValue::Kind::Number || std::floor(value->number) != value->number ||
+            value->number < std::numeric_limits<int>::min() || value->number > std::numeric_limits<int>::max())
+            return fail(name, "a whole number");
+        result = static_cast<int>(value->number);
+        return true;
+    }
+
+    bool real(const GltfValue* value, const std::string& name, float& result)
+    {
+        if (!value || value->kind != GltfValue::Kind::Number || !std::isfinite(static_cast<float>(value->number)))
+            return fail(name, "a finite number");
+        result = static_cast<float>(value->number);
+        return true;
+    }
+
+    bool text(const GltfValue* value, const std::string& name, std::string& result)
+    {
+        if (!value || value->kind != GltfValue::Kind::String)
+            return fail(name, "text");
+        result = value->text;
+        return true;
+    }
+
+    bool array(const GltfValue* value, const std::string& name)
+    {
+        return (value && value->kind == GltfValue::Kind::Array) || fail(name, "a list");
+    }
+
+private:
+    std::string& m_problem;
+};
+
+bool readEvents(const GltfValue& events, ModelGameData& data, ExtrasReader& reader)
+{
+    if (!reader.array(&events, "pieEvents"))
+        return false;
+    for (const GltfValue& event : events.items) {
+        GameEvent read;
+        if (!reader.integer(event.member("type"), "pieEvents", read.type) ||
+            !reader.text(event.member("file"), "pieEvents", read.fileName))
+            return false;
+        data.events.push_back(std::move(read));
+    }
+    return true;
+}
+
+bool readTextureAnimations(const GltfValue& animations, Mesh& mesh, ExtrasReader& reader)
+{
+    const std::string name = "pieTextureAnimations";
+    if (!reader.array(&animations, name))
+        return false;
+    auto& perTriangle = mesh.gameData().triangleAnimations;
+    perTriangle.assign(mesh.faceCount(), std::nullopt);
+    for (const GltfValue& animation : animations.items) {
+        TextureAnimation read;
+        if (!reader.whole(animation.member("frames"), name, read.frames) ||
+            !reader.whole(animation.member("playbackRate"), name, read.playbackRate) ||
+            !reader.real(animation.member("frameWidth"), name, read.frameWidth) ||
+            !reader.real(animation.member("frameHeight"), name, read.frameHeight) ||
+            !reader.array(animation.member("triangles"), name))
+            return false;
+        for (const GltfValue& triangle : animation.member("triangles")->items) {
+            std::uint32_t index = 0;
+            if (!reader.whole(&triangle, name, index))
+                return false;
+            if (index >= perTriangle.size())
+                return reader.fail(name, "triangle numbers of the mesh");
+            perTriangle[index] = read;
+        }
+    }
+    if (animations.items.empty())
+        perTriangle.clear();
+    return true;
+}
+
+bool readAnimationObject(const GltfValue& object, Mesh& mesh, ExtrasReader& reader)
+{
+    const std::string name = "pieAnimationObject";
+    AnimationObject read;
+    if (!reader.real(object.member("time"), name, read.time) || !reader.real(object.member("cycles"), name, read.cycles) ||
+        !reader.array(object.member("keyframes"), name))
+        return false;
+    for (const GltfValue& keyframe : object.member("keyframes")->items) {
+        if (keyframe.kind != GltfValue::Kind::Array || keyframe.items.size() != AnimationKeyframe().size())
+            return reader.fail(name, "keyframes of 10 numbers");
+        AnimationKeyframe values;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (!reader.real(&keyframe.items[i], name, values[i]))
+                return false;
+        }
+        read.keyframes.push_back(values);
+    }
+    mesh.gameData().animation = std::move(read);
+    return true;
+}
+
+} // namespace
+
+GltfValue sceneExtrasOf(const KXM& model)
+{
+    GltfValue extras;
+    const auto& textures = model.getTextures();
+    if (textures.count(TexTCMask))
+        extras.set("teamColourMask", GltfValue::ofText(textures.at(TexTCMask)));
+    if (textures.count(TexSpecularMap))
+        extras.set("specularMap", GltfValue::ofText(textures.at(TexSpecularMap)));
+    const ModelGameData& data = model.gameData();
+    if (data.typeBits != 0)
+        extras.set("pieTypeBits", GltfValue::ofNumber(data.typeBits));
+    if (!data.events.empty()) {
+        std::vector<GltfValue> events;
+        for (const GameEvent& event : data.events) {
+            GltfValue written = GltfValue::object();
+            written.set("type", GltfValue::ofNumber(event.type));
+            written.set("file", GltfValue::ofText(event.fileName));
+            events.push_back(std::move(written));
+        }
+        extras.set("pieEvents", GltfValue::ofArray(std::move(events)));
+    }
+    return extras;
+}
+
+GltfValue meshExtrasOf(const Mesh& mesh)
+{
+    GltfValue extras;
+    if (mesh.teamColours())
+        extras.set("teamColours", GltfValue::ofBool(true));
+    // One entry per distinct animation, with the triangles it moves: JSON lists cannot hold the
+    // gaps of a per-triangle list, and the editors drop empty values.
+    std::vector<std::pair<TextureAnimation, std::vector<GltfValue>>> animations;
+    const auto& perTriangle = mesh.gameData().triangleAnimations;
+    for (std::size_t triangle = 0; triangle < perTriangle.size(); ++triangle) {
+        if (!perTriangle[triangle])
+            continue;
+        auto same = std::find_if(animations.begin(), animations.end(),
+                                 [&](const auto& entry) { return entry.first == *perTriangle[triangle]; });
+        if (same == animations.end())
+            same = animations.insert(animations.end(), {*perTriangle[triangle], {}});
+        same->second.push_back(GltfValue::ofNumber(static_cast<double>(triangle)));
+    }
+    if (!animations.empty()) {
+        std::vector<GltfValue> written;
+        for (auto& [animation, triangles] : animations) {
+            GltfValue entry = GltfValue::object();
+            entry.set("frames", GltfValue::ofNumber(animation.frames));
+            entry.set("playbackRate", GltfValue::ofNumber(animation.playbackRate));
+            entry.set("frameWidth", GltfValue::ofNumber(animation.frameWidth));
+            entry.set("frameHeight", GltfValue::ofNumber(animation.frameHeight));
+            entry.set("triangles", GltfValue::ofArray(std::move(triangles)));
+            written.push_back(std::move(entry));
+        }
+        extras.set("pieTextureAnimations", GltfValue::ofArray(std::move(written)));
+    }
+    return extras;
+}
+
+GltfValue nodeExtrasOf(const Mesh& mesh)
+{
+    GltfValue extras;
+    const auto& animation = mesh.gameData().animation;
+    if (animation) {
+        GltfValue object = GltfValue::object();
+        object.set("time", GltfValue::ofNumber(animation->time));
+        object.set("cycles", GltfValue::ofNumber(animation->cycles));
+        std::vector<GltfValue> keyframes;
+        for (const AnimationKeyframe& keyframe : animation->keyframes)
+            keyframes.push_back(numbers(keyframe.data(), keyframe.size()));
+        object.set("keyframes", GltfValue::ofArray(std::move(keyframes)));
+        extras.set("pieAnimationObject", std::move(object));
+    }
+    return extras;
+}
+
+bool applySceneExtras(const GltfValue& extras, KXM& model, std::string& problem)
+{
+    ExtrasReader reader(problem);
+    std::string name;
+    if (const GltfValue* mask = extras.member("teamColourMask")) {
+        if (!reader.text(mask, "teamColourMask", name))
+            return false;
+        model.setTexture(TexTCMask, name);
+    }
+    if (const GltfValue* specular = extras.member("specularMap")) {
+        if (!reader.text(specular, "specularMap", name))
+            return false;
+        model.setTexture(TexSpecularMap, name);
+    }
+    if (const GltfValue* bits = extras.member("pieTypeBits")) {
+        if (!reader.whole(bits, "pieTypeBits", model.gameData().typeBits))
+            return false;
+    }
+    if (const GltfValue* events = extras.member("pieEvents"))
+        return readEvents(*events, model.gameData(), reader);
+    return true;
+}
+
+bool applyMeshExtras(const GltfValue& meshExtras, const GltfValue& nodeExtras, Mesh& mesh, std::string& problem)
+{
+    ExtrasReader reader(problem);
+    auto find = [&](const std::string& name) {
+        const GltfValue* onMesh = meshExtras.member(name);
+        return onMesh ? onMesh : nodeExtras.member(name);
+    };
+    if (const GltfValue* teamColours = find("teamColours")) {
+        // Editors without a true/false property type store 1 and 0.
+        const bool isFlag = teamColours->kind == GltfValue::Kind::Bool ||
+                            (teamColours->kind == GltfValue::Kind::Number &&
+                             (teamColours->number == 0 || teamColours->number == 1));
+        if (!isFlag)
+            return reader.fail("teamColours", "true or false");
+        mesh.setTeamColours(teamColours->kind == GltfValue::Kind::Bool ? teamColours->boolean : teamColours->number == 1);
+    }
+    if (const GltfValue* animations = find("pieTextureAnimations")) {
+        if (!readTextureAnimations(*animations, mesh, reader))
+            return false;
+    }
+    if (const GltfValue* object = find("pieAnimationObject")) {
+        if (!object->isObject())
+            return reader.fail("pieAnimationObject", "an object");
+        return readAnimationObject(*object, mesh, reader);
+    }
+    return true;
+}

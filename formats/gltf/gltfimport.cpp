@@ -1,0 +1,300 @@
+#include "gltf/gltfimport.h"
+
+#include "gltf/gltfaccessors.h"
+#include "gltf/gltfextras.h"
+#include "gltf/gltfscenegraph.h"
+#include "texturename.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace {
+
+// The primitive's triangles as index triples into its own vertices; strips and fans as glTF
+// defines them (glTF 2.0 specification, primitive topologies), their degenerate joins dropped.
+std::vector<std::uint32_t> triangleCorners(int mode, const std::vector<std::uint32_t>& indices)
+{
+    std::vector<std::uint32_t> corners;
+    auto add = [&corners](std::uint32_t a, std::uint32_t b, std::uint32_t c, bool dropDegenerate) {
+        if (dropDegenerate && (a == b || b == c || a == c))
+            return;
+        corners.insert(corners.end(), {a, b, c});
+    };
+    if (mode == kGltfTriangles) {
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+            add(indices[i], indices[i + 1], indices[i + 2], false);
+    } else if (mode == kGltfTriangleStrip) {
+        for (std::size_t i = 0; i + 2 < indices.size(); ++i) {
+            const std::size_t odd = i % 2;
+            add(indices[i], indices[i + 1 + odd], indices[i + 2 - odd], true);
+        }
+    } else {
+        for (std::size_t i = 1; i + 1 < indices.size(); ++i)
+            add(indices[i], indices[i + 1], indices[0], true);
+    }
+    return corners;
+}
+
+class MeshBuilder {
+public:
+    MeshBuilder(const GltfDocument& document, GltfDecodeBudget& budget) : m_document(document), m_budget(budget) {}
+
+    bool skippedPointsOrLines() const { return m_skipped; }
+
+    // Adds the primitives of the document's mesh, placed by world, to mesh.
+    bool build(int meshIndex, const GltfMatrix& world, Mesh& mesh, std::string& problem)
+    {
+        const GltfMesh& source = m_document.meshes[meshIndex];
+        std::vector<Mesh::TextureArray> sets;
+        std::vector<Vertex<float>> positions;
+        std::vector<TriangleIndices> triangles;
+        const bool mirrors = linearDeterminant(world) < 0;
+        for (std::size_t p = 0; p < source.primitives.size(); ++p) {
+            const GltfPrimitive& primitive = source.primitives[p];
+            const std::string where = "primitive " + std::to_string(p) + " of mesh " + std::to_string(meshIndex);
+            if (primitive.mode >= kGltfPoints && primitive.mode <= kGltfLineStrip) {
+                m_skipped = true;
+                continue;
+            }
+            if (primitive.mode < kGltfTriangles || primitive.mode > kGltfTriangleFan) {
+                problem = where + " has the unknown mode " + std::to_string(primitive.mode);
+                return false;
+            }
+            const auto position = primitive.attributes.find("POSITION");
+            if (position == primitive.attributes.end()) {
+                problem = where + " has no positions";
+                return false;
+            }
+            // Told before anything is decoded, so that a count no buffer backs allocates nothing.
+            const std::size_t base = positions.size();
+            const int accessor = position->second;
+            if (accessor >= 0 && static_cast<std::size_t>(accessor) < m_document.accessors.size() &&
+                m_document.accessors[accessor].count > kMaxMeshVertices - base) {
+                problem = "mesh " + std::to_string(meshIndex) + " has more than 65536 vertices";
+                return false;
+            }
+            std::vector<float> values;
+            if (!readGltfFloats(m_document, accessor, 3, {}, m_budget, values, problem))
+                return false;
+            const std::size_t count = values.size() / 3;
+            for (std::size_t i = 0; i < count; ++i)
+                positions.push_back(transformedPoint(world, {values[3 * i], values[3 * i + 1], values[3 * i + 2]}));
+
+            for (std::size_t set = 0;; ++set) {
+                const auto coordinates = primitive.attributes.find("TEXCOORD_" + std::to_string(set));
+                if (coordinates == primitive.attributes.end())
+                    break;
+                std::vector<float> uvs;
+                if (!readGltfFloats(m_document, coordinates->second, 2, {true, false}, m_budget, uvs, problem))
+                    return false;
+                if (uvs.size() != 2 * count) {
+                    problem = where + " has other numbers of positions and texture coordinates";
+                    return false;
+                }
+                if (set == sets.size())
+                    sets.emplace_back(base, UV<float>{0.0f, 0.0f});
+                sets[set].resize(base);
+                for (std::size_t i = 0; i < count; ++i)
+                    sets[set].push_back({uvs[2 * i], uvs[2 * i + 1]});
+            }
+            for (Mesh::TextureArray& set : sets)
+                set.resize(positions.size(), UV<float>{0.0f, 0.0f});
+
+            std::vector<std::uint32_t> indices;
+            if (primitive.indices >= 0) {
+                if (!readGltfIndices(m_document, primitive.indices, m_budget, indices, problem))
+                    return false;
+            } else {
+                for (std::size_t i = 0; i < count; ++i)
+                    indices.push_back(static_cast<std::uint32_t>(i));
+            }
+            if (std::any_of(indices.begin(), indices.end(), [count](std::uint32_t i) { return i >= count; })) {
+                problem = where + " has an index past its " + std::to_string(count) + " vertices";
+                return false;
+            }
+            const std::vector<std::uint32_t> corners = triangleCorners(primitive.mode, indices);
+            if (!m_budget.take(corners.size())) {
+                problem = where + " has more triangles than ORVA reads from one file";
+                return false;
+            }
+            for (std::size_t i = 0; i < corners.size(); i += 3) {
+                const auto at = [&](std::size_t k) { return static_cast<std::uint16_t>(base + corners[i + k]); };
+                triangles.push_back(mirrors ? TriangleIndices{at(0), at(2), at(1)} : TriangleIndices{at(0), at(1), at(2)});
+            }
+        }
+        for (const Vertex<float>& vertex : positions)
+            mesh.addVertex(vertex);
+        for (Mesh::TextureArray& set : sets)
+            mesh.addTextureArray(std::move(set));
+        for (const TriangleIndices& triangle : triangles)
+            mesh.addTriangle(triangle);
+        return true;
+    }
+
+private:
+    const GltfDocument& m_document;
+    GltfDecodeBudget& m_budget;
+    bool m_skipped = false;
+};
+
+// "connector" is 0, "connector.N" is N; -1 for any other name. Blender names copies of an
+// object "connector.001", "connector.002", ...
+long connectorNumber(const std::string& name)
+{
+    const std::string stem = "connector";
+    if (name == stem)
+        return 0;
+    if (name.compare(0, stem.size() + 1, stem + ".") != 0 || name.size() == stem.size() + 1 || name.size() > stem.size() + 10)
+        return -1;
+    const std::string digits = name.substr(stem.size() + 1);
+    if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return -1;
+    return std::stol(digits);
+}
+
+std::string percentDecoded(const std::string& uri)
+{
+    std::string decoded;
+    for (std::size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '%' && i + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(uri[i + 2]))) {
+            decoded += static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += uri[i];
+        }
+    }
+    return decoded;
+}
+
+// The texture name an image of the first material gives a slot; false with the reason when the
+// material names a texture or image the file does not have.
+bool applyTexture(const GltfDocument& document, int texture, kxm_texture_type_t slot, KXM& model, std::string& problem,
+                  std::string& warning)
+{
+    if (texture < 0)
+        return true;
+    if (static_cast<std::size_t>(texture) >= document.textures.size()) {
+        problem = "the first material names texture " + std::to_string(texture) + ", which the file does not have";
+        return false;
+    }
+    const int image = document.textures[texture];
+    if (image < 0)
+        return true;
+    if (static_cast<std::size_t>(image) >= document.images.size()) {
+        problem = "texture " + std::to_string(texture) + " shows image " + std::to_string(image) +
+                  ", which the file does not have";
+        return false;
+    }
+    const GltfImage& source = document.images[image];
+    if (!source.isEmbedded) {
+        model.setTexture(slot, bareTextureName(percentDecoded(source.uri)));
+        return true;
+    }
+    // A .glb from an editor holds its images, named after the image files they came from:
+    // the name, with the suffix of its type when it has none, is the best guess at the file.
+    const std::string name = bareTextureName(source.name);
+    if (name.empty()) {
+        warning = "image " + std::to_string(image) + " is held in the file without a name; the model gets no " +
+                  KXM::textureTypeName(slot) + " texture name";
+        return true;
+    }
+    const std::string suffix = source.mimeType == "image/jpeg" ? ".jpg" : ".png";
+    const std::string fileName = name.find('.') == std::string::npos ? name + suffix : name;
+    warning = "image " + std::to_string(image) + " is held in the file; the " + KXM::textureTypeName(slot) +
+              " texture is taken to be its name, " + fileName;
+    model.setTexture(slot, fileName);
+    return true;
+}
+
+struct PendingConnector {
+    long number;
+    int mesh;
+    KXMConnector position;
+};
+
+} // namespace
+
+bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& problem, std::string& warning)
+{
+    for (const std::string& extension : document.extensionsRequired) {
+        problem = "the file requires the extension " + extension + ", which ORVA does not read";
+        return false;
+    }
+    std::vector<GltfPlacedNode> placed;
+    if (!placeGltfNodes(document, placed, problem))
+        return false;
+
+    GltfDecodeBudget budget;
+    MeshBuilder builder(document, budget);
+    std::vector<Mesh> meshes;
+    // For each placed node, the mesh it or its nearest ancestor became, or -1.
+    std::vector<int> meshOfPlace(placed.size(), -1);
+    std::vector<PendingConnector> connectors;
+    for (std::size_t place = 0; place < placed.size(); ++place) {
+        const GltfPlacedNode& at = placed[place];
+        const GltfNode& node = document.nodes[at.node];
+        meshOfPlace[place] = at.parent < 0 ? -1 : meshOfPlace[at.parent];
+        const GltfValue* emptyMark = node.extras.member("emptyMesh");
+        const bool isEmptyMesh = emptyMark && emptyMark->kind == GltfValue::Kind::Bool && emptyMark->boolean;
+        if (node.mesh < 0 && !isEmptyMesh) {
+            const long number = connectorNumber(node.name);
+            if (number >= 0)
+                connectors.push_back({number, meshOfPlace[place],
+                                      {static_cast<float>(at.world[12]), static_cast<float>(at.world[13]),
+                                       static_cast<float>(at.world[14])}});
+            continue;
+        }
+        if (node.mesh >= 0 && static_cast<std::size_t>(node.mesh) >= document.meshes.size()) {
+            problem = "node " + std::to_string(at.node) + " shows mesh " + std::to_string(node.mesh) +
+                      ", which the file does not have";
+            return false;
+        }
+        if (meshes.size() == kMaxModelMeshes) {
+            problem = "the file shows more than " + std::to_string(kMaxModelMeshes) + " meshes";
+            return false;
+        }
+        Mesh mesh;
+        const GltfMesh* source = node.mesh < 0 ? nullptr : &document.meshes[node.mesh];
+        if (source && !builder.build(node.mesh, at.world, mesh, problem))
+            return false;
+        mesh.setName(node.name.empty() && source ? source->name : node.name);
+        if (!applyMeshExtras(source ? source->extras : GltfValue(), node.extras, mesh, problem)) {
+            problem = "node " + std::to_string(at.node) + ": " + problem;
+            return false;
+        }
+        meshOfPlace[place] = static_cast<int>(meshes.size());
+        meshes.push_back(std::move(mesh));
+    }
+
+    std::stable_sort(connectors.begin(), connectors.end(),
+                     [](const PendingConnector& a, const PendingConnector& b) { return a.number < b.number; });
+    for (const PendingConnector& connector : connectors) {
+        // A connector outside every mesh belongs to the model as a whole: to its first mesh.
+        if (!meshes.empty())
+            meshes[connector.mesh < 0 ? 0 : connector.mesh].addConnector(connector.position);
+    }
+
+    KXM read;
+    if (!document.materials.empty()) {
+        const GltfMaterial& material = document.materials.front();
+        if (!applyTexture(document, material.baseColorTexture, TexDiffuse, read, problem, warning) ||
+            !applyTexture(document, material.normalTexture, TexNormalMap, read, problem, warning))
+            return false;
+    }
+    const int scene = document.scene >= 0 ? document.scene : 0;
+    if (static_cast<std::size_t>(scene) < document.scenes.size() &&
+        !applySceneExtras(document.scenes[scene].extras, read, problem)) {
+        problem = "the scene: " + problem;
+        return false;
+    }
+    for (Mesh& mesh : meshes) {
+        mesh.updateBounds();
+        read.addMesh(mesh);
+    }
+    if (builder.skippedPointsOrLines())
+        warning = "points and lines skipped; ORVA keeps triangles only";
+    model = std::move(read);
+    return true;
+}

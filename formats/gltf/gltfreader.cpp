@@ -1,0 +1,109 @@
+#include "gltf/gltfreader.h"
+
+#include "gltf/gltfadapter.h"
+#include "gltf/gltfimport.h"
+#include "gltf/gltfinputcheck.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+bool refuse(KXM& model, const std::string& reason)
+{
+    model.clear();
+    std::cerr << "KXM::importFromGltf - " << reason << '\n';
+    return false;
+}
+
+// At most one byte more than the limit, so that a larger input is told from one at the limit.
+bool readBounded(std::istream& in, std::string& bytes)
+{
+    bytes.clear();
+    char chunk[65536];
+    while (in && bytes.size() <= kMaxGltfBytes) {
+        in.read(chunk, sizeof chunk);
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    return bytes.size() <= kMaxGltfBytes;
+}
+
+// A reference that stays inside the model's folder: relative, without ".." steps.
+bool staysInFolder(const std::string& reference)
+{
+    if (reference.empty() || reference.front() == '/' || reference.find('\\') != std::string::npos)
+        return false;
+    std::istringstream steps(reference);
+    std::string step;
+    while (std::getline(steps, step, '/')) {
+        if (step == "..")
+            return false;
+    }
+    return true;
+}
+
+bool readFrom(const std::string& bytes, const GltfExternalBuffer& external, KXM& model)
+{
+    model.clear();
+    const std::string inputProblem = gltfInputProblem(bytes);
+    if (!inputProblem.empty())
+        return refuse(model, inputProblem);
+    GltfDocument document;
+    std::string problem;
+    if (!parseGltfDocument(bytes, external, document, problem))
+        return refuse(model, problem);
+    std::string warning;
+    if (!modelFromGltf(document, model, problem, warning))
+        return refuse(model, problem);
+    if (!warning.empty())
+        std::cout << "KXM::importFromGltf - " << warning << '\n';
+    return true;
+}
+
+} // namespace
+
+bool readGltf(std::istream& in, KXM& model)
+{
+    std::string bytes;
+    if (!readBounded(in, bytes))
+        return refuse(model, "the file is larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB");
+    return readFrom(bytes, {}, model);
+}
+
+bool readGltfFile(const std::string& path, KXM& model)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return refuse(model, "cannot open the file");
+    std::string bytes;
+    if (!readBounded(in, bytes))
+        return refuse(model, "the file is larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB");
+
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    std::size_t budget = kMaxGltfBytes - bytes.size();
+    const GltfExternalBuffer external = [&folder, &budget](const std::string& reference,
+                                                           std::vector<unsigned char>& buffer, std::string& problem) {
+        if (!staysInFolder(reference)) {
+            problem = "the external buffer \"" + reference + "\" lies outside the model's folder";
+            return false;
+        }
+        std::ifstream file(folder + "/" + reference, std::ios::binary);
+        std::string read;
+        if (!file || !readBounded(file, read)) {
+            problem = file ? "the external buffer \"" + reference + "\" is too large"
+                           : "cannot open the external buffer \"" + reference + "\"";
+            return false;
+        }
+        if (read.size() > budget) {
+            problem = "the file and its external buffers are larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB";
+            return false;
+        }
+        budget -= read.size();
+        buffer.assign(read.begin(), read.end());
+        return true;
+    };
+    return readFrom(bytes, external, model);
+}

@@ -1,0 +1,79 @@
+#include "gltf/gltfsavecheck.h"
+
+#include "names.h"
+#include "savecheck.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isUtf8(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || (length == 2 && lead < 0xC2) || text.size() - i < length)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool isFiniteAnimation(const MeshGameData& data)
+{
+    const auto finite = [](float value) { return std::isfinite(value); };
+    for (const auto& animation : data.triangleAnimations) {
+        if (animation && !(finite(animation->frameWidth) && finite(animation->frameHeight)))
+            return false;
+    }
+    if (!data.animation)
+        return true;
+    if (!finite(data.animation->time) || !finite(data.animation->cycles))
+        return false;
+    return std::all_of(data.animation->keyframes.begin(), data.animation->keyframes.end(),
+                       [&](const AnimationKeyframe& keyframe) { return std::all_of(keyframe.begin(), keyframe.end(), finite); });
+}
+
+} // namespace
+
+std::string gltfSaveProblem(const KXM& model)
+{
+    if (static_cast<std::size_t>(model.meshCount()) > kMaxModelMeshes)
+        return "the model has more than " + std::to_string(kMaxModelMeshes) + " meshes";
+    const std::string names = meshNameSaveProblem(model);
+    if (!names.empty())
+        return names;
+    const std::string geometry = geometrySaveProblem(model);
+    if (!geometry.empty())
+        return geometry;
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const Mesh& mesh = model.getMesh(i);
+        if (mesh.faceCount() == 0 && mesh.vertexCount() > 0)
+            return meshLabel(i, mesh) + " has vertices but no triangles, which glTF cannot hold";
+        for (const Mesh::TextureArray& set : mesh.getTextureArrays()) {
+            if (set.size() != mesh.vertexCount())
+                return meshLabel(i, mesh) + " has a texture-coordinate set that does not match its vertices";
+        }
+        for (const KXMConnector& c : mesh.getConnectors()) {
+            if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z))
+                return meshLabel(i, mesh) + " has a connector that is not at a finite position";
+        }
+        if (!isFiniteAnimation(mesh.gameData()))
+            return meshLabel(i, mesh) + " has animation numbers that are not finite";
+    }
+    for (const kxm_texture_type_t slot : {TexTCMask, TexSpecularMap}) {
+        if (!isUtf8(model.getTexture(slot)))
+            return "the " + KXM::textureTypeName(slot) + " texture name \"" + printableName(model.getTexture(slot)) +
+                   "\" is not UTF-8 text";
+    }
+    for (const GameEvent& event : model.gameData().events) {
+        if (!isUtf8(event.fileName))
+            return "the event file name \"" + printableName(event.fileName) + "\" is not UTF-8 text";
+    }
+    return {};
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "kxm.h"
+
+#include <string>
+
+// glTF's save preflight: the reason why the model cannot be written as glTF and read back
+// whole, or the empty string. Besides the rules every format shares, mesh names must pass
+// isValidName (the reader keeps no other), connectors and game data must be finite numbers,
+// the text of extras must be UTF-8 (JSON's only encoding), every texture-coordinate set must
+// have one entry per vertex (glTF's attributes are parallel), and a mesh cannot keep vertices
+// without triangles (a glTF primitive without triangles holds no vertices ORVA reads).
+std::string gltfSaveProblem(const KXM& model);

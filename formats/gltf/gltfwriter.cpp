@@ -1,0 +1,157 @@
+#include "gltf/gltfwriter.h"
+
+#include "gltf/gltfadapter.h"
+#include "gltf/gltfextras.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+// Appends the accessors of a mesh's arrays to one buffer, each in its own view, every view
+// starting on a 4-byte boundary.
+class BufferFiller {
+public:
+    explicit BufferFiller(GltfDocument& document) : m_document(document) {}
+
+    // count elements of components each, laid out as glTF's tightly packed elements.
+    template <typename T>
+    int add(const std::vector<T>& elements, int componentType, int components, std::size_t count)
+    {
+        while (m_bytes.size() % 4 != 0)
+            m_bytes.push_back(0);
+        const std::size_t offset = m_bytes.size();
+        const std::size_t length = elements.size() * sizeof(T);
+        m_bytes.resize(offset + length);
+        std::memcpy(m_bytes.data() + offset, elements.data(), length);
+        m_document.bufferViews.push_back({0, offset, length, 0});
+        GltfAccessor accessor;
+        accessor.bufferView = static_cast<int>(m_document.bufferViews.size()) - 1;
+        accessor.componentType = componentType;
+        accessor.components = components;
+        accessor.count = count;
+        m_document.accessors.push_back(accessor);
+        return static_cast<int>(m_document.accessors.size()) - 1;
+    }
+
+    // A model without triangles has no buffer: glTF has no buffer of no bytes.
+    void finish()
+    {
+        if (!m_bytes.empty())
+            m_document.buffers.push_back(std::make_shared<const std::vector<unsigned char>>(std::move(m_bytes)));
+    }
+
+private:
+    GltfDocument& m_document;
+    std::vector<unsigned char> m_bytes;
+};
+
+// Bare file names pass as they are; anything outside URI's unreserved characters is
+// percent-encoded, so that the reader's decoding gives the name back byte for byte.
+std::string uriOf(const std::string& name)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri;
+    for (const unsigned char c : name) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 0xF];
+        }
+    }
+    return uri;
+}
+
+int addImage(GltfDocument& document, const std::string& name)
+{
+    if (name.empty())
+        return -1;
+    GltfImage image;
+    image.uri = uriOf(name);
+    document.images.push_back(image);
+    document.textures.push_back(static_cast<int>(document.images.size()) - 1);
+    return static_cast<int>(document.textures.size()) - 1;
+}
+
+void setPositionBounds(GltfAccessor& accessor, const Mesh& mesh)
+{
+    const auto& vertices = mesh.getVertices();
+    if (vertices.empty())
+        return;
+    accessor.minValues = {vertices[0].x, vertices[0].y, vertices[0].z};
+    accessor.maxValues = accessor.minValues;
+    for (const Vertex<float>& v : vertices) {
+        const double values[3] = {v.x, v.y, v.z};
+        for (int c = 0; c < 3; ++c) {
+            accessor.minValues[c] = std::min(accessor.minValues[c], values[c]);
+            accessor.maxValues[c] = std::max(accessor.maxValues[c], values[c]);
+        }
+    }
+}
+
+GltfDocument documentOf(const KXM& model)
+{
+    GltfDocument document;
+    GltfMaterial material;
+    material.name = "material";
+    material.baseColorTexture = addImage(document, model.getTexture(TexDiffuse));
+    material.normalTexture = addImage(document, model.getTexture(TexNormalMap));
+    document.materials.push_back(material);
+
+    BufferFiller buffer(document);
+    GltfScene scene;
+    // Named, so that a scene without nodes and extras is still written as an object.
+    scene.name = "scene";
+    scene.extras = sceneExtrasOf(model);
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const Mesh& mesh = model.getMesh(i);
+        GltfNode node;
+        node.name = mesh.getName();
+        node.extras = nodeExtrasOf(mesh);
+        if (mesh.faceCount() == 0) {
+            node.extras.set("emptyMesh", GltfValue::ofBool(true));
+        } else {
+            GltfPrimitive primitive;
+            primitive.material = 0;
+            primitive.attributes["POSITION"] = buffer.add(mesh.getVertices(), kGltfFloat, 3, mesh.vertexCount());
+            setPositionBounds(document.accessors.back(), mesh);
+            for (std::size_t set = 0; set < mesh.textureArrayCount(); ++set)
+                primitive.attributes["TEXCOORD_" + std::to_string(set)] =
+                    buffer.add(mesh.getTextureArrays()[set], kGltfFloat, 2, mesh.vertexCount());
+            primitive.indices = buffer.add(mesh.getIndices(), kGltfUnsignedShort, 1, 3 * mesh.faceCount());
+            document.meshes.push_back({mesh.getName(), {primitive}, meshExtrasOf(mesh)});
+            node.mesh = static_cast<int>(document.meshes.size()) - 1;
+        }
+        const int nodeIndex = static_cast<int>(document.nodes.size());
+        document.nodes.push_back(node);
+        scene.nodes.push_back(nodeIndex);
+        const auto& connectors = mesh.getConnectors();
+        for (std::size_t c = 0; c < connectors.size(); ++c) {
+            GltfNode connector;
+            connector.name = "connector." + std::to_string(c + 1);
+            connector.translation = {connectors[c].x, connectors[c].y, connectors[c].z};
+            document.nodes[nodeIndex].children.push_back(static_cast<int>(document.nodes.size()));
+            document.nodes.push_back(connector);
+        }
+    }
+    buffer.finish();
+    document.scenes.push_back(std::move(scene));
+    document.scene = 0;
+    return document;
+}
+
+} // namespace
+
+bool writeGltf(const KXM& model, bool binary, std::ostream& out, std::string& problem)
+{
+    if (!writeGltfDocument(documentOf(model), binary, out, problem))
+        return false;
+    if (!out) {
+        problem = "the file cannot be written";
+        return false;
+    }
+    return true;
+}

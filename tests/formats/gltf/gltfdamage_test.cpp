@@ -1,0 +1,146 @@
+#include "gltftesting.h"
+
+#include "damagesweep.h"
+#include "gltf/gltfinputcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+std::string withLittleEndian(std::string bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// The length of the .glb's JSON chunk, from its chunk header.
+std::size_t littleEndianLength(const std::string& glb)
+{
+    std::size_t length = 0;
+    for (int i = 0; i < 4; ++i)
+        length |= std::size_t(static_cast<unsigned char>(glb[12 + i])) << (8 * i);
+    return length;
+}
+
+const ModelReader kReadGltf = [](const std::string& bytes, KXM& model) {
+    std::istringstream in(bytes);
+    return readModel(ModelFileType::Glb, in, model);
+};
+
+// The quad shown by count nodes.
+std::string quadShownTimes(const std::string& text, int count)
+{
+    std::string roots;
+    std::string nodes;
+    for (int i = 0; i < count; ++i) {
+        roots += (i ? "," : "") + std::to_string(i);
+        nodes += std::string(i ? "," : "") + "{\"mesh\": 0}";
+    }
+    std::string many = replaced(text, "\"nodes\": [\n    0\n   ]", "\"nodes\": [" + roots + "]");
+    return replaced(many, "\"nodes\": [\n  {\n   \"name\": \"quad\",\n   \"mesh\": 0\n  }\n ]", "\"nodes\": [" + nodes + "]");
+}
+
+} // namespace
+
+TEST(GltfDamage, EveryDamageIsRefusedWithItsReason)
+{
+    const std::string glb = gltfFixture("quad.glb");
+    const std::string text = gltfFixture("quad-datauri.gltf");
+    // The positions without a buffer view (all zeros until a sparse entry) and with count
+    // elements: nothing in the file bounds count but ORVA's own limits.
+    const auto zeroPositions = [&text](const std::string& count) {
+        return replaced(text, "\"bufferView\": 0,\n   \"componentType\": 5126,\n   \"count\": 4,",
+                        "\"componentType\": 5126,\n   \"count\": " + count + ",");
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty file", "", "JSON string too short."},
+        {"glb cut in its header", glb.substr(0, 16), "the .glb file is cut short in its header"},
+        {"glb cut in its binary chunk", glb.substr(0, glb.size() - 8),
+         "the .glb file is 1044 bytes long, but its header says 1052"},
+        {"glb of version 1", withLittleEndian(glb, 4, 1), "the .glb file is of version 1, not 2"},
+        {"glb length field too small", withLittleEndian(glb, 8, 1000),
+         "the .glb file is 1052 bytes long, but its header says 1000"},
+        // The binary chunk's length reaching exactly its own header's size past the end: the
+        // library alone would read those 8 bytes beyond the file.
+        {"binary chunk past the end", withLittleEndian(glb, 12 + 8 + littleEndianLength(glb), 100),
+         "chunk 1 of the .glb file reaches past the end of the file"},
+        {"json chunk past the end", withLittleEndian(glb, 12, 5000), "chunk 0 of the .glb file reaches past the end of the file"},
+        {"accessor past its buffer", replaced(text, "\"count\": 6,", "\"count\": 600,"),
+         "accessor 2 reaches past the end of buffer view 2"},
+        {"buffer view past its buffer", replaced(text, "\"byteLength\": 12\n", "\"byteLength\": 120\n"),
+         "accessor 2 lies in buffer view 2, which reaches past the end of its buffer"},
+        {"index past the vertices", replaced(text, "\"count\": 4,\n   \"type\": \"VEC3\"", "\"count\": 2,\n   \"type\": \"VEC3\""),
+         "primitive 0 of mesh 0 has other numbers of positions and texture coordinates"},
+        {"cyclic node graph", replaced(text, "\"mesh\": 0", "\"mesh\": 0, \"children\": [1]}, {\"children\": [0]"),
+         "node 0 is reached twice in the node graph (a cycle or a shared child)"},
+        {"node out of range", replaced(text, "\"nodes\": [\n    0", "\"nodes\": [\n    7"), "node 7 is not in the file"},
+        {"unknown required extension", replaced(text, "\"asset\": {", "\"extensionsRequired\": [\"KHR_draco_mesh_compression\"], \"asset\": {"),
+         "the file requires the extension KHR_draco_mesh_compression, which ORVA does not read"},
+        {"positions as integers", replaced(text, "\"componentType\": 5126,\n   \"count\": 4,\n   \"type\": \"VEC3\"",
+                                           "\"componentType\": 5123,\n   \"count\": 4,\n   \"type\": \"VEC3\""),
+         "accessor 0 has a component type ORVA does not read there"},
+        {"material names a missing texture", replaced(text, "\"index\": 1", "\"index\": 9"),
+         "the first material names texture 9, which the file does not have"},
+        {"extras of the wrong shape", replaced(text, "\"name\": \"quad\",\n   \"primitives\"", "\"name\": \"quad\", \"extras\": {\"pieTextureAnimations\": 3},\n   \"primitives\""),
+         "node 0: the extras \"pieTextureAnimations\" are not a list"},
+        {"deeply nested extras", replaced(text, "\"scene\": 0", "\"extras\": " + std::string(100, '[') + std::string(100, ']') + ", \"scene\": 0"),
+         "the JSON text nests deeper than 64 levels"},
+        {"a billion zero positions", zeroPositions("1000000000"), "mesh 0 has more than 65536 vertices"},
+        {"a billion zero texture coordinates",
+         replaced(text, "\"bufferView\": 1,\n   \"componentType\": 5126,\n   \"count\": 4,",
+                  "\"componentType\": 5126,\n   \"count\": 1000000000,"),
+         "accessor 1 has more elements than ORVA reads from one file"},
+        {"more vertices than 16-bit indices reach", zeroPositions("70000"), "mesh 0 has more than 65536 vertices"},
+        {"more meshes than a model may have", quadShownTimes(text, 10001), "the file shows more than 10000 meshes"},
+        {"too many JSON values", replaced(text, "\"scene\": 0", "\"extras\": [" + std::string(200000, ',') + "], \"scene\": 0"),
+         "the JSON text holds more than 200000 values"},
+        {"not JSON", "{\"asset\": ", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GltfRead read = readGltfBytes(c.bytes);
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.model.meshCount(), 0);
+        ASSERT_EQ(read.errors.rfind("KXM::importFromGltf - ", 0), 0u) << read.errors;
+        EXPECT_EQ(read.errors.back(), '\n');
+        EXPECT_EQ(read.errors.find('\n'), read.errors.size() - 1) << read.errors;
+        if (c.reason) {
+            EXPECT_EQ(read.errors, std::string("KXM::importFromGltf - ") + c.reason + "\n");
+        }
+    }
+}
+
+TEST(GltfDamage, AnIndexPastTheVerticesIsRefused)
+{
+    // Index 3 of the quad's second triangle becomes 4, one past its four vertices.
+    std::string bin = gltfFixture("quad.bin");
+    const std::size_t lastIndex = bin.size() - 2;
+    ASSERT_EQ(bin[lastIndex], 3);
+    bin[lastIndex] = 4;
+    TempDir folder;
+    folder.write("quad.bin", bin);
+    const GltfRead read = loadGltfFile(folder.write("quad.gltf", gltfFixture("quad.gltf")));
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.errors, "KXM::importFromGltf - primitive 0 of mesh 0 has an index past its 4 vertices\n");
+}
+
+TEST(GltfDamage, EveryTruncationFailsCleanlyOrReadsSoundly)
+{
+    sweepTruncations(kReadGltf, gltfFixture("quad.glb"));
+    sweepTruncations(kReadGltf, gltfFixture("quad-datauri.gltf"));
+}
+
+TEST(GltfDamage, AFileLargerThanTheLimitIsRefusedBeforeItIsParsed)
+{
+    const GltfRead read = readGltfBytes(std::string(kMaxGltfBytes + 1, ' '));
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.errors, "KXM::importFromGltf - the file is larger than 16 MiB\n");
+}

@@ -1,0 +1,261 @@
+#include "gltftesting.h"
+
+#include "gltf/gltfadapter.h"
+#include "modelbuilders.h"
+#include "runcommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// A model with everything ORVA keeps: two meshes (one with two texture-coordinate sets and two
+// connectors), all four texture names, team colours, and the game data only PIE has.
+KXM fullModel()
+{
+    KXM model;
+    Mesh body = makeMesh("body", {{0, 0, 0}, {4, 0, 0}, {0, 5, -0.0f}, {4, 5, 1}}, {{0, 1, 2}, {2, 1, 3}});
+    body.addTextureArray({{0.5f, 0.25f}, {0.75f, 0.25f}, {0.5f, 0.125f}, {0.75f, 0.125f}});
+    body.addConnector({1, 2, 3});
+    body.addConnector({-1.5f, 0, 0.25f});
+    body.setTeamColours(true);
+    body.gameData().triangleAnimations = {TextureAnimation{2, 150, 0.25f, 0.125f}, std::nullopt};
+    body.gameData().animation = AnimationObject{1.5f, 2, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 0, 0, 0, 90, 0, 0, 1, 1, 1}}};
+    body.updateBounds();
+    model.addMesh(body);
+    model.addMesh(makeTriangle("turret", 0, 6, 0));
+    model.setTexture(TexDiffuse, "page-12.png");
+    model.setTexture(TexTCMask, "page-12_tcmask.png");
+    model.setTexture(TexNormalMap, "page 12 nm.png");
+    model.setTexture(TexSpecularMap, "page-12_sm.png");
+    model.gameData().typeBits = 0x10200;
+    model.gameData().events = {{1, "tank-fire.ani"}, {-2, "tank-die.ani"}};
+    return model;
+}
+
+GltfDocument parsed(const std::string& bytes)
+{
+    GltfDocument document;
+    std::string problem;
+    EXPECT_TRUE(parseGltfDocument(bytes, {}, document, problem)) << problem;
+    return document;
+}
+
+bool hasAssimp()
+{
+    return runCommand("command -v assimp").exitCode == 0;
+}
+
+// "Faces:" and "Vertices:" of assimp's summary of the file.
+std::string assimpCounts(const std::string& path)
+{
+    const CommandResult result = runCommand("assimp info " + shellQuote(path));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::string counts;
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Vertices:", 0) == 0 || line.rfind("Faces:", 0) == 0)
+            counts += line.substr(0, line.find(':') + 1) + " " + line.substr(line.find_last_of(' ') + 1) + "\n";
+    }
+    return counts;
+}
+
+} // namespace
+
+TEST(GltfExport, EveryPartOfTheModelComesBackFromBothForms)
+{
+    const KXM model = fullModel();
+    for (const ModelFileType type : {ModelFileType::Gltf, ModelFileType::Glb}) {
+        SCOPED_TRACE(modelFileTypeName(type));
+        const GltfRead read = readGltfBytes(gltfBytes(model, type));
+        ASSERT_TRUE(read.ok) << read.errors;
+        EXPECT_EQ(describeDifference(model, read.model), "");
+        EXPECT_EQ(read.model.gameData().typeBits, model.gameData().typeBits);
+        EXPECT_EQ(read.model.gameData().events, model.gameData().events);
+        for (int i = 0; i < model.meshCount(); ++i) {
+            EXPECT_EQ(read.model.getMesh(i).gameData().triangleAnimations, model.getMesh(i).gameData().triangleAnimations);
+            EXPECT_EQ(read.model.getMesh(i).gameData().animation, model.getMesh(i).gameData().animation);
+        }
+        // -0 stays -0: the positions are written and read without arithmetic.
+        EXPECT_TRUE(std::signbit(read.model.getMesh(0).getVertices()[2].z));
+    }
+}
+
+TEST(GltfExport, TheFileIsLaidOutTheWayGltfViewersRead)
+{
+    const KXM model = fullModel();
+    const std::string text = gltfBytes(model, ModelFileType::Gltf);
+    // One self-contained text: the buffer as a data: URI, no image data.
+    EXPECT_NE(text.find("\"uri\": \"data:application/octet-stream;base64,"), std::string::npos);
+    const GltfDocument document = parsed(text);
+
+    ASSERT_EQ(document.meshes.size(), 2u);
+    EXPECT_EQ(document.meshes[0].name, "body");
+    const GltfPrimitive& body = document.meshes[0].primitives.at(0);
+    EXPECT_EQ(body.mode, kGltfTriangles);
+    EXPECT_EQ(document.accessors[body.indices].componentType, kGltfUnsignedShort);
+    EXPECT_EQ(document.accessors[body.attributes.at("POSITION")].minValues, (std::vector<double>{0, 0, -0.0}));
+    EXPECT_EQ(document.accessors[body.attributes.at("POSITION")].maxValues, (std::vector<double>{4, 5, 1}));
+    // Frame 0 is TEXCOORD_0, the second set TEXCOORD_1, each with the values as ORVA holds
+    // them: both put the image's first row at v = 0.
+    const GltfAccessor& second = document.accessors[body.attributes.at("TEXCOORD_1")];
+    EXPECT_EQ(body.attributes.count("TEXCOORD_0"), 1u);
+    EXPECT_EQ(second.count, 4u);
+    const auto& bytes = *document.buffers[0];
+    float firstUv[2];
+    std::memcpy(firstUv, bytes.data() + document.bufferViews[second.bufferView].byteOffset, sizeof firstUv);
+    EXPECT_EQ(firstUv[0], 0.5f);
+    EXPECT_EQ(firstUv[1], 0.25f);
+
+    // Node per mesh, named after it; connectors as named children at their positions.
+    ASSERT_EQ(document.scenes.size(), 1u);
+    ASSERT_EQ(document.scenes[0].nodes.size(), 2u);
+    const GltfNode& node = document.nodes[document.scenes[0].nodes[0]];
+    EXPECT_EQ(node.name, "body");
+    EXPECT_EQ(node.mesh, 0);
+    ASSERT_EQ(node.children.size(), 2u);
+    EXPECT_EQ(document.nodes[node.children[0]].name, "connector.1");
+    EXPECT_EQ(document.nodes[node.children[0]].translation, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(document.nodes[node.children[1]].name, "connector.2");
+
+    // One material: base colour and normal texture by bare, percent-encoded file names.
+    ASSERT_EQ(document.materials.size(), 1u);
+    const int diffuse = document.textures.at(document.materials[0].baseColorTexture);
+    const int normal = document.textures.at(document.materials[0].normalTexture);
+    EXPECT_EQ(document.images.at(diffuse).uri, "page-12.png");
+    EXPECT_EQ(document.images.at(normal).uri, "page%2012%20nm.png");
+
+    // What glTF has no place for, under self-explaining names.
+    const GltfValue& scene = document.scenes[0].extras;
+    EXPECT_EQ(scene.member("teamColourMask")->text, "page-12_tcmask.png");
+    EXPECT_EQ(scene.member("pieTypeBits")->number, 0x10200);
+    EXPECT_EQ(scene.member("pieEvents")->items.size(), 2u);
+    EXPECT_TRUE(document.meshes[0].extras.member("teamColours")->boolean);
+    EXPECT_EQ(document.meshes[0].extras.member("pieTextureAnimations")->items.size(), 1u);
+    EXPECT_EQ(node.extras.member("pieAnimationObject")->member("keyframes")->items.size(), 2u);
+    // A plain mesh carries none of them.
+    EXPECT_FALSE(document.meshes[1].extras.isObject());
+}
+
+TEST(GltfExport, AMeshWithoutTrianglesIsANodeThatKeepsItsConnectors)
+{
+    KXM model;
+    model.addMesh(makeTriangle("hull"));
+    Mesh mounts;
+    mounts.setName("mounts");
+    mounts.addConnector({0, 9, 0});
+    model.addMesh(mounts);
+    const GltfRead read = readGltfBytes(gltfBytes(model, ModelFileType::Glb));
+    ASSERT_TRUE(read.ok) << read.errors;
+    ASSERT_EQ(read.model.meshCount(), 2);
+    EXPECT_EQ(read.model.getMesh(1).getName(), "mounts");
+    EXPECT_EQ(read.model.getMesh(1).faceCount(), 0u);
+    EXPECT_EQ(read.model.getMesh(1).getConnectors(), (std::vector<KXMConnector>{{0, 9, 0}}));
+}
+
+TEST(GltfExport, TheSaveCheckNamesWhatGltfCannotHold)
+{
+    struct Case {
+        const char* name;
+        void (*damage)(KXM&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"lone vertices",
+         [](KXM& m) {
+             Mesh points;
+             points.addVertex({1, 2, 3});
+             points.addTextureArray({{0, 0}});
+             m.addMesh(points);
+         },
+         "mesh 3 [] has vertices but no triangles, which glTF cannot hold"},
+        {"short texture-coordinate set", [](KXM& m) { m.getMesh(1).addTextureArray({{0, 0}}); },
+         "mesh 2 [turret] has a texture-coordinate set that does not match its vertices"},
+        {"connector at infinity", [](KXM& m) { m.getMesh(0).addConnector({INFINITY, 0, 0}); },
+         "mesh 1 [body] has a connector that is not at a finite position"},
+        {"keyframe not a number", [](KXM& m) { m.getMesh(0).gameData().animation->keyframes[0][3] = NAN; },
+         "mesh 1 [body] has animation numbers that are not finite"},
+        {"event name not UTF-8", [](KXM& m) { m.gameData().events[0].fileName = "fire\xff.ani"; },
+         "the event file name \"fire\xff.ani\" is not UTF-8 text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KXM model = fullModel();
+        c.damage(model);
+        std::string bytes;
+        std::string problem;
+        EXPECT_FALSE(serializeModel(ModelFileType::Glb, model, bytes, problem));
+        EXPECT_EQ(problem, c.reason);
+    }
+}
+
+TEST(GltfExport, PieThroughGlbGivesTheSamePieFile)
+{
+    for (const std::string name : {"tank.pie", "animated_v3.pie", "animated_v2.pie", "events_v3.pie", "desert.pie"}) {
+        SCOPED_TRACE(name);
+        KXM fromPie;
+        std::string messages;
+        ASSERT_TRUE(loadModelFile(QString::fromStdString(std::string(ORVA_TEST_DATA_DIR) + "/pie/" + name), fromPie, messages));
+        std::string pie;
+        std::string problem;
+        ASSERT_TRUE(serializeModel(ModelFileType::Pie, fromPie, pie, problem)) << problem;
+        const GltfRead read = readGltfBytes(gltfBytes(fromPie, ModelFileType::Glb));
+        ASSERT_TRUE(read.ok) << read.errors;
+        std::string pieAgain;
+        ASSERT_TRUE(serializeModel(ModelFileType::Pie, read.model, pieAgain, problem)) << problem;
+        EXPECT_EQ(pieAgain, pie);
+    }
+}
+
+TEST(GltfExport, EveryOtherFormatsModelGoesThroughGltfWhole)
+{
+    KXM original = fullModel();
+    original.clearTextures();
+    original.setTexture(TexDiffuse, "page-12.png");
+    for (const ModelFileType from : {ModelFileType::Kxm, ModelFileType::Obj, ModelFileType::ThreeDs, ModelFileType::Pie}) {
+        SCOPED_TRACE(modelFileTypeName(from));
+        std::string bytes;
+        std::string problem;
+        ASSERT_TRUE(serializeModel(from, original, bytes, problem)) << problem;
+        KXM loaded;
+        std::istringstream in(bytes);
+        ASSERT_TRUE(readModel(from, in, loaded) && checkLoadedModel(loaded, problem)) << problem;
+        for (const ModelFileType to : {ModelFileType::Gltf, ModelFileType::Glb}) {
+            GltfRead read = readGltfBytes(gltfBytes(loaded, to));
+            ASSERT_TRUE(read.ok) << read.errors;
+            // glTF has no image without a name: the empty normal-map slot a PIE file gives
+            // comes back as no slot, which every writer treats alike.
+            if (loaded.getTexture(TexNormalMap).empty() && loaded.getTextures().count(TexNormalMap))
+                read.model.setTexture(TexNormalMap, "");
+            EXPECT_EQ(describeDifference(loaded, read.model), "");
+        }
+    }
+}
+
+TEST(GltfExport, AssimpReadsOrvasFilesWithTheSameTriangles)
+{
+    if (!hasAssimp())
+        GTEST_SKIP() << "assimp is not installed (scripts/install-deps.sh installs it)";
+    TempDir folder;
+    for (const std::string name : {"model.gltf", "model.glb"}) {
+        SCOPED_TRACE(name);
+        const SaveResult saved = saveModelFile(QString::fromStdString(folder.file(name)), fullModel());
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        EXPECT_EQ(assimpCounts(folder.file(name)), "Vertices: 7\nFaces: 3\n");
+    }
+}
+
+TEST(GltfExport, AModelWithoutMeshesSavesAndLoadsAgain)
+{
+    // A scene without nodes or extras once went out as null, which no reader takes.
+    KXM empty;
+    for (const ModelFileType type : {ModelFileType::Gltf, ModelFileType::Glb}) {
+        SCOPED_TRACE(modelFileTypeName(type));
+        const GltfRead read = readGltfBytes(gltfBytes(empty, type));
+        EXPECT_TRUE(read.ok) << read.errors;
+        EXPECT_EQ(read.model.meshCount(), 0);
+    }
+}
