@@ -63,6 +63,15 @@ void APieLevel<V, P, C>::write(std::ostream& out) const
         for (const C& connector : connectors)
             appendPositionLine(text, connector.pos);
     }
+    if (animation) {
+        text << "ANIMOBJECT " << animation->time << ' ' << animation->cycles << ' ' << animation->keyframes.size() << '\n';
+        for (const AnimationKeyframe& keyframe : animation->keyframes) {
+            text << '\t';
+            for (std::size_t i = 0; i < keyframe.size(); ++i)
+                text << (i == 0 ? "" : " ") << keyframe[i];
+            text << '\n';
+        }
+    }
     text.flush(out);
 }
 
@@ -80,6 +89,8 @@ void APieModel<L>::write(std::ostream& out) const
          << textureWidth() << ' ' << textureHeight() << '\n';
     if (!normalMapName.empty())
         text << "NORMALMAP 0 " << normalMapName << '\n';
+    for (const GameEvent& event : events)
+        text << "EVENT " << event.type << ' ' << event.fileName << '\n';
     text << "LEVELS " << levels.size() << '\n';
     for (std::size_t i = 0; i < levels.size(); ++i) {
         text << "LEVEL " << i + 1 << '\n';
@@ -91,7 +102,7 @@ void APieModel<L>::write(std::ostream& out) const
 
 template void PiePolygon<UV<unsigned short>, unsigned short, 16u>::write(std::ostream&) const;
 template void PiePolygon<Pie3UV, float, 3u>::write(std::ostream&) const;
-template void APieLevel<Vertex<int>, Pie2Polygon, PieConnector<Vertex<int>>>::write(std::ostream&) const;
+template void APieLevel<Pie3Vertex, Pie2Polygon, PieConnector<Vertex<int>>>::write(std::ostream&) const;
 template void APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector>::write(std::ostream&) const;
 template void APieModel<Pie2Level>::write(std::ostream&) const;
 template void APieModel<Pie3Level>::write(std::ostream&) const;

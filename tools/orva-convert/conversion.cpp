@@ -3,6 +3,7 @@
 #include "heaptuning.h"
 #include "modelfiles.h"
 #include "reporting.h"
+#include "unkeptdata.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +20,8 @@ bool convertFile(const QString& input, const QString& output)
         reportFailure(output, saved.error);
         return false;
     }
+    for (const std::string& unkept : unkeptData(model, modelFileType(output)))
+        reportWarning(output, QString::fromStdString(unkept));
     return true;
 }
 

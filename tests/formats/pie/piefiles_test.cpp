@@ -137,17 +137,20 @@ TEST(PieFiles, RoundTripKeepsTheModelAndWritesIdenticalBytes)
     EXPECT_EQ(saveText(dir, "second.pie", second), written);
 }
 
-TEST(PieFiles, SavesVersion3WithEventsDroppedAndSaysSoOnLoad)
+TEST(PieFiles, SavesVersion3WithTheEventsAndAnimationItRead)
 {
     TempDir dir;
     KXM model;
     const LoadOutcome outcome = load(pieFixturePath("events_v2.pie"), model);
     ASSERT_TRUE(outcome.ok);
-    EXPECT_EQ(outcome.messages, "Pie2Model::read - The file's events and animation are not kept (2 EVENT, 1 ANIMOBJECT)\n");
+    EXPECT_EQ(outcome.messages, "");
     const std::string written = saveText(dir, "model.old.obj", model);
     EXPECT_EQ(written.substr(0, 6), "PIE 3\n");
-    EXPECT_EQ(written.find("EVENT"), std::string::npos);
-    EXPECT_EQ(written.find("ANIMOBJECT"), std::string::npos);
+    EXPECT_NE(written.find("TEXTURE 0 page-1.png 0 0\nEVENT 1 runanim.pie\nEVENT 2 dieanim.pie\nLEVELS 1\n"),
+              std::string::npos);
+    EXPECT_NE(written.find("\t200 3 0 1 2 0 0 0.5 0 0 0.5\nANIMOBJECT 100 0 2\n\t0 0 0 0 0 0 0 1000 1000 1000\n"
+                           "\t1 0 5 0 0 90 0 1000 1000 1000\n"),
+              std::string::npos);
 }
 
 TEST(PieFiles, SavePreflightRefusesWhatCannotBeReadBack)
