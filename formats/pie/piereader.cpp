@@ -410,8 +410,10 @@ bool APieModel<L>::readNormalMapFrom(Input& in, TextReadFailure& failure)
     // more after its TEXTURE line than a LEVELS 0.
     if (in.fail()) {
         normalMapName.clear();
-        return failure.expect(offsetOf(in), word == "NORMALMAP" ? "a page number and a file name after NORMALMAP"
-                                                                : "NORMALMAP, EVENT or LEVELS and what follows them");
+        const char* expected = word == "NORMALMAP" ? "a page number and a file name after NORMALMAP"
+                               : word == "EVENT"   ? "an event number and a file name after EVENT"
+                                                   : "levels after the TEXTURE line";
+        return failure.expect(offsetOf(in), expected);
     }
     if (word == "NORMALMAP")
         return true;

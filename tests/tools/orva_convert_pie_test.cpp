@@ -51,4 +51,11 @@ TEST(OrvaConvertPie, WarnsOfWhatTheOutputCannotHoldAndReportsRefusedFiles)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.output, "orva-convert: " + bad
                                   + ": level 1 polygon 1 uses point index 5 of a level with 1 points\n");
+
+    // A file that does not read says where, in place of "the file could not be read".
+    const std::string broken = dir.write("broken.pie", "PIE 3\nTYPE 200\nTEXTURE 0 a.png 0 0\nLEVELS 1\nLEVEL 1\n"
+                                                       "POINTS 2\n\t0 0 0\n\t1 x 0\nPOLYGONS 0\n");
+    const CommandResult unreadable = runConvert({broken, dir.file("broken.kxm")});
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_EQ(unreadable.output, "orva-convert: " + broken + ": line 8: expected three numbers for point 2, found 'x'\n");
 }
