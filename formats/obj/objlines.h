@@ -46,6 +46,7 @@ struct ObjLine {
     // A position's x, y, z or a texture coordinate's u, v as the file gives them.
     float values[3];
     // Face: the triangles; FaceToResolve: the corners; Object: the name, at index first of
+    // names; Unreadable: the count of numbers wanted, and the line's text at index first of
     // names.
     std::uint32_t first;
     std::uint32_t count;
@@ -174,6 +175,12 @@ void parseObjLine(const char* begin, const char* end, std::size_t number, ObjLis
             line.kind = (fields >> line.values[0] >> line.values[1] >> line.values[2]) ? ObjLine::Kind::Position
                                                                                        : ObjLine::Kind::Unreadable;
             ++lists.positions;
+        }
+        if (line.kind == ObjLine::Kind::Unreadable) {
+            // For the message: the numbers wanted and the line's text.
+            line.count = entry == ObjListEntry::TextureCoordinate ? 2 : 3;
+            line.first = static_cast<std::uint32_t>(into.names.size());
+            into.names.emplace_back(begin, end);
         }
         break;
     }

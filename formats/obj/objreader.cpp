@@ -99,6 +99,8 @@ bool ObjImport::useLine(const ObjLine& line, const ObjParsedText& text)
         warnOnce(m_warnedPoints, kPointWarning);
         return true;
     case ObjLine::Kind::Unreadable:
+        std::cerr << kErrorPrefix << "Line " << m_lineNumber << ": expected " << (line.count == 2 ? "two" : "three")
+                  << " numbers in '" << printableName(text.names[line.first]) << "'";
         return false;
     }
     return false;
