@@ -3,7 +3,7 @@
 #include "modelformats.h"
 
 #include "kxm/kxmsavecheck.h"
-#include "obj/objsavecheck.h"
+#include "obj/objmaterials.h"
 #include "pie/pieload.h"
 #include "pie/piemodel.h"
 #include "pie/piesavecheck.h"
@@ -43,10 +43,7 @@ ModelWriter pieWriter(const KXM& model, std::string& problem)
 
 ModelWriter objWriter(const KXM& model, std::string& problem)
 {
-    return unlessProblem(objSaveProblem(model), problem, [&model](std::ostream& out, std::string&) {
-        model.exportToOBJ(out);
-        return true;
-    });
+    return objModelWriter(model, std::string(), problem);
 }
 
 ModelWriter threeDsWriter(const KXM& model, std::string& problem)

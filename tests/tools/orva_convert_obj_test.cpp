@@ -27,15 +27,23 @@ TEST(OrvaConvertObj, ConvertsFromObjAndBack)
     EXPECT_EQ(toKxm.exitCode, 0) << toKxm.output;
     const CommandResult toObj = runConvert({kxm, obj});
     EXPECT_EQ(toObj.exitCode, 0) << toObj.output;
-    EXPECT_EQ(toKxm.output + toObj.output, "");
+    // The file names a material file that is not there: one warning, and no texture name.
+    EXPECT_EQ(toKxm.output,
+              "orva-convert: " + source + ": Warning! The material file crate.mtl is not read: there is no such file\n");
+    EXPECT_EQ(toObj.output, "");
 
     const KXM original = loadOrEmpty(source);
     ASSERT_EQ(original.meshCount(), 2);
     KXM viaKxm = loadOrEmpty(kxm);
-    // The KXM file names a placeholder texture where the model has none.
+    // The KXM file names a placeholder texture where the model has none, and the OBJ file's
+    // material file keeps it.
+    EXPECT_EQ(viaKxm.getTexture(TexDiffuse), "emptytex.png");
     viaKxm.clearTextures();
     EXPECT_EQ(describeDifference(original, viaKxm), "");
-    EXPECT_EQ(describeDifference(original, loadOrEmpty(obj)), "");
+    KXM viaObj = loadOrEmpty(obj);
+    EXPECT_EQ(viaObj.getTexture(TexDiffuse), "emptytex.png");
+    viaObj.clearTextures();
+    EXPECT_EQ(describeDifference(original, viaObj), "");
 }
 
 // The reader's message and warnings reach the user as one line naming the file.
