@@ -85,14 +85,16 @@ const std::vector<ModelFormat>& modelFormats()
     static const std::vector<ModelFormat> formats = {
         {ModelFileType::Pie, "PIE", {"pie"}, "PIE models", "model/x-kx-pie", "KX game PIE model", "PIE ",
          loadPieModel, pieWriter,
-         {/*connectors*/ true, /*severalTextureSets*/ true, /*teamColourMask*/ true, /*normalMap*/ true,
+         // Its texture-coordinate sets are animation frames, kept as game data: other sets are not.
+         {/*connectors*/ true, /*severalTextureSets*/ false, /*teamColourMask*/ true, /*normalMap*/ true,
           /*pieGameData*/ true}},
         {ModelFileType::Kxm, "KXM", {"kxm"}, "KXM models", "model/x-kx-kxm", "KXM model", "KXM", readKxm, kxmWriter,
          {true, true, false, false, false}},
         {ModelFileType::ThreeDs, "3DS", {"3ds"}, "3DS files", "image/x-3ds", nullptr, nullptr, readThreeDs,
          threeDsWriter, {false, false, false, false, false}},
         {ModelFileType::Obj, "OBJ", {"obj"}, "OBJ files", "model/obj", nullptr, nullptr, readObj, objWriter,
-         {false, false, false, false, false}},
+         {/*connectors*/ false, /*severalTextureSets*/ false, /*teamColourMask*/ false, /*normalMap*/ true,
+          /*pieGameData*/ false}},
     };
     return formats;
 }
