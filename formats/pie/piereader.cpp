@@ -39,6 +39,25 @@ std::streamoff offsetOf(Input& in)
     return std::streamoff(markPosition(in));
 }
 
+// Adds polygon number index (from 0) to what its reading noted.
+[[gnu::cold, gnu::noinline]] bool namePolygon(TextReadFailure& failure, std::uint32_t index)
+{
+    const std::string polygon = "polygon " + std::to_string(index + 1);
+    if (failure.reason.empty())
+        failure.expected += " for " + polygon;
+    else
+        failure.reason = polygon + " " + failure.reason;
+    return false;
+}
+
+// Notes what was expected of record number index (from 0) where reading stopped. Kept out of
+// the record loops, which run for every record and fail at most once.
+template <typename Input>
+[[gnu::cold, gnu::noinline]] bool expectRecord(Input& in, TextReadFailure& failure, const char* what, std::uint32_t index)
+{
+    return failure.expect(offsetOf(in), what + std::to_string(index + 1));
+}
+
 template <typename Input>
 void rewind(Input& in, std::streampos position)
 {
@@ -82,10 +101,23 @@ void readHex(BasicTokenReader<Buffer>& in, std::uint32_t& value)
 template <typename Input>
 constexpr bool kReadsInPlace = std::is_base_of_v<BasicTokenReader<MemoryBuffer>, Input>;
 
-template <typename Input, typename V>
+// Version-2 points are whole numbers as a rule: they are read as integers first, as they
+// always were, and only the others as decimals.
+template <bool wholeFirst, typename Input, typename V>
 bool readPointInPlace(Input& in, V& point)
 {
     if constexpr (kReadsInPlace<Input>) {
+        if constexpr (wholeFirst) {
+            int x = 0;
+            int y = 0;
+            int z = 0;
+            auto whole = in.fieldsAhead();
+            if (whole >> x >> y >> z) {
+                point = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+                in.take(whole);
+                return true;
+            }
+        }
         auto fields = in.fieldsAhead();
         if (fields >> point.x >> point.y >> point.z) {
             in.take(fields);
@@ -242,10 +274,6 @@ template <typename Input>
 bool APieLevel<V, P, C>::readFrom(Input& in, TextReadFailure& failure)
 {
     clear();
-    auto fail = [this] {
-        clear();
-        return false;
-    };
     auto expect = [this, &in, &failure](std::string expected) {
         clear();
         return failure.expect(offsetOf(in), std::move(expected));
@@ -268,10 +296,16 @@ bool APieLevel<V, P, C>::readFrom(Input& in, TextReadFailure& failure)
     if (!readCounted("LEVEL") || !readCounted("POINTS"))
         return false;
     points.reserve(boundedReserve(in, count, kMinPointBytes));
+    constexpr bool kVersion2 = std::is_same_v<P, Pie2Polygon>;
     for (std::uint32_t i = 0; i < count; ++i) {
         V point{};
-        if (!readPointInPlace(in, point) && !(in >> point.x >> point.y >> point.z))
-            return expect("three numbers for point " + std::to_string(i + 1));
+        if (!readPointInPlace<kVersion2>(in, point) && !(in >> point.x >> point.y >> point.z)) {
+            clear();
+            return expectRecord(in, failure, "three numbers for point ", i);
+        }
+        // A version-2 "-0" is the 0 it was as an integer, however it was read.
+        if constexpr (kVersion2)
+            point = {point.x + 0.0f, point.y + 0.0f, point.z + 0.0f};
         points.push_back(point);
     }
 
@@ -280,12 +314,8 @@ bool APieLevel<V, P, C>::readFrom(Input& in, TextReadFailure& failure)
     polygons.reserve(boundedReserve(in, count, kMinPolygonBytes));
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!polygons.emplace_back().readFrom(in, failure)) {
-            const std::string polygon = "polygon " + std::to_string(i + 1);
-            if (failure.reason.empty())
-                failure.expected += " for " + polygon;
-            else
-                failure.reason = polygon + " " + failure.reason;
-            return fail();
+            clear();
+            return namePolygon(failure, i);
         }
     }
 
@@ -300,11 +330,14 @@ bool APieLevel<V, P, C>::readFrom(Input& in, TextReadFailure& failure)
         C connector;
         // A connector cut short by the end of the input keeps zeros for what it lacks, but
         // one with nothing left to read means the count promised more than the file holds.
-        if (!(in >> connector.pos.x))
-            return expect("three numbers for connector " + std::to_string(i + 1));
+        in >> connector.pos.x;
+        // Nothing read at all, or a failure before the end of the input.
+        const bool isNone = in.fail();
         in >> connector.pos.y >> connector.pos.z;
-        if (in.fail() && !in.eof())
-            return expect("three numbers for connector " + std::to_string(i + 1));
+        if (isNone || (in.fail() && !in.eof())) {
+            clear();
+            return expectRecord(in, failure, "three numbers for connector ", i);
+        }
         connectors.push_back(connector);
     }
     return true;

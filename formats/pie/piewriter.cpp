@@ -5,6 +5,7 @@
 #include "text/textbuffer.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -12,6 +13,17 @@ template <typename Position>
 void appendPositionLine(TextBuffer& text, const Position& p)
 {
     text << '\t' << p.x << ' ' << p.y << ' ' << p.z << '\n';
+}
+
+// A version-2 point: whole numbers as integers, as the format has them, decimals as floats.
+void appendWholePositionLine(TextBuffer& text, const Pie3Vertex& p)
+{
+    auto isWhole = [](float value) { return value >= -2147483648.0f && value < 2147483648.0f && value == static_cast<float>(static_cast<int>(value)); };
+    if (!isWhole(p.x) || !isWhole(p.y) || !isWhole(p.z)) {
+        appendPositionLine(text, p);
+        return;
+    }
+    text << '\t' << static_cast<int>(p.x) << ' ' << static_cast<int>(p.y) << ' ' << static_cast<int>(p.z) << '\n';
 }
 
 template <typename UVType, typename T, unsigned N>
@@ -49,7 +61,10 @@ void APieLevel<V, P, C>::write(std::ostream& out) const
     TextBuffer text;
     text << "POINTS " << points.size() << '\n';
     for (const V& point : points) {
-        appendPositionLine(text, point);
+        if constexpr (std::is_same_v<P, Pie2Polygon>)
+            appendWholePositionLine(text, point);
+        else
+            appendPositionLine(text, point);
         text.flushIfLarge(out);
     }
     text << "POLYGONS " << polygons.size() << '\n';
