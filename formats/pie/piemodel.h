@@ -59,20 +59,14 @@ public:
     PiePolygon& operator=(const PiePolygon&) = default;
     virtual ~PiePolygon() = default;
 
-    // One polygon record. A polygon cut short by the end of the input is accepted with its
-    // unread fields zero; any other failure leaves the polygon cleared.
-    bool read(std::istream& in);
-    // The same reading from any input with std::istream's extraction interface: the stream
-    // itself (the reference), a StreamTokenReader over it (what read() uses) or a token
-    // reader over its text in memory (what the model's read() uses on a seekable stream).
-    template <typename Input>
-    bool readFrom(Input& in);
-    // The same; on failure failure.expected says what was being read ("3 corner indices"),
-    // at the place reading stopped.
+    // One polygon record, from any input with std::istream's extraction interface: the stream
+    // itself (the reference), a StreamTokenReader over it or a token reader over its text in
+    // memory (what the model's read() uses on a seekable stream). A polygon cut short by the
+    // end of the input is accepted with its unread fields zero; any other failure leaves the
+    // polygon cleared, and failure says what was being read ("3 corner indices") where reading
+    // stopped.
     template <typename Input>
     bool readFrom(Input& in, TextReadFailure& failure);
-    // One line, starting at the flags (the caller writes the indent).
-    void write(std::ostream& out) const;
     void clear();
 
     std::uint16_t vertexCount = 0;
@@ -128,12 +122,8 @@ public:
     APieLevel& operator=(APieLevel&&) noexcept = default;
     virtual ~APieLevel() = default;
 
-    // The LEVEL record up to its connectors; the ANIMOBJECT block after it is the model's to
-    // read, as only the model knows whether one follows.
-    virtual bool read(std::istream& in);
-    // As PiePolygon::readFrom.
-    template <typename Input>
-    bool readFrom(Input& in);
+    // The LEVEL record up to its connectors, as PiePolygon::readFrom reads; the ANIMOBJECT
+    // block after it is the model's to read.
     template <typename Input>
     bool readFrom(Input& in, TextReadFailure& failure);
     // The level's lines after "LEVEL n", its ANIMOBJECT block included.
@@ -180,9 +170,7 @@ public:
 
     virtual unsigned version() const = 0;
     virtual bool read(std::istream& in);
-    // As PiePolygon::readFrom.
-    template <typename Input>
-    bool readFrom(Input& in);
+    // As PiePolygon::readFrom; the failure's place counts from where the read began.
     template <typename Input>
     bool readFrom(Input& in, TextReadFailure& failure);
     virtual void write(std::ostream& out) const;

@@ -197,21 +197,6 @@ void PiePolygon<UVType, T, N>::clear()
 }
 
 template <typename UVType, typename T, unsigned N>
-bool PiePolygon<UVType, T, N>::read(std::istream& in)
-{
-    StreamTokenReader tokens(in);
-    return readFrom(tokens);
-}
-
-template <typename UVType, typename T, unsigned N>
-template <typename Input>
-bool PiePolygon<UVType, T, N>::readFrom(Input& in)
-{
-    TextReadFailure ignored;
-    return readFrom(in, ignored);
-}
-
-template <typename UVType, typename T, unsigned N>
 template <typename Input>
 bool PiePolygon<UVType, T, N>::readFrom(Input& in, TextReadFailure& failure)
 {
@@ -252,21 +237,6 @@ bool PiePolygon<UVType, T, N>::readFrom(Input& in, TextReadFailure& failure)
     if (!in.fail() || in.eof())
         return true;
     return fail(std::to_string(vertexCount) + " texture coordinates");
-}
-
-template <typename V, typename P, typename C>
-bool APieLevel<V, P, C>::read(std::istream& in)
-{
-    StreamTokenReader tokens(in);
-    return readFrom(tokens);
-}
-
-template <typename V, typename P, typename C>
-template <typename Input>
-bool APieLevel<V, P, C>::readFrom(Input& in)
-{
-    TextReadFailure ignored;
-    return readFrom(in, ignored);
 }
 
 template <typename V, typename P, typename C>
@@ -352,14 +322,6 @@ bool APieModel<L>::read(std::istream& in)
         return true;
     std::cerr << "Pie" << version() << "Model::read - " << describeReadFailure(in, start, failure) << '\n';
     return false;
-}
-
-template <typename L>
-template <typename Input>
-bool APieModel<L>::readFrom(Input& in)
-{
-    TextReadFailure ignored;
-    return readFrom(in, ignored);
 }
 
 template <typename L>
@@ -515,20 +477,9 @@ bool APieModel<L>::readAnimationBlock(Input& in, L& level, TextReadFailure& fail
 }
 
 template void PiePolygon<UV<unsigned short>, unsigned short, 16u>::clear();
-template bool PiePolygon<UV<unsigned short>, unsigned short, 16u>::read(std::istream&);
 template void PiePolygon<Pie3UV, float, 3u>::clear();
-template bool PiePolygon<Pie3UV, float, 3u>::read(std::istream&);
-template bool APieLevel<Pie3Vertex, Pie2Polygon, PieConnector<Vertex<int>>>::read(std::istream&);
-template bool APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector>::read(std::istream&);
 
 template bool APieModel<Pie2Level>::read(std::istream&);
 template bool APieModel<Pie3Level>::read(std::istream&);
-
-template bool PiePolygon<UV<unsigned short>, unsigned short, 16u>::readFrom(std::istream&);
-template bool PiePolygon<Pie3UV, float, 3u>::readFrom(std::istream&);
-template bool APieLevel<Pie3Vertex, Pie2Polygon, PieConnector<Vertex<int>>>::readFrom(std::istream&);
-template bool APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector>::readFrom(std::istream&);
-template bool APieModel<Pie2Level>::readFrom(std::istream&);
-template bool APieModel<Pie3Level>::readFrom(std::istream&);
 template bool APieModel<Pie2Level>::readFrom(std::istream&, TextReadFailure&);
 template bool APieModel<Pie3Level>::readFrom(std::istream&, TextReadFailure&);

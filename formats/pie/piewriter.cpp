@@ -47,14 +47,6 @@ void appendPolygon(TextBuffer& text, const PiePolygon<UVType, T, N>& polygon)
 
 } // namespace
 
-template <typename UVType, typename T, unsigned N>
-void PiePolygon<UVType, T, N>::write(std::ostream& out) const
-{
-    TextBuffer text;
-    appendPolygon(text, *this);
-    text.flush(out);
-}
-
 template <typename V, typename P, typename C>
 void APieLevel<V, P, C>::write(std::ostream& out) const
 {
@@ -115,8 +107,6 @@ void APieModel<L>::write(std::ostream& out) const
     text.flush(out);
 }
 
-template void PiePolygon<UV<unsigned short>, unsigned short, 16u>::write(std::ostream&) const;
-template void PiePolygon<Pie3UV, float, 3u>::write(std::ostream&) const;
 template void APieLevel<Pie3Vertex, Pie2Polygon, PieConnector<Vertex<int>>>::write(std::ostream&) const;
 template void APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector>::write(std::ostream&) const;
 template void APieModel<Pie2Level>::write(std::ostream&) const;
