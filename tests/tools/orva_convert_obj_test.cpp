@@ -70,3 +70,32 @@ TEST(OrvaConvertObj, ReportsReaderMessagesOnOneLine)
         EXPECT_EQ(result.output, "orva-convert: " + input + ": " + c.message + "\n");
     }
 }
+
+TEST(OrvaConvertObj, TheTextureNamesSurviveAnObjFileAndItsMaterialFile)
+{
+    const std::string source = std::string(ORVA_TEST_DATA_DIR) + "/pie/events_v3.pie";
+    TempDir dir;
+    const CommandResult toObj = runConvert({source, dir.file("unit.obj")});
+    ASSERT_EQ(toObj.exitCode, 0) << toObj.output;
+    const std::string warning = "orva-convert: " + dir.file("unit.obj") + ": warning: ";
+    EXPECT_EQ(toObj.output, warning + "the 1 connector is not kept by OBJ\n" + warning
+                                + "the 1 EVENT line is not kept by OBJ\n" + warning
+                                + "the 2 ANIMOBJECT blocks (with 2 keyframes) are not kept by OBJ\n");
+    EXPECT_EQ(readFile(dir.file("unit.mtl")),
+              "# Material file written by ORVA\n\nnewmtl orva\nmap_Kd page-1.png\nmap_Bump page-1_nm.png\nnorm page-1_nm.png\n");
+    const CommandResult toPie = runConvert({dir.file("unit.obj"), dir.file("unit.pie")});
+    ASSERT_EQ(toPie.exitCode, 0) << toPie.output;
+    EXPECT_EQ(toPie.output, "");
+    const std::string head = "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\nNORMALMAP 0 page-1_nm.png\nLEVELS 2\nLEVEL 1\n";
+    EXPECT_EQ(readFile(dir.file("unit.pie")).substr(0, head.size()), head);
+
+    // A material file of someone else's beside the output stays, and the warning says so.
+    const std::string theirs = dir.write("other.mtl", "newmtl hand_made\nmap_Kd mine.png\n");
+    const CommandResult kept = runConvert({source, dir.file("other.obj")});
+    EXPECT_EQ(kept.exitCode, 0);
+    EXPECT_NE(kept.output.find(": warning: the material file other.mtl exists and was not written by ORVA, so the OBJ "
+                               "file names no material file and its texture names are not kept\n"),
+              std::string::npos)
+        << kept.output;
+    EXPECT_EQ(readFile(theirs), "newmtl hand_made\nmap_Kd mine.png\n");
+}
