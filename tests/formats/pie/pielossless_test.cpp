@@ -5,6 +5,7 @@
 #include "modelfiles.h"
 #include "piefixtures.h"
 #include "tempdir.h"
+#include "unkeptdata.h"
 
 #include <gtest/gtest.h>
 
@@ -205,4 +206,59 @@ TEST(PieLossless, EditsKeepEachTrianglesAnimationAndEveryLevelsBlock)
     ASSERT_EQ(appended.meshCount(), 2);
     EXPECT_TRUE(appended.getMesh(1).gameData().triangleAnimations == numbers);
     EXPECT_TRUE(appended.getMesh(1).gameData().animation == other.getMesh(0).gameData().animation);
+}
+
+TEST(PieLossless, EachFixtureWarnsOfExactlyWhatEachFormatDropsAndKeepsItsTextureName)
+{
+    using Lines = std::vector<std::string>;
+    // The phrase for each format, "%" standing for its name.
+    struct Case {
+        std::string path;
+        Lines pie;
+        Lines kxm;
+        Lines objAnd3ds;
+    };
+    const std::string data = ORVA_TEST_DATA_DIR;
+    const Case cases[] = {
+        {pieFixturePath("animated_polygon_v2.pie"), {},
+         {"the texture animation of 2 triangles is kept by KXM as texture-coordinate sets, without its frame counts and "
+          "playback rates"},
+         {"the texture animation of 2 triangles is not kept by %: only the first frame is"}},
+        {pieFixturePath("animated_triangle_v3.pie"), {},
+         {"the texture animation of 1 triangle is kept by KXM as texture-coordinate sets, without its frame counts and "
+          "playback rates"},
+         {"the texture animation of 1 triangle is not kept by %: only the first frame is"}},
+        {pieFixturePath("type_212.pie"), {}, {"the TYPE bits 0x12 are not kept by KXM"}, {"the TYPE bits 0x12 are not kept by %"}},
+        {pieFixturePath("event_line.pie"), {}, {"the 1 EVENT line is not kept by KXM"}, {"the 1 EVENT line is not kept by %"}},
+        {pieFixturePath("animobject_levels.pie"), {}, {"the 2 ANIMOBJECT blocks (with 5 keyframes) are not kept by KXM"},
+         {"the 1 connector is not kept by %", "the 2 ANIMOBJECT blocks (with 5 keyframes) are not kept by %"}},
+        {pieFixturePath("decimal_points_v2.pie"), {}, {}, {}},
+        {data + "/kxm/connectors.kxm", {}, {}, {"the 2 connectors are not kept by %"}},
+        {data + "/obj/textured.obj", {}, {"the normal map page-9_nm.png is not kept by KXM"}, {}},
+    };
+    auto named = [](Lines lines, const char* format) {
+        for (std::string& line : lines) {
+            for (std::size_t at = line.find('%'); at != std::string::npos; at = line.find('%'))
+                line.replace(at, 1, format);
+        }
+        return lines;
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const KXM model = loadFile(c.path);
+        EXPECT_EQ(unkeptData(model, ModelFileType::Pie), c.pie);
+        EXPECT_EQ(unkeptData(model, ModelFileType::Kxm), c.kxm);
+        EXPECT_EQ(unkeptData(model, ModelFileType::Obj), named(c.objAnd3ds, "OBJ"));
+        Lines threeDs = named(c.objAnd3ds, "3DS");
+        if (c.path.find("textured.obj") != std::string::npos)
+            threeDs.push_back("the normal map page-9_nm.png is not kept by 3DS");
+        EXPECT_EQ(unkeptData(model, ModelFileType::ThreeDs), threeDs);
+
+        // The texture names through OBJ and its material file.
+        saveFile(model, dir.file("through.obj"));
+        const KXM viaObj = loadFile(dir.file("through.obj"));
+        EXPECT_EQ(viaObj.getTexture(TexDiffuse), model.getTexture(TexDiffuse));
+        EXPECT_EQ(viaObj.getTexture(TexNormalMap), model.getTexture(TexNormalMap));
+    }
 }
