@@ -183,7 +183,10 @@ void parseObjLine(const char* begin, const char* end, std::size_t number, ObjLis
             // For the message: the numbers wanted and the line's text.
             line.count = entry == ObjListEntry::TextureCoordinate ? 2 : 3;
             line.first = static_cast<std::uint32_t>(into.names.size());
-            into.names.emplace_back(begin, end);
+            const char* last = end;
+            while (last != begin && (last[-1] == '\r' || last[-1] == ' ' || last[-1] == '\t'))
+                --last;
+            into.names.emplace_back(begin, last);
         }
         break;
     }

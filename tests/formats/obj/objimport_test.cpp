@@ -192,6 +192,7 @@ TEST(ObjImport, BadRecordsFailWithoutMeshes)
     const std::string prefix = "KXM::importFromOBJ - Line 4: the corner ";
     const Case cases[] = {
         {"position with two numbers", "v 1 2\n", "KXM::importFromOBJ - Line 1: expected three numbers in 'v 1 2'"},
+        {"position with two numbers, CRLF", "v 1 2 \r\n", "KXM::importFromOBJ - Line 1: expected three numbers in 'v 1 2'"},
         {"texture coordinate with one number", "vt 0.5\n",
          "KXM::importFromOBJ - Line 1: expected two numbers in 'vt 0.5'"},
         {"finished object before a bad position", kThreePositions + "o a\nf 1 2 3\no b\nv 1 x 2\n",
