@@ -5,7 +5,6 @@
 #include "benchmodels.h"
 #include "pie/pieload.h"
 #include "pie/piemodel.h"
-#include "streamcapture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,13 +108,10 @@ BENCHMARK(BM_WriteKxmGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ReadPie2Animated(benchmark::State& state)
 {
     const std::string text = benchmodels::pie2Text();
-    // The reader says on the standard output that it drops the animation, on every read.
-    StreamCapture notes(std::cout);
     std::istringstream in(text);
     KXM model;
-    if (!loadPieModel(in, model)
-        || notes.text() != "Pie2Model::read - The file's events and animation are not kept (0 EVENT, 3 ANIMOBJECT)\n") {
-        state.SkipWithError("the generated PIE 2 text does not read with one note");
+    if (!loadPieModel(in, model) || model.meshCount() == 0 || !model.getMesh(0).gameData().animation) {
+        state.SkipWithError("the generated PIE 2 text does not read with its animation");
         return;
     }
     benchmarkReading(state, text, loadPieModel);
@@ -126,7 +122,6 @@ void BM_WritePie2Animated(benchmark::State& state)
 {
     std::istringstream in(benchmodels::pie2Text());
     Pie2Model pie;
-    const StreamCapture notes(std::cout);
     if (!pie.read(in)) {
         state.SkipWithError("the generated PIE 2 text does not read");
         return;

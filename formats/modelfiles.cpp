@@ -3,8 +3,10 @@
 #include "gltf/gltfreader.h"
 #include "loadcheck.h"
 #include "modelbytes.h"
+#include "obj/objmaterials.h"
 #include "streamcapture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,13 +20,16 @@
 namespace {
 
 // The 3DS import opens the file itself, to tell a file it cannot open from a damaged one; the
-// glTF import does, to find the external buffers beside it.
+// glTF import does, to find the external buffers beside it. The OBJ import reads its material
+// files from the file's folder.
 bool readByType(ModelFileType type, std::istream& in, const std::string& path, KXM& model)
 {
     if (type == ModelFileType::ThreeDs)
         return model.importFrom3ds(path);
     if (type == ModelFileType::Gltf || type == ModelFileType::Glb)
         return readGltfFile(path, model);
+    if (type == ModelFileType::Obj)
+        return model.importFromOBJ(in, QFileInfo(QString::fromLocal8Bit(path.c_str())).absolutePath().toLocal8Bit().toStdString());
     return readModel(type, in, model);
 }
 
@@ -72,6 +77,51 @@ bool isWritableForSaving(const QString& path)
         return false;
     const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return geteuid() != 0 || (info.permissions() & anyWrite);
+}
+
+// The material file an OBJ save writes beside the OBJ file, NAME.mtl; none (an empty path)
+// when the model has no texture for one, or when the file there is not ORVA's to replace,
+// which warnings then say.
+struct MaterialFilePlan {
+    QString path;
+    QString fileName;
+};
+
+MaterialFilePlan planMaterialFile(const QFileInfo& target, const KXM& model, const QStringList& keepUntouched,
+                                  QStringList& warnings)
+{
+    if (!needsObjMaterialFile(model))
+        return {};
+    const QString fileName = target.completeBaseName() + QStringLiteral(".mtl");
+    const QFileInfo info(target.absoluteDir().absoluteFilePath(fileName));
+    auto keep = [&warnings, &fileName](const QString& why) {
+        warnings << QStringLiteral("the material file %1 %2, so the OBJ file names no material file and its texture "
+                                   "names are not kept")
+                        .arg(fileName, why);
+        return MaterialFilePlan{};
+    };
+    if (keepUntouched.contains(info.absoluteFilePath()))
+        return keep(QStringLiteral("is an input of this conversion"));
+    if (info.exists()) {
+        QFile existing(info.absoluteFilePath());
+        if (!info.isFile() || !existing.open(QIODevice::ReadOnly)
+            || !isOrvaMaterialFile(existing.readLine(256).toStdString()))
+            return keep(QStringLiteral("exists and was not written by ORVA"));
+        if (!isWritableForSaving(info.absoluteFilePath()))
+            return keep(QStringLiteral("is read-only"));
+    }
+    return {info.absoluteFilePath(), fileName};
+}
+
+// Writes the material file completely; its error, or an empty string.
+QString writeMaterialFile(const QString& path, const KXM& model)
+{
+    QSaveFile file(path);
+    const std::string text = objMaterialFileText(model);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
+        || !file.commit())
+        return file.errorString();
+    return {};
 }
 
 } // namespace
@@ -133,17 +183,22 @@ bool loadModelFile(const QString& fileName, KXM& model, std::string& messages)
     return loaded;
 }
 
-SaveResult saveModelFile(const QString& fileName, const KXM& model)
+SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStringList& keepUntouched)
 {
     SaveResult result;
     std::string problem;
-    const ModelWriter writer = modelWriter(modelFileType(fileName), model, problem);
+    const QFileInfo target(fileName);
+    const ModelFileType type = modelFileType(fileName);
+    const MaterialFilePlan material =
+        type == ModelFileType::Obj ? planMaterialFile(target, model, keepUntouched, result.warnings) : MaterialFilePlan();
+    const ModelWriter writer = material.path.isEmpty()
+                                   ? modelWriter(type, model, problem)
+                                   : objModelWriter(model, material.fileName.toLocal8Bit().toStdString(), problem);
     if (!writer) {
         result.error = QString::fromStdString(problem);
         return result;
     }
 
-    const QFileInfo target(fileName);
     if (target.exists() && !isWritableForSaving(target.absoluteFilePath())) {
         result.error = QStringLiteral("the file is read-only");
         return result;
@@ -169,6 +224,15 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model)
         result.error = file.errorString();
         file.cancelWriting();
         return result;
+    }
+    // The material file goes first: an OBJ file that names it is only ever written with it.
+    if (!material.path.isEmpty()) {
+        const QString materialError = writeMaterialFile(material.path, model);
+        if (!materialError.isEmpty()) {
+            result.error = QStringLiteral("the material file %1: %2").arg(material.fileName, materialError);
+            file.cancelWriting();
+            return result;
+        }
     }
     if (!file.commit()) {
         result.error = file.errorString();

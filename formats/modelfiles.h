@@ -31,9 +31,16 @@ struct SaveResult {
     bool ok = false;
     // One line naming the problem when ok is false.
     QString error;
+    // What the save could not do as it would have and did otherwise, one line each.
+    QStringList warnings;
 };
 
 // Writes model in the format its name's complete suffix chooses (PIE 3 for any other suffix).
 // The model is checked completely first, then written to a temporary file beside the target
 // that replaces it only once complete: a failed save leaves an existing file as it was.
-SaveResult saveModelFile(const QString& fileName, const KXM& model);
+//
+// An OBJ file of a model with a diffuse texture or normal map gets NAME.mtl beside it, saved
+// the same way, and names it. A material file there that ORVA did not write (whose first line
+// is not ORVA's), or whose absolute path is in keepUntouched (the inputs of a conversion), is
+// left as it is: the OBJ file then names no material file, and a warning says why.
+SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStringList& keepUntouched = QStringList());

@@ -6,7 +6,7 @@
 #include "gltf/gltfsavecheck.h"
 #include "gltf/gltfwriter.h"
 #include "kxm/kxmsavecheck.h"
-#include "obj/objsavecheck.h"
+#include "obj/objmaterials.h"
 #include "pie/pieload.h"
 #include "pie/piemodel.h"
 #include "pie/piesavecheck.h"
@@ -46,10 +46,7 @@ ModelWriter pieWriter(const KXM& model, std::string& problem)
 
 ModelWriter objWriter(const KXM& model, std::string& problem)
 {
-    return unlessProblem(objSaveProblem(model), problem, [&model](std::ostream& out, std::string&) {
-        model.exportToOBJ(out);
-        return true;
-    });
+    return objModelWriter(model, std::string(), problem);
 }
 
 ModelWriter threeDsWriter(const KXM& model, std::string& problem)
@@ -99,18 +96,21 @@ const std::vector<ModelFormat>& modelFormats()
     static const std::vector<ModelFormat> formats = {
         {ModelFileType::Pie, "PIE", {"pie"}, "PIE models", "model/x-kx-pie", "KX game PIE model", "PIE ",
          loadPieModel, pieWriter,
-         {/*connectors*/ true, /*severalTextureSets*/ true, /*teamColourMask*/ true, /*normalMap*/ true,
+         // Its texture-coordinate sets are animation frames, kept as game data: other sets are not.
+         {/*connectors*/ true, /*severalTextureSets*/ false, /*teamColourMask*/ true, /*normalMap*/ true,
           /*pieGameData*/ true}},
         {ModelFileType::Kxm, "KXM", {"kxm"}, "KXM models", "model/x-kx-kxm", "KXM model", "KXM", readKxm, kxmWriter,
          {true, true, false, false, false}},
         {ModelFileType::ThreeDs, "3DS", {"3ds"}, "3DS files", "image/x-3ds", nullptr, nullptr, readThreeDs,
          threeDsWriter, {false, false, false, false, false}},
         {ModelFileType::Obj, "OBJ", {"obj"}, "OBJ files", "model/obj", nullptr, nullptr, readObj, objWriter,
-         {false, false, false, false, false}},
+         {/*connectors*/ false, /*severalTextureSets*/ false, /*teamColourMask*/ false, /*normalMap*/ true,
+          /*pieGameData*/ false}},
+        // glTF keeps what it has no place for of its own in extras.
         {ModelFileType::Gltf, "glTF", {"gltf"}, "glTF files", "model/gltf+json", nullptr, nullptr, readGltf,
-         gltfWriter<false>, {true, true, true, true, true}},
+         gltfWriter<false>, {true, true, true, true, true, /*specularMap*/ true}},
         {ModelFileType::Glb, "GLB", {"glb"}, "glTF binary files", "model/gltf-binary", nullptr, nullptr, readGltf,
-         gltfWriter<true>, {true, true, true, true, true}},
+         gltfWriter<true>, {true, true, true, true, true, /*specularMap*/ true}},
     };
     return formats;
 }

@@ -26,6 +26,8 @@ struct ModelFormatHolds {
     bool normalMap = false;
     // The game data only PIE has a place for: TYPE bits, events, keyframes, texture animation.
     bool pieGameData = false;
+    // No format has a place for it yet; the texture dialog can set one.
+    bool specularMap = false;
 };
 
 // One model format: what it is called, which file names and types it answers to, and the

@@ -42,6 +42,10 @@ std::string geometrySaveProblem(const KXM& model)
             if (!std::all_of(set.begin(), set.end(), [](const auto& uv) { return isFinite(uv); }))
                 return meshLabel(i, mesh) + " has a texture coordinate that is not a finite number";
         }
+        const auto& connectors = mesh.getConnectors();
+        if (!std::all_of(connectors.begin(), connectors.end(),
+                         [](const KXMConnector& c) { return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z); }))
+            return meshLabel(i, mesh) + " has a connector that is not a finite number";
     }
     return {};
 }

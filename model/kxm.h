@@ -48,7 +48,14 @@ public:
     // error and leaves the model without meshes on failure; warnings go to the standard output
     // stream, errors to the standard error stream, neither with a line break.
     bool importFromOBJ(std::istream& in);
+    // The same, and the textures of the first material the file uses, from the material
+    // files its mtllib lines name, looked up by their file names in materialFolder (none for
+    // an empty folder). A material file that cannot be read is a warning, not a failure.
+    bool importFromOBJ(std::istream& in, const std::string& materialFolder);
     void exportToOBJ(std::ostream& out) const;
+    // The same, with an mtllib line naming materialLibrary (ORVA's material file beside the
+    // OBJ file) and a usemtl line for its one material; none when it is empty.
+    void exportToOBJ(std::ostream& out, const std::string& materialLibrary) const;
     // One level per mesh; the diffuse, normal-map and mask names.
     virtual Pie3Model toPie3Model() const;
     // One mesh per level, named "1", "2", ...; the three PIE texture slots, also when empty.

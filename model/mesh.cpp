@@ -128,6 +128,12 @@ bool Mesh::prepareAfterLoad(std::string& reason)
             }
         }
     }
+    const std::size_t animations = m_gameData.triangleAnimations.size();
+    if (animations != 0 && animations != indices.size()) {
+        reason = "has texture animation for " + std::to_string(animations) + " triangles of "
+                 + std::to_string(indices.size());
+        return false;
+    }
     if (textureArrays.empty())
         textureArrays.emplace_back(count, UV<float>{0.0f, 0.0f});
     for (std::size_t set = 0; set < textureArrays.size(); ++set) {

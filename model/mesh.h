@@ -22,7 +22,8 @@ struct Lib3dsMesh;
 // Invariants a mesh handed to the renderer or a writer keeps (checkLoadedModel enforces them
 // after every load, since the readers themselves do not):
 // - every index of every triangle is below vertexCount(), so at most 65,536 vertices;
-// - every texture-coordinate set has one entry per vertex, and there is at least one set.
+// - every texture-coordinate set has one entry per vertex, and there is at least one set;
+// - the game data's triangle animations are none, or one entry per triangle.
 // The bounds are only as fresh as the last updateBounds(), scale() or mirror operation.
 class Mesh {
 public:
@@ -40,12 +41,15 @@ public:
     // model's shared lists.
     void writeOBJBlock(TextBuffer& blocks, ObjExportLists& lists) const;
     // One point per position (within FLT_EPSILON), one textured triangle per triangle, the
-    // first texture-coordinate set, the connectors.
+    // first texture-coordinate set, the connectors; the game data: an animated triangle with
+    // its four animation numbers, the level's ANIMOBJECT block.
     virtual Pie3Level toPie3Level() const;
     // Corners that share a position (within the larger of FLT_EPSILON and
     // positionTolerance) and, in every animation frame, a texture coordinate (within the
     // larger of FLT_EPSILON and uvTolerance) share a vertex; one texture-coordinate set per
-    // animation frame. Polygons that pie3PolygonProblem names are skipped.
+    // animation frame. Polygons that pie3PolygonProblem names are skipped. The game data
+    // keeps each animated polygon's numbers, parallel to the triangles, and the level's
+    // ANIMOBJECT block.
     Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance);
 
     // 3DS: the mesh from a record that lib3ds read, and a new record for lib3ds to write,

@@ -59,10 +59,6 @@ std::string gltfSaveProblem(const KXM& model)
             if (set.size() != mesh.vertexCount())
                 return meshLabel(i, mesh) + " has a texture-coordinate set that does not match its vertices";
         }
-        for (const KXMConnector& c : mesh.getConnectors()) {
-            if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z))
-                return meshLabel(i, mesh) + " has a connector that is not at a finite position";
-        }
         if (!isFiniteAnimation(mesh.gameData()))
             return meshLabel(i, mesh) + " has animation numbers that are not finite";
     }

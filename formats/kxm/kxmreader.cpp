@@ -70,6 +70,7 @@ bool KXM::readFrom(Input& in)
 
     std::string& diffuse = textures[TexDiffuse];
     if (!(in >> diffuse)) {
+        std::cerr << "KXM::read - Missing texture name after TEXTURE";
         diffuse.clear();
         return false;
     }
@@ -160,8 +161,10 @@ bool readMeshBlock(Mesh& mesh, Tokens& in)
     // Storage grows with what was actually read, never with the announced counts.
     for (std::uint32_t i = 0; i < vertexTotal; ++i) {
         Vertex<float> vertex{};
-        if (!(in >> vertex.x >> vertex.y >> vertex.z))
-            return fail(nullptr);
+        if (!(in >> vertex.x >> vertex.y >> vertex.z)) {
+            return fail("Mesh::read - Error reading vertex ",
+                        std::to_string(i + 1) + " of " + std::to_string(vertexTotal) + ": expected three numbers");
+        }
         mesh.addVertex(vertex);
     }
 
@@ -201,14 +204,19 @@ bool readMeshBlock(Mesh& mesh, Tokens& in)
     if (!in)
         return fail("Mesh::read - Error reading frames");
 
+    // A connector is a word and six numbers: its name, its position and three more that the
+    // model has no place for. Connectors are few, and stored only as they are read.
     std::uint32_t connectorTotal = 0;
     if (!readDirective("CONNECTORS", connectorTotal))
         return fail("Mesh::read - Expected CONNECTORS directive found ", word);
-    skipRecords(connectorTotal, [](Tokens& s) {
-        std::string ignored;
-        s >> ignored;
-        skipFloats(s, 6);
-    }, in);
+    for (std::uint32_t i = 0; i < connectorTotal && in; ++i) {
+        std::string ignoredName;
+        KXMConnector connector;
+        in >> ignoredName >> connector.x >> connector.y >> connector.z;
+        skipFloats(in, 3);
+        if (in)
+            mesh.addConnector(connector);
+    }
     if (!in)
         return fail("Mesh::read - Error reading connectors");
 

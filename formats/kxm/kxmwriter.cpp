@@ -1,5 +1,5 @@
 // The native KXM writer: the layout the reader expects, numbers as a standard stream writes
-// them by default (6 significant digits). Frames and connectors are never written.
+// them by default (6 significant digits). Frames are never written.
 
 #include "kxm.h"
 #include "text/textbuffer.h"
@@ -34,7 +34,10 @@ void writeMeshBlock(const Mesh& mesh, TextBuffer& text, std::ostream& out)
         text.flushIfLarge(out);
     }
     text << "FRAMES 0\n";
-    text << "CONNECTORS 0\n";
+    // The reader's connector record: a word, the position and three numbers it does not keep.
+    text << "CONNECTORS " << mesh.connectorCount() << '\n';
+    for (const KXMConnector& connector : mesh.getConnectors())
+        text << "\tconnector " << connector.x << ' ' << connector.y << ' ' << connector.z << " 0 0 0\n";
 }
 
 } // namespace

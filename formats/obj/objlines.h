@@ -36,6 +36,9 @@ struct ObjLine {
         // for the general rules and their messages.
         FaceToResolve,
         Object,
+        // mtllib: the rest of the line, at index first of names; usemtl: the material's name.
+        MaterialLibrary,
+        UseMaterial,
         LineElement,
         PointElement,
         // A position or texture coordinate whose numbers do not read: the import fails there.
@@ -46,6 +49,7 @@ struct ObjLine {
     // A position's x, y, z or a texture coordinate's u, v as the file gives them.
     float values[3];
     // Face: the triangles; FaceToResolve: the corners; Object: the name, at index first of
+    // names; Unreadable: the count of numbers wanted, and the line's text at index first of
     // names.
     std::uint32_t first;
     std::uint32_t count;
@@ -175,6 +179,15 @@ void parseObjLine(const char* begin, const char* end, std::size_t number, ObjLis
                                                                                        : ObjLine::Kind::Unreadable;
             ++lists.positions;
         }
+        if (line.kind == ObjLine::Kind::Unreadable) {
+            // For the message: the numbers wanted and the line's text.
+            line.count = entry == ObjListEntry::TextureCoordinate ? 2 : 3;
+            line.first = static_cast<std::uint32_t>(into.names.size());
+            const char* last = end;
+            while (last != begin && (last[-1] == '\r' || last[-1] == ' ' || last[-1] == '\t'))
+                --last;
+            into.names.emplace_back(begin, last);
+        }
         break;
     }
     case 'f': {
@@ -216,6 +229,27 @@ void parseObjLine(const char* begin, const char* end, std::size_t number, ObjLis
         words >> objectKeyword >> name;
         line.first = static_cast<std::uint32_t>(into.names.size());
         into.names.push_back(std::move(name));
+        break;
+    }
+    case 'm':
+    case 'u': {
+        const bool isLibrary = *keyword == 'm';
+        const char* const word = isLibrary ? "mtllib" : "usemtl";
+        if (end - keyword < 6 || std::char_traits<char>::compare(keyword, word, 6) != 0)
+            return;
+        if (end - keyword > 6 && keyword[6] != ' ' && (keyword[6] < '\t' || keyword[6] > '\r'))
+            return;
+        line.kind = isLibrary ? ObjLine::Kind::MaterialLibrary : ObjLine::Kind::UseMaterial;
+        line.first = static_cast<std::uint32_t>(into.names.size());
+        if (isLibrary) {
+            // File names may hold blanks: the reader decides how to split them.
+            into.names.emplace_back(keyword + 6, end);
+        } else {
+            Fields words(keyword + 6, end);
+            std::string name;
+            words >> name;
+            into.names.push_back(std::move(name));
+        }
         break;
     }
     case 'l':

@@ -1,7 +1,7 @@
-// The OBJ reader: positions, texture coordinates, faces and object names, one line at a time,
-// numbers read by formatted stream extraction. Everything else an OBJ file may hold (normals,
-// groups, smoothing groups, materials, free-form data) is skipped; lines and points are
-// warned about once each. Every object becomes one mesh.
+// The OBJ reader: positions, texture coordinates, faces, object names and the material files
+// and first material used, one line at a time, numbers read by formatted stream extraction.
+// Everything else an OBJ file may hold (normals, groups, smoothing groups, free-form data) is
+// skipped; lines and points are warned about once each. Every object becomes one mesh.
 //
 // The lines are parsed first (objlines.h), then used here in file order: indices are resolved
 // against the lists read so far, and each face is numbered into its object's mesh at once.
@@ -9,6 +9,7 @@
 #include "kxm.h"
 #include "names.h"
 #include "obj/objlines.h"
+#include "obj/objmaterials.h"
 #include "obj/objmeshbuilder.h"
 #include "obj/objpieces.h"
 #include "obj/objreading.h"
@@ -34,6 +35,7 @@ public:
     // Turns the current object's faces, if any, into a mesh named after it.
     bool finishObject();
     std::vector<Mesh> takeMeshes() { return std::move(m_meshes); }
+    ObjMaterialUse takeMaterials() { return std::move(m_materials); }
 
 private:
     bool useLine(const ObjLine& line, const ObjParsedText& text);
@@ -55,6 +57,7 @@ private:
     std::size_t m_positionsBeforeObject = 0;
     std::size_t m_lastObjectVertices = 0;
     std::vector<Mesh> m_meshes;
+    ObjMaterialUse m_materials;
     std::size_t m_lineNumber = 0;
     bool m_warnedLines = false;
     bool m_warnedPoints = false;
@@ -92,6 +95,13 @@ bool ObjImport::useLine(const ObjLine& line, const ObjParsedText& text)
         m_name = isValidName(name) ? name : std::to_string(m_meshes.size());
         return true;
     }
+    case ObjLine::Kind::MaterialLibrary:
+        m_materials.libraryLines.push_back(text.names[line.first]);
+        return true;
+    case ObjLine::Kind::UseMaterial:
+        if (!m_materials.firstMaterial)
+            m_materials.firstMaterial = text.names[line.first];
+        return true;
     case ObjLine::Kind::LineElement:
         warnOnce(m_warnedLines, kLineWarning);
         return true;
@@ -99,6 +109,8 @@ bool ObjImport::useLine(const ObjLine& line, const ObjParsedText& text)
         warnOnce(m_warnedPoints, kPointWarning);
         return true;
     case ObjLine::Kind::Unreadable:
+        std::cerr << kErrorPrefix << "Line " << m_lineNumber << ": expected " << (line.count == 2 ? "two" : "three")
+                  << " numbers in '" << printableName(text.names[line.first]) << "'";
         return false;
     }
     return false;
@@ -192,7 +204,7 @@ void ObjImport::warnOnce(bool& warned, const char* warning)
 
 } // namespace
 
-bool readObjMeshesByStreams(std::istream& in, std::vector<Mesh>& meshes)
+bool readObjMeshesByStreams(std::istream& in, std::vector<Mesh>& meshes, ObjMaterialUse* materials)
 {
     ObjImport import;
     ObjParsedText text;
@@ -208,10 +220,12 @@ bool readObjMeshesByStreams(std::istream& in, std::vector<Mesh>& meshes)
     if (!import.finishObject())
         return false;
     meshes = import.takeMeshes();
+    if (materials)
+        *materials = import.takeMaterials();
     return true;
 }
 
-bool readObjMeshes(std::istream& in, std::vector<Mesh>& meshes)
+bool readObjMeshes(std::istream& in, std::vector<Mesh>& meshes, ObjMaterialUse* materials)
 {
     ObjImport import;
     if (!forEachParsedObjPiece(in, [&import](const ObjParsedText& text) { return import.useLines(text); }))
@@ -219,15 +233,32 @@ bool readObjMeshes(std::istream& in, std::vector<Mesh>& meshes)
     if (!import.finishObject())
         return false;
     meshes = import.takeMeshes();
+    if (materials)
+        *materials = import.takeMaterials();
     return true;
 }
 
 bool KXM::importFromOBJ(std::istream& in)
 {
+    return importFromOBJ(in, std::string());
+}
+
+bool KXM::importFromOBJ(std::istream& in, const std::string& materialFolder)
+{
     clear();
     std::vector<Mesh> read;
-    if (!readObjMeshes(in, read))
+    ObjMaterialUse used;
+    if (!readObjMeshes(in, read, &used))
         return false;
     meshes = std::move(read);
+    if (!materialFolder.empty() && used.firstMaterial) {
+        ObjMaterialTextures found;
+        if (readObjMaterialFiles(used, materialFolder, found)) {
+            if (!found.diffuse.empty())
+                setTexture(TexDiffuse, found.diffuse);
+            if (!found.normalMap.empty())
+                setTexture(TexNormalMap, found.normalMap);
+        }
+    }
     return true;
 }

@@ -3,6 +3,7 @@
 // meshes share is written once. Numbers use the stream's default formatting.
 
 #include "kxm.h"
+#include "obj/objmaterials.h"
 #include "obj/objrecords.h"
 #include "text/textbuffer.h"
 
@@ -23,10 +24,17 @@ constexpr std::size_t kCornerTextRoom = 24;
 
 void KXM::exportToOBJ(std::ostream& out) const
 {
+    exportToOBJ(out, std::string());
+}
+
+void KXM::exportToOBJ(std::ostream& out, const std::string& materialLibrary) const
+{
     TextBuffer text;
     const std::string diffuse = getTexture(TexDiffuse);
     if (!diffuse.empty())
         text << "# texture: " << diffuse << '\n';
+    if (!materialLibrary.empty())
+        text << "mtllib " << materialLibrary << '\n';
 
     // The lists are complete only once every face is numbered, and they come first in the file.
     // Each holds at most one entry per vertex; the faces' text is reserved for its longest
@@ -54,6 +62,9 @@ void KXM::exportToOBJ(std::ostream& out) const
         text << "vt " << uv.u << ' ' << uv.v << '\n';
         text.flushIfLarge(out);
     }
+    // One material for every object: the model has one set of textures.
+    if (!materialLibrary.empty())
+        text << "\nusemtl " << kOrvaMaterialName << '\n';
     text.flush(out);
     blocks.flush(out);
 }

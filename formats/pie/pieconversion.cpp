@@ -11,6 +11,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -152,11 +153,19 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
                && std::isfinite(uv.v);
     };
 
+    // One entry per triangle once one is animated, so that the list stays parallel to the
+    // triangles; a level without texture animation keeps none.
+    std::vector<std::optional<TextureAnimation>>& animations = m_gameData.triangleAnimations;
     for (const Pie3Polygon& polygon : level.polygons) {
         // pieLoadProblem rejects such models before they get here; skipping keeps a direct
         // caller from reading outside the points.
         if (!isConvertiblePie3Polygon(polygon, level.points.size()))
             continue;
+        if (polygon.flags & PieFlagTexAnim) {
+            animations.resize(indices.size());
+            animations.push_back(
+                TextureAnimation{polygon.frames, polygon.playbackRate, polygon.frameWidth, polygon.frameHeight});
+        }
         const unsigned frames = frameCount(polygon);
         std::uint32_t corners[3] = {0, 0, 0};
         for (unsigned corner = 0; corner < 3; ++corner) {
@@ -210,6 +219,10 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
                            static_cast<std::uint16_t>(corners[2])});
     }
 
+    if (!animations.empty())
+        animations.resize(indices.size());
+    m_gameData.animation = level.animation;
+
     for (const Pie3Connector& connector : level.connectors)
         addConnector(KXMConnector(connector.pos.x, connector.pos.y, connector.pos.z));
     updateBounds();
@@ -224,14 +237,26 @@ Pie3Level Mesh::toPie3Level() const
     std::vector<std::int32_t> pointOfVertex(count, -1);
     const TextureArray* uvs = textureArrays.empty() ? nullptr : &textureArrays.front();
 
+    const std::vector<std::optional<TextureAnimation>>& animations = m_gameData.triangleAnimations;
     level.polygons.reserve(indices.size());
-    for (const TriangleIndices& triangle : indices) {
+    for (std::size_t t = 0; t < indices.size(); ++t) {
+        const TriangleIndices& triangle = indices[t];
         // The save preflight refuses such meshes; skipping keeps a direct caller from
         // reading past the vertices.
         if (triangle.a >= count || triangle.b >= count || triangle.c >= count)
             continue;
         Pie3Polygon polygon;
         polygon.flags = PieFlagTextured;
+        // An animated triangle carries its numbers and its frame-0 coordinates (the first
+        // set), from which the reader unrolls the other frames again.
+        if (t < animations.size() && animations[t]) {
+            const TextureAnimation& animation = *animations[t];
+            polygon.flags |= PieFlagTexAnim;
+            polygon.frames = animation.frames;
+            polygon.playbackRate = animation.playbackRate;
+            polygon.frameWidth = animation.frameWidth;
+            polygon.frameHeight = animation.frameHeight;
+        }
         const std::uint16_t corners[3] = {triangle.a, triangle.b, triangle.c};
         for (unsigned i = 0; i < 3; ++i) {
             const std::uint16_t vertex = corners[i];
@@ -255,6 +280,7 @@ Pie3Level Mesh::toPie3Level() const
 
     for (const KXMConnector& connector : connectors)
         level.connectors.emplace_back(Pie3Vertex(connector.x, connector.y, connector.z));
+    level.animation = m_gameData.animation;
     return level;
 }
 
@@ -263,6 +289,8 @@ KXM::KXM(const Pie3Model& pie) : KXM()
     setTexture(TexDiffuse, pie.textureName);
     setTexture(TexNormalMap, pie.normalMapName);
     setTexture(TexTCMask, pie.tcMaskName);
+    m_gameData.typeBits = pie.type;
+    m_gameData.events = pie.events;
     meshes.reserve(pie.levels.size());
     for (const Pie3Level& level : pie.levels) {
         meshes.emplace_back(level, 0.0001f, -1.0f);
@@ -276,6 +304,8 @@ Pie3Model KXM::toPie3Model() const
     pie.textureName = getTexture(TexDiffuse);
     pie.normalMapName = getTexture(TexNormalMap);
     pie.tcMaskName = getTexture(TexTCMask);
+    pie.type = m_gameData.typeBits;
+    pie.events = m_gameData.events;
     pie.levels.reserve(meshes.size());
     for (const Mesh& mesh : meshes)
         pie.levels.push_back(mesh.toPie3Level());

@@ -21,7 +21,9 @@ bool isConvertible(const Model& pie)
 
 bool loadPieModel(std::istream& in, KXM& model)
 {
-    if (pieVersion(in) >= 3) {
+    const std::streampos start = in.tellg();
+    const int version = pieVersion(in);
+    if (version >= 3) {
         Pie3Model pie;
         if (!pie.read(in) || !isConvertible(pie))
             return false;
@@ -29,7 +31,11 @@ bool loadPieModel(std::istream& in, KXM& model)
         return true;
     }
     // Version 2 and everything else: text that does not start like PIE is left to the
-    // version-2 reader to refuse.
+    // version-2 reader to refuse, from its start, so that its message names what is there.
+    if (version < 0 && start != std::streampos(-1)) {
+        in.clear();
+        in.seekg(start);
+    }
     Pie2Model pie;
     if (!pie.read(in) || !isConvertible(pie))
         return false;

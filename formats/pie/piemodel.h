@@ -1,9 +1,12 @@
 #pragma once
 
+#include "gamedata.h"
 #include "geometry.h"
+#include "text/readfailure.h"
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +15,8 @@
 // a list of points, polygons and connectors. Version 2 has integer positions, texture
 // coordinates in pixels of a 256 x 256 page and polygons of up to 16 corners; version 3 has
 // float positions, coordinates in 0..1 and triangles only. Everything here is a plain value.
+// Beside the geometry a model keeps what the game reads from it: the TYPE bits, the EVENT
+// lines, each level's ANIMOBJECT block and each polygon's texture animation.
 //
 // Reading uses formatted stream extraction, so any white space separates tokens. The readers
 // check neither corner indices against the points nor frame counts: pieLoadProblem
@@ -54,16 +59,14 @@ public:
     PiePolygon& operator=(const PiePolygon&) = default;
     virtual ~PiePolygon() = default;
 
-    // One polygon record. A polygon cut short by the end of the input is accepted with its
-    // unread fields zero; any other failure leaves the polygon cleared.
-    bool read(std::istream& in);
-    // The same reading from any input with std::istream's extraction interface: the stream
-    // itself (the reference), a StreamTokenReader over it (what read() uses) or a token
-    // reader over its text in memory (what the model's read() uses on a seekable stream).
+    // One polygon record, from any input with std::istream's extraction interface: the stream
+    // itself (the reference), a StreamTokenReader over it or a token reader over its text in
+    // memory (what the model's read() uses on a seekable stream). A polygon cut short by the
+    // end of the input is accepted with its unread fields zero; any other failure leaves the
+    // polygon cleared, and failure says what was being read ("3 corner indices") where reading
+    // stopped.
     template <typename Input>
-    bool readFrom(Input& in);
-    // One line, starting at the flags (the caller writes the indent).
-    void write(std::ostream& out) const;
+    bool readFrom(Input& in, TextReadFailure& failure);
     void clear();
 
     std::uint16_t vertexCount = 0;
@@ -119,24 +122,30 @@ public:
     APieLevel& operator=(APieLevel&&) noexcept = default;
     virtual ~APieLevel() = default;
 
-    virtual bool read(std::istream& in);
-    // As PiePolygon::readFrom.
+    // The LEVEL record up to its connectors, as PiePolygon::readFrom reads; the ANIMOBJECT
+    // block after it is the model's to read.
     template <typename Input>
-    bool readFrom(Input& in);
+    bool readFrom(Input& in, TextReadFailure& failure);
+    // The level's lines after "LEVEL n", its ANIMOBJECT block included.
     virtual void write(std::ostream& out) const;
     void clear()
     {
         points.clear();
         polygons.clear();
         connectors.clear();
+        animation.reset();
     }
 
     std::vector<V> points;
     std::vector<P> polygons;
     std::vector<C> connectors;
+    // The ANIMOBJECT block that followed the level in the file.
+    std::optional<AnimationObject> animation;
 };
 
-class Pie2Level : public APieLevel<Vertex<int>, Pie2Polygon, PieConnector<Vertex<int>>> {
+// Version-2 points are whole numbers as a rule, but the game also loads decimal ones, so they
+// are held as floats: a whole number reads to the float it always became in the upgrade.
+class Pie2Level : public APieLevel<Pie3Vertex, Pie2Polygon, PieConnector<Vertex<int>>> {
 };
 
 class Pie3Level : public APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector> {
@@ -146,9 +155,9 @@ class Pie3Level : public APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector> {
 // TYPE carries PieFlagTCMask, and written back as that bit.
 //
 // read() replaces the model. On failure the model is empty, the stream's error state is
-// cleared and the stream stands where the read began. EVENT lines before LEVELS and an
-// ANIMOBJECT block after a level are read and dropped; a read that dropped any writes one
-// line saying so on the standard output stream.
+// cleared, the stream stands where the read began, and one line on the standard error stream
+// says where and why: "Pie3Model::read - line 8: expected three numbers for point 2, found 'x'".
+// EVENT lines stand between the texture lines and LEVELS; they are kept in file order.
 template <typename L>
 class APieModel {
 public:
@@ -161,25 +170,20 @@ public:
 
     virtual unsigned version() const = 0;
     virtual bool read(std::istream& in);
-    // As PiePolygon::readFrom; it reads the blocks with the templates below, not the
-    // virtual block readers, which wrap those.
+    // As PiePolygon::readFrom; the failure's place counts from where the read began.
     template <typename Input>
-    bool readFrom(Input& in);
+    bool readFrom(Input& in, TextReadFailure& failure);
     virtual void write(std::ostream& out) const;
-    // The TYPE to write: textured when there is a texture name, masked when a mask name.
+    // The TYPE to write: every bit read, but textured exactly when there is a texture name
+    // and masked exactly when there is a mask name.
     virtual unsigned getType() const
     {
-        return (textureName.empty() ? 0u : PieFlagTextured) | (tcMaskName.empty() ? 0u : PieFlagTCMask);
+        return (type & ~(PieFlagTextured | PieFlagTCMask)) | (textureName.empty() ? 0u : PieFlagTextured)
+               | (tcMaskName.empty() ? 0u : PieFlagTCMask);
     }
     virtual bool isFlagSet(std::uint32_t mask) const { return (type & mask) != 0; }
     virtual unsigned textureHeight() const = 0;
     virtual unsigned textureWidth() const = 0;
-    virtual bool readHeaderBlock(std::istream& in);
-    // TEXTURE, and for version 3 an optional NORMALMAP after it.
-    virtual bool readTexturesBlock(std::istream& in);
-    virtual bool readTextureDirective(std::istream& in);
-    virtual bool readNormalMapDirective(std::istream& in);
-    virtual bool readLevelsBlock(std::istream& in);
 
     void clear()
     {
@@ -187,9 +191,8 @@ public:
         normalMapName.clear();
         tcMaskName.clear();
         levels.clear();
+        events.clear();
         type = 0;
-        m_skippedEvents = 0;
-        m_skippedAnimations = 0;
     }
 
     std::string textureName;
@@ -197,24 +200,23 @@ public:
     std::string tcMaskName;
     std::vector<L> levels;
     std::uint32_t type = 0;
+    std::vector<GameEvent> events;
 
 private:
     template <typename Input>
-    bool readHeaderFrom(Input& in);
+    bool readHeaderFrom(Input& in, TextReadFailure& failure);
+    // TEXTURE, and for version 3 an optional NORMALMAP after it.
     template <typename Input>
-    bool readTexturesFrom(Input& in);
+    bool readTexturesFrom(Input& in, TextReadFailure& failure);
     template <typename Input>
-    bool readTextureDirectiveFrom(Input& in);
+    bool readTextureDirectiveFrom(Input& in, TextReadFailure& failure);
     template <typename Input>
-    bool readNormalMapFrom(Input& in);
+    bool readNormalMapFrom(Input& in, TextReadFailure& failure);
     template <typename Input>
-    bool readLevelsFrom(Input& in);
-    // Reads an ANIMOBJECT block if one comes next; false only for a malformed one.
+    bool readLevelsFrom(Input& in, TextReadFailure& failure);
+    // Reads an ANIMOBJECT block into level if one comes next; false only for a malformed one.
     template <typename Input>
-    bool skipAnimationBlock(Input& in);
-
-    unsigned m_skippedEvents = 0;
-    unsigned m_skippedAnimations = 0;
+    bool readAnimationBlock(Input& in, L& level, TextReadFailure& failure);
 };
 
 class Pie2Model : public APieModel<Pie2Level> {
@@ -229,7 +231,7 @@ public:
     Pie3Model() = default;
     // The upgrade: polygons become fans of triangles around their first corner (polygons
     // of fewer than 3 corners are dropped), pixel coordinates and frame sizes are divided
-    // by 256, positions become floats.
+    // by 256, connector positions become floats; the game data is carried over.
     explicit Pie3Model(const Pie2Model& source);
 
     unsigned version() const override { return 3; }

@@ -4,6 +4,7 @@
 #include "pie/piemodel.h"
 
 #include "names.h"
+#include "text/readfailure.h"
 #include "text/tokenreader.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@ namespace {
 constexpr std::streamoff kMinPointBytes = 6;     // "0 0 0" and a separator
 constexpr std::streamoff kMinPolygonBytes = 4;   // "0 0" and a separator
 constexpr std::streamoff kMinConnectorBytes = 2; // a cut-short connector needs one number
-constexpr int kAnimationRecordFields = 10;       // frame, position, rotation, scale
 
 // A position to come back to. Taken with the error state cleared, so that it also works
 // right after the end of the input was reached (tellg fails on any flag).
@@ -30,6 +30,32 @@ std::streampos markPosition(Input& in)
     const std::streampos position = in.tellg();
     in.clear(state);
     return position;
+}
+
+// The position as the failure notes take it; -1 where the input cannot tell.
+template <typename Input>
+std::streamoff offsetOf(Input& in)
+{
+    return std::streamoff(markPosition(in));
+}
+
+// Adds polygon number index (from 0) to what its reading noted.
+[[gnu::cold, gnu::noinline]] bool namePolygon(TextReadFailure& failure, std::uint32_t index)
+{
+    const std::string polygon = "polygon " + std::to_string(index + 1);
+    if (failure.reason.empty())
+        failure.expected += " for " + polygon;
+    else
+        failure.reason = polygon + " " + failure.reason;
+    return false;
+}
+
+// Notes what was expected of record number index (from 0) where reading stopped. Kept out of
+// the record loops, which run for every record and fail at most once.
+template <typename Input>
+[[gnu::cold, gnu::noinline]] bool expectRecord(Input& in, TextReadFailure& failure, const char* what, std::uint32_t index)
+{
+    return failure.expect(offsetOf(in), what + std::to_string(index + 1));
 }
 
 template <typename Input>
@@ -75,10 +101,23 @@ void readHex(BasicTokenReader<Buffer>& in, std::uint32_t& value)
 template <typename Input>
 constexpr bool kReadsInPlace = std::is_base_of_v<BasicTokenReader<MemoryBuffer>, Input>;
 
-template <typename Input, typename V>
+// Version-2 points are whole numbers as a rule: they are read as integers first, as they
+// always were, and only the others as decimals.
+template <bool wholeFirst, typename Input, typename V>
 bool readPointInPlace(Input& in, V& point)
 {
     if constexpr (kReadsInPlace<Input>) {
+        if constexpr (wholeFirst) {
+            int x = 0;
+            int y = 0;
+            int z = 0;
+            auto whole = in.fieldsAhead();
+            if (whole >> x >> y >> z) {
+                point = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+                in.take(whole);
+                return true;
+            }
+        }
         auto fields = in.fieldsAhead();
         if (fields >> point.x >> point.y >> point.z) {
             in.take(fields);
@@ -158,83 +197,96 @@ void PiePolygon<UVType, T, N>::clear()
 }
 
 template <typename UVType, typename T, unsigned N>
-bool PiePolygon<UVType, T, N>::read(std::istream& in)
-{
-    StreamTokenReader tokens(in);
-    return readFrom(tokens);
-}
-
-template <typename UVType, typename T, unsigned N>
 template <typename Input>
-bool PiePolygon<UVType, T, N>::readFrom(Input& in)
+bool PiePolygon<UVType, T, N>::readFrom(Input& in, TextReadFailure& failure)
 {
     clear();
     if (readPolygonInPlace(in, *this, N))
         return true;
     // Any other text: what the fields wrote, reading it again writes alike.
     clear();
-    readHex(in, flags);
-    in >> vertexCount;
-    if (in.fail() || vertexCount > N) {
+    auto fail = [this, &in, &failure](std::string expected) {
         clear();
-        return false;
+        return failure.expect(offsetOf(in), std::move(expected));
+    };
+    readHex(in, flags);
+    if (in.fail())
+        return fail("hexadecimal polygon flags");
+    const std::streamoff countAt = offsetOf(in);
+    in >> vertexCount;
+    if (in.fail())
+        return fail("a corner count");
+    if (vertexCount > N) {
+        const unsigned corners = vertexCount;
+        clear();
+        return failure.refuse(countAt, "has " + std::to_string(corners) + " corners, more than " + std::to_string(N));
     }
     for (unsigned i = 0; i < vertexCount; ++i)
         in >> indices[i];
+    if (in.fail() && !in.eof())
+        return fail(std::to_string(vertexCount) + " corner indices");
     if (flags & PieFlagTexAnim)
         in >> frames >> playbackRate >> frameWidth >> frameHeight;
     else
         frames = 1;
+    if (in.fail() && !in.eof())
+        return fail("the four animation numbers (frames, rate, frame width and height)");
     for (unsigned i = 0; i < vertexCount; ++i)
         in >> uvs[i].u >> uvs[i].v;
     // The last polygon of a file may end early; what it lacks stays zero.
     if (!in.fail() || in.eof())
         return true;
-    clear();
-    return false;
-}
-
-template <typename V, typename P, typename C>
-bool APieLevel<V, P, C>::read(std::istream& in)
-{
-    StreamTokenReader tokens(in);
-    return readFrom(tokens);
+    return fail(std::to_string(vertexCount) + " texture coordinates");
 }
 
 template <typename V, typename P, typename C>
 template <typename Input>
-bool APieLevel<V, P, C>::readFrom(Input& in)
+bool APieLevel<V, P, C>::readFrom(Input& in, TextReadFailure& failure)
 {
     clear();
-    auto fail = [this] {
+    auto expect = [this, &in, &failure](std::string expected) {
         clear();
-        return false;
+        return failure.expect(offsetOf(in), std::move(expected));
     };
 
     std::string word;
     std::uint32_t count = 0;
-    in >> word >> count;
-    if (in.fail() || word != "LEVEL")
-        return fail();
+    // "WORD count": the word is named when it is another one, the count when it does not read.
+    auto readCounted = [&](const char* directive) {
+        const std::streamoff before = offsetOf(in);
+        in >> word;
+        if (in.fail() || word != directive) {
+            clear();
+            return failure.expect(before, directive);
+        }
+        in >> count;
+        return !in.fail() || expect(std::string("a number after ") + directive);
+    };
 
-    in >> word >> count;
-    if (in.fail() || word != "POINTS")
-        return fail();
+    if (!readCounted("LEVEL") || !readCounted("POINTS"))
+        return false;
     points.reserve(boundedReserve(in, count, kMinPointBytes));
+    constexpr bool kVersion2 = std::is_same_v<P, Pie2Polygon>;
     for (std::uint32_t i = 0; i < count; ++i) {
         V point{};
-        if (!readPointInPlace(in, point) && !(in >> point.x >> point.y >> point.z))
-            return fail();
+        if (!readPointInPlace<kVersion2>(in, point) && !(in >> point.x >> point.y >> point.z)) {
+            clear();
+            return expectRecord(in, failure, "three numbers for point ", i);
+        }
+        // A version-2 "-0" is the 0 it was as an integer, however it was read.
+        if constexpr (kVersion2)
+            point = {point.x + 0.0f, point.y + 0.0f, point.z + 0.0f};
         points.push_back(point);
     }
 
-    in >> word >> count;
-    if (in.fail() || word != "POLYGONS")
-        return fail();
+    if (!readCounted("POLYGONS"))
+        return false;
     polygons.reserve(boundedReserve(in, count, kMinPolygonBytes));
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (!polygons.emplace_back().readFrom(in))
-            return fail();
+        if (!polygons.emplace_back().readFrom(in, failure)) {
+            clear();
+            return namePolygon(failure, i);
+        }
     }
 
     const std::streampos beforeConnectors = markPosition(in);
@@ -248,11 +300,14 @@ bool APieLevel<V, P, C>::readFrom(Input& in)
         C connector;
         // A connector cut short by the end of the input keeps zeros for what it lacks, but
         // one with nothing left to read means the count promised more than the file holds.
-        if (!(in >> connector.pos.x))
-            return fail();
+        in >> connector.pos.x;
+        // Nothing read at all, or a failure before the end of the input.
+        const bool isNone = in.fail();
         in >> connector.pos.y >> connector.pos.z;
-        if (in.fail() && !in.eof())
-            return fail();
+        if (isNone || (in.fail() && !in.eof())) {
+            clear();
+            return expectRecord(in, failure, "three numbers for connector ", i);
+        }
         connectors.push_back(connector);
     }
     return true;
@@ -261,97 +316,86 @@ bool APieLevel<V, P, C>::readFrom(Input& in)
 template <typename L>
 bool APieModel<L>::read(std::istream& in)
 {
-    return readThroughTokens(in, [this](auto& tokens) { return readFrom(tokens); });
+    const std::streampos start = in.tellg();
+    TextReadFailure failure;
+    if (readThroughTokens(in, [this, &failure](auto& tokens) { return readFrom(tokens, failure); }))
+        return true;
+    std::cerr << "Pie" << version() << "Model::read - " << describeReadFailure(in, start, failure) << '\n';
+    return false;
 }
 
 template <typename L>
 template <typename Input>
-bool APieModel<L>::readFrom(Input& in)
+bool APieModel<L>::readFrom(Input& in, TextReadFailure& failure)
 {
     const std::streampos start = markPosition(in);
     clear();
-    if (readHeaderFrom(in) && readTexturesFrom(in) && readLevelsFrom(in)) {
-        if (m_skippedEvents > 0 || m_skippedAnimations > 0) {
-            std::cout << "Pie" << version() << "Model::read - The file's events and animation are not kept ("
-                      << m_skippedEvents << " EVENT, " << m_skippedAnimations << " ANIMOBJECT)\n";
-        }
+    if (readHeaderFrom(in, failure) && readTexturesFrom(in, failure) && readLevelsFrom(in, failure))
         return true;
-    }
+    // The notes hold the input's positions; the message counts from where the read began.
+    failure.at = failure.at >= 0 && start != std::streampos(-1) ? failure.at - std::streamoff(start) : -1;
     clear();
     rewind(in, start);
     return false;
 }
 
 template <typename L>
-bool APieModel<L>::readHeaderBlock(std::istream& in)
-{
-    StreamTokenReader tokens(in);
-    return readHeaderFrom(tokens);
-}
-
-template <typename L>
 template <typename Input>
-bool APieModel<L>::readHeaderFrom(Input& in)
+bool APieModel<L>::readHeaderFrom(Input& in, TextReadFailure& failure)
 {
     std::string word;
     std::uint32_t ignoredVersion = 0;
-    in >> word >> ignoredVersion;
-    if (in.fail() || word != "PIE")
-        return false;
+    const std::streamoff first = offsetOf(in);
     in >> word;
+    if (in.fail() || word != "PIE")
+        return failure.expect(first, "PIE and a version number");
+    in >> ignoredVersion;
+    if (in.fail())
+        return failure.expect(offsetOf(in), "a version number after PIE");
+    const std::streamoff before = offsetOf(in);
+    in >> word;
+    if (in.fail() || word != "TYPE")
+        return failure.expect(before, "TYPE");
     readHex(in, type);
-    return !in.fail() && word == "TYPE";
-}
-
-template <typename L>
-bool APieModel<L>::readTexturesBlock(std::istream& in)
-{
-    StreamTokenReader tokens(in);
-    return readTexturesFrom(tokens);
+    return !in.fail() || failure.expect(offsetOf(in), "hexadecimal flags after TYPE");
 }
 
 template <typename L>
 template <typename Input>
-bool APieModel<L>::readTexturesFrom(Input& in)
+bool APieModel<L>::readTexturesFrom(Input& in, TextReadFailure& failure)
 {
-    if (!readTextureDirectiveFrom(in))
+    if (!readTextureDirectiveFrom(in, failure))
         return false;
-    return version() < 3 || readNormalMapFrom(in);
-}
-
-template <typename L>
-bool APieModel<L>::readTextureDirective(std::istream& in)
-{
-    StreamTokenReader tokens(in);
-    return readTextureDirectiveFrom(tokens);
+    return version() < 3 || readNormalMapFrom(in, failure);
 }
 
 template <typename L>
 template <typename Input>
-bool APieModel<L>::readTextureDirectiveFrom(Input& in)
+bool APieModel<L>::readTextureDirectiveFrom(Input& in, TextReadFailure& failure)
 {
     std::string word;
     std::uint32_t ignoredPage = 0;
     std::uint32_t ignoredWidth = 0;
     std::uint32_t ignoredHeight = 0;
-    in >> word >> ignoredPage >> textureName >> ignoredWidth >> ignoredHeight;
-    if (in.fail() || word != "TEXTURE" || !isValidName(textureName))
-        return false;
+    const std::streamoff before = offsetOf(in);
+    in >> word;
+    if (in.fail() || word != "TEXTURE")
+        return failure.expect(before, "TEXTURE");
+    in >> ignoredPage >> textureName >> ignoredWidth >> ignoredHeight;
+    if (in.fail())
+        return failure.expect(offsetOf(in), "a page number, a file name, a width and a height after TEXTURE");
+    if (!isValidName(textureName)) {
+        return failure.refuse(before, "the texture name '" + printableName(textureName)
+                                          + "' holds a character outside A-Z, a-z, 0-9, '.', '_', '\\' and '-'");
+    }
     if (isFlagSet(PieFlagTCMask))
         tcMaskName = makeTCMaskName(textureName);
     return true;
 }
 
 template <typename L>
-bool APieModel<L>::readNormalMapDirective(std::istream& in)
-{
-    StreamTokenReader tokens(in);
-    return readNormalMapFrom(tokens);
-}
-
-template <typename L>
 template <typename Input>
-bool APieModel<L>::readNormalMapFrom(Input& in)
+bool APieModel<L>::readNormalMapFrom(Input& in, TextReadFailure& failure)
 {
     const std::streampos start = markPosition(in);
     std::string word;
@@ -359,8 +403,13 @@ bool APieModel<L>::readNormalMapFrom(Input& in)
     in >> word >> ignoredPage >> normalMapName;
     // Running out of input here is a failure, not an absent directive: a file must have
     // more after its TEXTURE line than a LEVELS 0.
-    if (in.fail())
-        return false;
+    if (in.fail()) {
+        normalMapName.clear();
+        const char* expected = word == "NORMALMAP" ? "a page number and a file name after NORMALMAP"
+                               : word == "EVENT"   ? "an event number and a file name after EVENT"
+                                                   : "levels after the TEXTURE line";
+        return failure.expect(offsetOf(in), expected);
+    }
     if (word == "NORMALMAP")
         return true;
     normalMapName.clear();
@@ -369,33 +418,30 @@ bool APieModel<L>::readNormalMapFrom(Input& in)
 }
 
 template <typename L>
-bool APieModel<L>::readLevelsBlock(std::istream& in)
-{
-    StreamTokenReader tokens(in);
-    return readLevelsFrom(tokens);
-}
-
-template <typename L>
 template <typename Input>
-bool APieModel<L>::readLevelsFrom(Input& in)
+bool APieModel<L>::readLevelsFrom(Input& in, TextReadFailure& failure)
 {
     std::string word;
+    std::streamoff before = offsetOf(in);
     in >> word;
     while (!in.fail() && word == "EVENT") {
-        std::uint32_t ignoredType = 0;
-        std::string ignoredFile;
-        if (!(in >> ignoredType >> ignoredFile))
-            return false;
-        ++m_skippedEvents;
+        GameEvent event;
+        in >> event.type >> event.fileName;
+        if (in.fail())
+            return failure.expect(offsetOf(in), "an event number and a file name after EVENT");
+        events.push_back(std::move(event));
+        before = offsetOf(in);
         in >> word;
     }
+    if (in.fail() || word != "LEVELS")
+        return failure.expect(before, version() < 3 ? "EVENT or LEVELS" : "NORMALMAP, EVENT or LEVELS");
     std::uint32_t count = 0;
     in >> count;
-    if (in.fail() || word != "LEVELS")
-        return false;
+    if (in.fail())
+        return failure.expect(offsetOf(in), "a number after LEVELS");
     for (std::uint32_t i = 0; i < count; ++i) {
         L level;
-        if (!level.readFrom(in) || !skipAnimationBlock(in))
+        if (!level.readFrom(in, failure) || !readAnimationBlock(in, level, failure))
             return false;
         levels.push_back(std::move(level));
     }
@@ -404,7 +450,7 @@ bool APieModel<L>::readLevelsFrom(Input& in)
 
 template <typename L>
 template <typename Input>
-bool APieModel<L>::skipAnimationBlock(Input& in)
+bool APieModel<L>::readAnimationBlock(Input& in, L& level, TextReadFailure& failure)
 {
     const std::streampos start = markPosition(in);
     std::string word;
@@ -413,46 +459,27 @@ bool APieModel<L>::skipAnimationBlock(Input& in)
         rewind(in, start);
         return true;
     }
-    std::uint32_t ignoredTime = 0;
-    std::uint32_t ignoredCycles = 0;
-    std::uint32_t frameCount = 0;
-    if (!(in >> ignoredTime >> ignoredCycles >> frameCount))
-        return false;
-    // Nothing is stored, so a huge count costs only the input it finds.
-    float ignored = 0.0f;
-    for (std::uint32_t frame = 0; frame < frameCount; ++frame) {
-        for (int field = 0; field < kAnimationRecordFields; ++field) {
-            if (!(in >> ignored))
-                return false;
+    AnimationObject animation;
+    std::uint32_t keyframeCount = 0;
+    if (!(in >> animation.time >> animation.cycles >> keyframeCount))
+        return failure.expect(offsetOf(in), "a time, a cycle count and a keyframe count after ANIMOBJECT");
+    // Storage grows with what is read, never with the announced count.
+    for (std::uint32_t k = 0; k < keyframeCount; ++k) {
+        AnimationKeyframe keyframe{};
+        for (float& field : keyframe) {
+            if (!(in >> field))
+                return failure.expect(offsetOf(in), "ten numbers for keyframe " + std::to_string(k + 1));
         }
+        animation.keyframes.push_back(keyframe);
     }
-    ++m_skippedAnimations;
+    level.animation = std::move(animation);
     return true;
 }
 
 template void PiePolygon<UV<unsigned short>, unsigned short, 16u>::clear();
-template bool PiePolygon<UV<unsigned short>, unsigned short, 16u>::read(std::istream&);
 template void PiePolygon<Pie3UV, float, 3u>::clear();
-template bool PiePolygon<Pie3UV, float, 3u>::read(std::istream&);
-template bool APieLevel<Vertex<int>, Pie2Polygon, PieConnector<Vertex<int>>>::read(std::istream&);
-template bool APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector>::read(std::istream&);
 
 template bool APieModel<Pie2Level>::read(std::istream&);
-template bool APieModel<Pie2Level>::readHeaderBlock(std::istream&);
-template bool APieModel<Pie2Level>::readTexturesBlock(std::istream&);
-template bool APieModel<Pie2Level>::readTextureDirective(std::istream&);
-template bool APieModel<Pie2Level>::readNormalMapDirective(std::istream&);
-template bool APieModel<Pie2Level>::readLevelsBlock(std::istream&);
 template bool APieModel<Pie3Level>::read(std::istream&);
-template bool APieModel<Pie3Level>::readHeaderBlock(std::istream&);
-template bool APieModel<Pie3Level>::readTexturesBlock(std::istream&);
-template bool APieModel<Pie3Level>::readTextureDirective(std::istream&);
-template bool APieModel<Pie3Level>::readNormalMapDirective(std::istream&);
-template bool APieModel<Pie3Level>::readLevelsBlock(std::istream&);
-
-template bool PiePolygon<UV<unsigned short>, unsigned short, 16u>::readFrom(std::istream&);
-template bool PiePolygon<Pie3UV, float, 3u>::readFrom(std::istream&);
-template bool APieLevel<Vertex<int>, Pie2Polygon, PieConnector<Vertex<int>>>::readFrom(std::istream&);
-template bool APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector>::readFrom(std::istream&);
-template bool APieModel<Pie2Level>::readFrom(std::istream&);
-template bool APieModel<Pie3Level>::readFrom(std::istream&);
+template bool APieModel<Pie2Level>::readFrom(std::istream&, TextReadFailure&);
+template bool APieModel<Pie3Level>::readFrom(std::istream&, TextReadFailure&);

@@ -1,6 +1,7 @@
 #include "pie/piesavecheck.h"
 
 #include "names.h"
+#include "pie/piecheck.h"
 #include "pie/piemodel.h"
 #include "savecheck.h"
 
@@ -18,6 +19,27 @@ std::string textureNameProblem(const KXM& model)
     return {};
 }
 
+// The reader unrolls every frame into a set of the whole mesh, and refuses more than
+// kMaxPieFrames; the animation must also stay with its triangles.
+std::string textureAnimationProblem(const KXM& model)
+{
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const Mesh& mesh = model.getMesh(i);
+        const auto& animations = mesh.gameData().triangleAnimations;
+        if (!animations.empty() && animations.size() != mesh.faceCount()) {
+            return meshLabel(i, mesh) + " has texture animation for " + std::to_string(animations.size())
+                   + " triangles of " + std::to_string(mesh.faceCount());
+        }
+        for (const auto& animation : animations) {
+            if (animation && animation->frames > kMaxPieFrames) {
+                return meshLabel(i, mesh) + " has a triangle of " + std::to_string(animation->frames)
+                       + " animation frames, more than " + std::to_string(kMaxPieFrames);
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::string pieSaveProblem(const KXM& model, Pie3Model& converted)
@@ -26,6 +48,9 @@ std::string pieSaveProblem(const KXM& model, Pie3Model& converted)
     if (!problem.empty())
         return problem;
     problem = textureNameProblem(model);
+    if (!problem.empty())
+        return problem;
+    problem = textureAnimationProblem(model);
     if (!problem.empty())
         return problem;
     // Without a level (or a NORMALMAP line) the reader's look-ahead after TEXTURE runs out.

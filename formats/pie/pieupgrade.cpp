@@ -9,9 +9,7 @@ namespace {
 Pie3Level upgradeLevel(const Pie2Level& source)
 {
     Pie3Level level;
-    level.points.reserve(source.points.size());
-    for (const Vertex<int>& point : source.points)
-        level.points.emplace_back(point);
+    level.points = source.points;
 
     std::size_t triangleCount = 0;
     for (const Pie2Polygon& polygon : source.polygons)
@@ -36,6 +34,7 @@ Pie3Level upgradeLevel(const Pie2Level& source)
 
     for (const PieConnector<Vertex<int>>& connector : source.connectors)
         level.connectors.emplace_back(connector);
+    level.animation = source.animation;
     return level;
 }
 
@@ -46,6 +45,7 @@ Pie3Model::Pie3Model(const Pie2Model& source)
     textureName = source.textureName;
     tcMaskName = source.tcMaskName;
     type = source.type;
+    events = source.events;
     levels.reserve(source.levels.size());
     for (const Pie2Level& level : source.levels)
         levels.push_back(upgradeLevel(level));

@@ -5,6 +5,7 @@
 #include "text/textbuffer.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -12,6 +13,17 @@ template <typename Position>
 void appendPositionLine(TextBuffer& text, const Position& p)
 {
     text << '\t' << p.x << ' ' << p.y << ' ' << p.z << '\n';
+}
+
+// A version-2 point: whole numbers as integers, as the format has them, decimals as floats.
+void appendWholePositionLine(TextBuffer& text, const Pie3Vertex& p)
+{
+    auto isWhole = [](float value) { return value >= -2147483648.0f && value < 2147483648.0f && value == static_cast<float>(static_cast<int>(value)); };
+    if (!isWhole(p.x) || !isWhole(p.y) || !isWhole(p.z)) {
+        appendPositionLine(text, p);
+        return;
+    }
+    text << '\t' << static_cast<int>(p.x) << ' ' << static_cast<int>(p.y) << ' ' << static_cast<int>(p.z) << '\n';
 }
 
 template <typename UVType, typename T, unsigned N>
@@ -35,21 +47,16 @@ void appendPolygon(TextBuffer& text, const PiePolygon<UVType, T, N>& polygon)
 
 } // namespace
 
-template <typename UVType, typename T, unsigned N>
-void PiePolygon<UVType, T, N>::write(std::ostream& out) const
-{
-    TextBuffer text;
-    appendPolygon(text, *this);
-    text.flush(out);
-}
-
 template <typename V, typename P, typename C>
 void APieLevel<V, P, C>::write(std::ostream& out) const
 {
     TextBuffer text;
     text << "POINTS " << points.size() << '\n';
     for (const V& point : points) {
-        appendPositionLine(text, point);
+        if constexpr (std::is_same_v<P, Pie2Polygon>)
+            appendWholePositionLine(text, point);
+        else
+            appendPositionLine(text, point);
         text.flushIfLarge(out);
     }
     text << "POLYGONS " << polygons.size() << '\n';
@@ -62,6 +69,15 @@ void APieLevel<V, P, C>::write(std::ostream& out) const
         text << "CONNECTORS " << connectors.size() << '\n';
         for (const C& connector : connectors)
             appendPositionLine(text, connector.pos);
+    }
+    if (animation) {
+        text << "ANIMOBJECT " << animation->time << ' ' << animation->cycles << ' ' << animation->keyframes.size() << '\n';
+        for (const AnimationKeyframe& keyframe : animation->keyframes) {
+            text << '\t';
+            for (std::size_t i = 0; i < keyframe.size(); ++i)
+                text << (i == 0 ? "" : " ") << keyframe[i];
+            text << '\n';
+        }
     }
     text.flush(out);
 }
@@ -80,6 +96,8 @@ void APieModel<L>::write(std::ostream& out) const
          << textureWidth() << ' ' << textureHeight() << '\n';
     if (!normalMapName.empty())
         text << "NORMALMAP 0 " << normalMapName << '\n';
+    for (const GameEvent& event : events)
+        text << "EVENT " << event.type << ' ' << event.fileName << '\n';
     text << "LEVELS " << levels.size() << '\n';
     for (std::size_t i = 0; i < levels.size(); ++i) {
         text << "LEVEL " << i + 1 << '\n';
@@ -89,9 +107,7 @@ void APieModel<L>::write(std::ostream& out) const
     text.flush(out);
 }
 
-template void PiePolygon<UV<unsigned short>, unsigned short, 16u>::write(std::ostream&) const;
-template void PiePolygon<Pie3UV, float, 3u>::write(std::ostream&) const;
-template void APieLevel<Vertex<int>, Pie2Polygon, PieConnector<Vertex<int>>>::write(std::ostream&) const;
+template void APieLevel<Pie3Vertex, Pie2Polygon, PieConnector<Vertex<int>>>::write(std::ostream&) const;
 template void APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector>::write(std::ostream&) const;
 template void APieModel<Pie2Level>::write(std::ostream&) const;
 template void APieModel<Pie3Level>::write(std::ostream&) const;

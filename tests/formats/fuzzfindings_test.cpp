@@ -25,3 +25,40 @@ TEST(FuzzFindings, EveryFoundInputIsRefusedOrSavesSoundly)
     }
     EXPECT_GT(inputs, 0);
 }
+
+TEST(FuzzFindings, EveryPieFixtureKeepsWhatOnlyPieHoldsThroughTheRound)
+{
+    int fixtures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ORVA_TEST_DATA_DIR) / "pie")) {
+        if (entry.path().extension() != ".pie")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_EQ(roundtrip::loadAndSaveFault(ModelFileType::Pie, readFile(entry.path().string())), "");
+        ++fixtures;
+    }
+    EXPECT_GT(fixtures, 10);
+
+    // The round's check sees each kind of loss.
+    KXM model;
+    ASSERT_TRUE(roundtrip::loadBytes(ModelFileType::Pie, readFile(std::string(ORVA_TEST_DATA_DIR) + "/pie/animated_v3.pie"),
+                                     model));
+    ASSERT_EQ(roundtrip::pieGameDataFault(model, model), "");
+    struct Loss {
+        const char* name;
+        void (*apply)(KXM&);
+        const char* fault;
+    };
+    const Loss losses[] = {
+        {"TYPE bit", [](KXM& m) { m.gameData().typeBits ^= 0x2; }, "the TYPE bits changed"},
+        {"event", [](KXM& m) { m.gameData().events.pop_back(); }, "the events changed"},
+        {"animation", [](KXM& m) { m.getMesh(0).gameData().triangleAnimations[0]->playbackRate = 0; },
+         "mesh 1: the texture animation changed"},
+        {"keyframes", [](KXM& m) { m.getMesh(0).gameData().animation.reset(); }, "mesh 1: the keyframes changed"},
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        KXM lost = model;
+        loss.apply(lost);
+        EXPECT_EQ(roundtrip::pieGameDataFault(model, lost), loss.fault);
+    }
+}

@@ -140,8 +140,15 @@ TEST(SaveModelFile, PreflightRefusesWhatCouldNotBeReadBack)
     broken.setTexture(TexDiffuse, "page\n7.png");
     KXM infinite;
     infinite.addMesh(makeMesh("m", { { 1e30f * 1e30f, 0, 0 } }, {}));
+    // KXM and PIE write connectors, and read no number that is not finite.
+    KXM farConnector = smallModel();
+    Mesh withConnector = farConnector.getMesh(0);
+    withConnector.addConnector({0, -1e30f * 1e30f, 0});
+    farConnector.removeMesh(0);
+    farConnector.addMesh(withConnector);
     const Case cases[] = {
         { "white space in the texture name", spaced, "the diffuse texture name \"page 7.png\" holds white space" },
+        { "connector that is not finite", farConnector, "mesh 2 [body] has a connector that is not a finite number" },
         { "line break in the texture name", broken, "the diffuse texture name \"page\\x0a7.png\" holds white space" },
         { "non-finite coordinate", infinite, "mesh 1 [m] has a position that is not a finite number" },
     };

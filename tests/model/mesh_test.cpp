@@ -148,3 +148,20 @@ TEST(MeshAfterLoad, RejectsIndicesPastTheVerticesAndShortTextureSets)
     EXPECT_FALSE(shortSet.prepareAfterLoad(reason));
     EXPECT_EQ(reason, "texture-coordinate set 1 has 1 entries for 3 vertices");
 }
+
+TEST(MeshAfterLoad, RejectsTextureAnimationThatIsNotParallelToTheTriangles)
+{
+    Mesh mesh = makeMesh("m", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 2, 1}});
+    std::string reason;
+    // None at all, or one entry per triangle, animated or not.
+    ASSERT_TRUE(mesh.prepareAfterLoad(reason)) << reason;
+    mesh.gameData().triangleAnimations = {TextureAnimation{4, 10, 0.25f, 0.5f}, std::nullopt};
+    ASSERT_TRUE(mesh.prepareAfterLoad(reason)) << reason;
+
+    mesh.gameData().triangleAnimations.pop_back();
+    EXPECT_FALSE(mesh.prepareAfterLoad(reason));
+    EXPECT_EQ(reason, "has texture animation for 1 triangles of 2");
+    mesh.gameData().triangleAnimations.resize(3);
+    EXPECT_FALSE(mesh.prepareAfterLoad(reason));
+    EXPECT_EQ(reason, "has texture animation for 3 triangles of 2");
+}

@@ -407,8 +407,11 @@ TEST(QkxmTest, ExportsDuringAPreviewWriteTheScaledCopyOnce)
             EXPECT_EQ(format.ofModel(model), format.ofPlain(expected));
         }
     }
+    // The expected files have the same names in a folder of their own: an OBJ file names its
+    // material file.
+    TempDir expectedDir;
     for (const char* suffix : {"kxm", "obj", "pie", "3ds"}) {
-        const QString expectedPath = QString::fromStdString(dir.file(std::string("expected.") + suffix));
+        const QString expectedPath = QString::fromStdString(expectedDir.file(std::string("model.") + suffix));
         const SaveResult saved = saveModelFile(expectedPath, expected);
         ASSERT_TRUE(saved.ok) << suffix << ": " << saved.error.toStdString();
         for (int round = 1; round <= 2; ++round) {

@@ -49,6 +49,11 @@ inline std::string describeDifference(const KXM& expected, const KXM& actual)
         return "mesh count " + std::to_string(expected.meshCount()) + " vs " + std::to_string(actual.meshCount());
     if (expected.getTextures() != actual.getTextures())
         return "texture entries differ";
+    if (expected.gameData().typeBits != actual.gameData().typeBits)
+        return "TYPE bits " + std::to_string(expected.gameData().typeBits) + " vs "
+               + std::to_string(actual.gameData().typeBits);
+    if (!(expected.gameData().events == actual.gameData().events))
+        return "events differ";
     for (int i = 0; i < expected.meshCount(); ++i) {
         const Mesh& a = expected.getMesh(i);
         const Mesh& b = actual.getMesh(i);
@@ -65,6 +70,10 @@ inline std::string describeDifference(const KXM& expected, const KXM& actual)
             return where + "triangles";
         if (!(a.getConnectors() == b.getConnectors()))
             return where + "connectors";
+        if (!(a.gameData().triangleAnimations == b.gameData().triangleAnimations))
+            return where + "texture animation";
+        if (!(a.gameData().animation == b.gameData().animation))
+            return where + "ANIMOBJECT block";
     }
     return {};
 }

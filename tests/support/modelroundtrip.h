@@ -3,14 +3,18 @@
 // Arbitrary bytes through a format's load path as loadModelFile runs it (the reader, then the
 // load checks); a model that loads must save in every format, or be refused by that format's
 // preflight with one line, and what is saved must load again with the same meshes. Shared by
-// the fuzzers and the tests of the inputs they found.
+// the fuzzers and the tests of the inputs they found. A PIE save must also keep what only PIE
+// holds.
 
 #include "kxm.h"
 #include "loadcheck.h"
 #include "modelbytes.h"
 #include "streamcapture.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +41,53 @@ inline std::vector<std::size_t> keptMeshes(const KXM& model, ModelFileType type)
     return triangles;
 }
 
+// A float as it reads back after a save: the writers keep 6 significant digits.
+inline float asWritten(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return std::strtof(text, nullptr);
+}
+
+inline TextureAnimation asWritten(const TextureAnimation& animation)
+{
+    return {animation.frames, animation.playbackRate, asWritten(animation.frameWidth), asWritten(animation.frameHeight)};
+}
+
+inline AnimationObject asWritten(const AnimationObject& animation)
+{
+    AnimationObject written{asWritten(animation.time), asWritten(animation.cycles), animation.keyframes};
+    for (AnimationKeyframe& keyframe : written.keyframes) {
+        for (float& field : keyframe)
+            field = asWritten(field);
+    }
+    return written;
+}
+
+// "" when what only PIE holds came back from a PIE save: the TYPE bits (but the textured and
+// mask bits, which follow the texture names), the events, and each mesh's texture animation
+// and keyframes, to the digits written.
+inline std::string pieGameDataFault(const KXM& model, const KXM& again)
+{
+    const std::uint32_t named = 0x200u | 0x10000u;
+    if ((model.gameData().typeBits & ~named) != (again.gameData().typeBits & ~named))
+        return "the TYPE bits changed";
+    if (!(model.gameData().events == again.gameData().events))
+        return "the events changed";
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const MeshGameData& before = model.getMesh(i).gameData();
+        const MeshGameData& after = again.getMesh(i).gameData();
+        std::vector<std::optional<TextureAnimation>> written;
+        for (const auto& animation : before.triangleAnimations)
+            written.push_back(animation ? std::optional<TextureAnimation>(asWritten(*animation)) : std::nullopt);
+        if (!(written == after.triangleAnimations))
+            return "mesh " + std::to_string(i + 1) + ": the texture animation changed";
+        if (!(before.animation ? after.animation && asWritten(*before.animation) == *after.animation : !after.animation))
+            return "mesh " + std::to_string(i + 1) + ": the keyframes changed";
+    }
+    return {};
+}
+
 // "" when the model saves as type and loads back, or is refused with a one-line reason.
 inline std::string saveFault(const KXM& model, ModelFileType type)
 {
@@ -53,6 +104,11 @@ inline std::string saveFault(const KXM& model, ModelFileType type)
         return format + "the saved file does not load again";
     if (keptMeshes(again, type) != keptMeshes(model, type))
         return format + "the saved file loads other meshes or triangles";
+    if (type == ModelFileType::Pie) {
+        const std::string fault = pieGameDataFault(model, again);
+        if (!fault.empty())
+            return format + fault;
+    }
     return {};
 }
 

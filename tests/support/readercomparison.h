@@ -95,6 +95,8 @@ std::string describePie(const Model& pie)
     std::ostringstream text;
     text << std::hexfloat << pie.textureName << ' ' << pie.normalMapName << ' ' << pie.tcMaskName << ' ' << pie.type
          << '\n';
+    for (const GameEvent& event : pie.events)
+        text << "event " << event.type << ' ' << event.fileName << '\n';
     for (const auto& level : pie.levels) {
         text << "level\n";
         for (const auto& point : level.points)
@@ -108,17 +110,30 @@ std::string describePie(const Model& pie)
         }
         for (const auto& connector : level.connectors)
             text << "c " << connector.pos.x << ' ' << connector.pos.y << ' ' << connector.pos.z << '\n';
+        if (level.animation) {
+            text << "animation " << level.animation->time << ' ' << level.animation->cycles << '\n';
+            for (const AnimationKeyframe& keyframe : level.animation->keyframes) {
+                for (const float field : keyframe)
+                    text << ' ' << field;
+                text << '\n';
+            }
+        }
     }
     return text.str();
 }
 
-// One PIE reader version: read() through the token reader against readFrom on the stream.
+// One PIE reader version: read() through the token reader against readFrom on the stream,
+// the failure's line and found word included.
 template <typename Model>
 std::string pieDifference(const std::string& bytes)
 {
     const Outcome reference = run(bytes, [](std::istream& in, std::string& model) {
         Model pie;
-        const bool ok = pie.readFrom(in);
+        const std::streampos start = in.tellg();
+        TextReadFailure failure;
+        const bool ok = pie.readFrom(in, failure);
+        if (!ok)
+            std::cerr << "Pie" << pie.version() << "Model::read - " << describeReadFailure(in, start, failure) << '\n';
         model = describePie(pie);
         return ok;
     });

@@ -27,15 +27,23 @@ TEST(OrvaConvertObj, ConvertsFromObjAndBack)
     EXPECT_EQ(toKxm.exitCode, 0) << toKxm.output;
     const CommandResult toObj = runConvert({kxm, obj});
     EXPECT_EQ(toObj.exitCode, 0) << toObj.output;
-    EXPECT_EQ(toKxm.output + toObj.output, "");
+    // The file names a material file that is not there: one warning, and no texture name.
+    EXPECT_EQ(toKxm.output,
+              "orva-convert: " + source + ": Warning! The material file crate.mtl is not read: there is no such file\n");
+    EXPECT_EQ(toObj.output, "");
 
     const KXM original = loadOrEmpty(source);
     ASSERT_EQ(original.meshCount(), 2);
     KXM viaKxm = loadOrEmpty(kxm);
-    // The KXM file names a placeholder texture where the model has none.
+    // The KXM file names a placeholder texture where the model has none, and the OBJ file's
+    // material file keeps it.
+    EXPECT_EQ(viaKxm.getTexture(TexDiffuse), "emptytex.png");
     viaKxm.clearTextures();
     EXPECT_EQ(describeDifference(original, viaKxm), "");
-    EXPECT_EQ(describeDifference(original, loadOrEmpty(obj)), "");
+    KXM viaObj = loadOrEmpty(obj);
+    EXPECT_EQ(viaObj.getTexture(TexDiffuse), "emptytex.png");
+    viaObj.clearTextures();
+    EXPECT_EQ(describeDifference(original, viaObj), "");
 }
 
 // The reader's message and warnings reach the user as one line naming the file.
@@ -61,4 +69,33 @@ TEST(OrvaConvertObj, ReportsReaderMessagesOnOneLine)
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_EQ(result.output, "orva-convert: " + input + ": " + c.message + "\n");
     }
+}
+
+TEST(OrvaConvertObj, TheTextureNamesSurviveAnObjFileAndItsMaterialFile)
+{
+    const std::string source = std::string(ORVA_TEST_DATA_DIR) + "/pie/events_v3.pie";
+    TempDir dir;
+    const CommandResult toObj = runConvert({source, dir.file("unit.obj")});
+    ASSERT_EQ(toObj.exitCode, 0) << toObj.output;
+    const std::string warning = "orva-convert: " + dir.file("unit.obj") + ": warning: ";
+    EXPECT_EQ(toObj.output, warning + "the 1 connector is not kept by OBJ\n" + warning
+                                + "the 1 EVENT line is not kept by OBJ\n" + warning
+                                + "the 2 ANIMOBJECT blocks (with 2 keyframes) are not kept by OBJ\n");
+    EXPECT_EQ(readFile(dir.file("unit.mtl")),
+              "# Material file written by ORVA\n\nnewmtl orva\nmap_Kd page-1.png\nmap_Bump page-1_nm.png\nnorm page-1_nm.png\n");
+    const CommandResult toPie = runConvert({dir.file("unit.obj"), dir.file("unit.pie")});
+    ASSERT_EQ(toPie.exitCode, 0) << toPie.output;
+    EXPECT_EQ(toPie.output, "");
+    const std::string head = "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\nNORMALMAP 0 page-1_nm.png\nLEVELS 2\nLEVEL 1\n";
+    EXPECT_EQ(readFile(dir.file("unit.pie")).substr(0, head.size()), head);
+
+    // A material file of someone else's beside the output stays, and the warning says so.
+    const std::string theirs = dir.write("other.mtl", "newmtl hand_made\nmap_Kd mine.png\n");
+    const CommandResult kept = runConvert({source, dir.file("other.obj")});
+    EXPECT_EQ(kept.exitCode, 0);
+    EXPECT_NE(kept.output.find(": warning: the material file other.mtl exists and was not written by ORVA, so the OBJ "
+                               "file names no material file and its texture names are not kept\n"),
+              std::string::npos)
+        << kept.output;
+    EXPECT_EQ(readFile(theirs), "newmtl hand_made\nmap_Kd mine.png\n");
 }

@@ -17,26 +17,33 @@ TEST(OrvaConvertPie, ConvertsToAndFromPie)
     TempDir dir;
     const CommandResult toKxm = runConvert({fixture("desert.pie"), dir.file("desert.kxm")});
     ASSERT_EQ(toKxm.exitCode, 0) << toKxm.output;
-    EXPECT_EQ(toKxm.output, "");
+    EXPECT_EQ(toKxm.output, "orva-convert: " + dir.file("desert.kxm")
+                                + ": warning: the team-colour mask page-7_tcmask.png is not kept by KXM\n");
     const std::string kxm = readFile(dir.file("desert.kxm"));
     EXPECT_EQ(kxm.substr(0, 35), "KXM\t2\nTEXTURE page-7-desert.png\nMES");
 
-    // KXM keeps neither the mask name nor the connectors, so the PIE written back has
-    // neither; everything else is the file we started from.
+    // KXM keeps no mask name, so the PIE written back has no mask bit; everything else,
+    // the connector too, is the file we started from.
     const CommandResult toPie = runConvert({dir.file("desert.kxm"), dir.file("back.pie")});
     ASSERT_EQ(toPie.exitCode, 0) << toPie.output;
     EXPECT_EQ(readFile(dir.file("back.pie")), "PIE 3\nTYPE 200\nTEXTURE 0 page-7-desert.png 0 0\nLEVELS 1\nLEVEL 1\n"
                                               "POINTS 3\n\t0 0 0\n\t10 0 0\n\t0 10 0\nPOLYGONS 1\n"
-                                              "\t200 3 0 1 2 0 0 1 0 0 1\n");
+                                              "\t200 3 0 1 2 0 0 1 0 0 1\nCONNECTORS 1\n\t0 5 0\n");
 }
 
-TEST(OrvaConvertPie, ReportsSkippedAnimationAndRefusedFiles)
+TEST(OrvaConvertPie, WarnsOfWhatTheOutputCannotHoldAndReportsRefusedFiles)
 {
     TempDir dir;
     const CommandResult events = runConvert({"--to", "kxm", fixture("events_v3.pie"), "-o", dir.path().string()});
     EXPECT_EQ(events.exitCode, 0) << events.output;
-    EXPECT_EQ(events.output, "orva-convert: " + fixture("events_v3.pie")
-                                 + ": The file's events and animation are not kept (1 EVENT, 2 ANIMOBJECT)\n");
+    const std::string output = "orva-convert: " + dir.file("events_v3.kxm") + ": warning: ";
+    EXPECT_EQ(events.output, output + "the normal map page-1_nm.png is not kept by KXM\n" + output
+                                 + "the 1 EVENT line is not kept by KXM\n" + output
+                                 + "the 2 ANIMOBJECT blocks (with 2 keyframes) are not kept by KXM\n");
+    // Back to PIE: nothing to warn of.
+    const CommandResult back = runConvert({fixture("events_v3.pie"), dir.file("back.pie")});
+    EXPECT_EQ(back.exitCode, 0);
+    EXPECT_EQ(back.output, "");
 
     const std::string bad = dir.write("bad.pie", "PIE 3\nTYPE 200\nTEXTURE 0 a.png 0 0\nLEVELS 1\nLEVEL 1\nPOINTS 1\n"
                                                  "\t0 0 0\nPOLYGONS 1\n\t200 3 0 0 5 0 0 0 0 0 0\n");
@@ -44,4 +51,11 @@ TEST(OrvaConvertPie, ReportsSkippedAnimationAndRefusedFiles)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.output, "orva-convert: " + bad
                                   + ": level 1 polygon 1 uses point index 5 of a level with 1 points\n");
+
+    // A file that does not read says where, in place of "the file could not be read".
+    const std::string broken = dir.write("broken.pie", "PIE 3\nTYPE 200\nTEXTURE 0 a.png 0 0\nLEVELS 1\nLEVEL 1\n"
+                                                       "POINTS 2\n\t0 0 0\n\t1 x 0\nPOLYGONS 0\n");
+    const CommandResult unreadable = runConvert({broken, dir.file("broken.kxm")});
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_EQ(unreadable.output, "orva-convert: " + broken + ": line 8: expected three numbers for point 2, found 'x'\n");
 }

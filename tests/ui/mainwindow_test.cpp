@@ -1012,8 +1012,10 @@ void MainWindowTest::saveShortcuts()
     QCOMPARE(title(), shownTitle);
     QVERIFY(!m_window->isModelModified());
     QVERIFY(action("actionSave")->isEnabled());
-    // The file holds the model as it was when saved, in the file's format.
-    const std::string reference = out.file("reference." + QFileInfo(path).suffix().toStdString());
+    // The file holds the model as it was when saved, in the file's format. The reference has the
+    // same name, since an OBJ file names its material file after itself.
+    const TempDir referenceDir;
+    const std::string reference = referenceDir.file(QFileInfo(path).fileName().toStdString());
     QVERIFY(saveModelFile(QString::fromStdString(reference), expected).ok);
     QVERIFY(readFile(path.toStdString()) == readFile(reference));
 }

@@ -3,22 +3,27 @@
 #include "heaptuning.h"
 #include "modelfiles.h"
 #include "reporting.h"
+#include "unkeptdata.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
-bool convertFile(const QString& input, const QString& output)
+bool convertFile(const QString& input, const QString& output, const QStringList& runInputs)
 {
     KXM model;
     if (!loadForCommand(input, model))
         return false;
     releaseFreedMemory();
-    const SaveResult saved = saveModelFile(output, model);
+    const SaveResult saved = saveModelFile(output, model, runInputs + QStringList{QFileInfo(input).absoluteFilePath()});
     if (!saved.ok) {
         reportFailure(output, saved.error);
         return false;
     }
+    for (const std::string& unkept : unkeptData(model, modelFileType(output)))
+        reportWarning(output, QString::fromStdString(unkept));
+    for (const QString& warning : saved.warnings)
+        reportWarning(output, warning);
     return true;
 }
 
@@ -46,7 +51,7 @@ bool convertFiles(const QStringList& inputs, const QString& format, const QStrin
             allSucceeded = false;
             continue;
         }
-        if (convertFile(input, output))
+        if (convertFile(input, output, inputPaths.values()))
             written.insert(output);
         else
             allSucceeded = false;

@@ -6,8 +6,11 @@
 // The converter's jobs. Each returns true when every file succeeded and reports each failure
 // as one line "orva-convert: FILE: reason" on the standard error stream.
 
-// Reads input and writes it to output, each in the format of its own suffix.
-bool convertFile(const QString& input, const QString& output);
+// Reads input and writes it to output, each in the format of its own suffix. What the output
+// format cannot hold of the model, and what the save could not do (a material file not ORVA's
+// to replace, or one of runInputs or input itself), is reported as warnings:
+// "orva-convert: OUT: warning: the 12 connectors are not kept by OBJ".
+bool convertFile(const QString& input, const QString& output, const QStringList& runInputs = QStringList());
 
 // Converts every input to format (a suffix such as "obj"), writing BASENAME.format beside the
 // input or into outputDir when it is not empty. An output that would replace an input, or the

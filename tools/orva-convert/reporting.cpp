@@ -23,6 +23,12 @@ void reportFailure(const QString& fileName, const QString& reason)
               << reason.toLocal8Bit().constData() << '\n';
 }
 
+void reportWarning(const QString& fileName, const QString& text)
+{
+    std::cerr << "orva-convert: " << fileName.toLocal8Bit().constData() << ": warning: "
+              << text.toLocal8Bit().constData() << '\n';
+}
+
 bool loadForCommand(const QString& fileName, KXM& model)
 {
     if (!QFileInfo::exists(fileName)) {

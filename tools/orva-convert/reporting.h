@@ -10,3 +10,6 @@ bool loadForCommand(const QString& fileName, KXM& model);
 
 // Prints "orva-convert: FILE: reason" on the standard error stream.
 void reportFailure(const QString& fileName, const QString& reason);
+
+// Prints "orva-convert: FILE: warning: text" on the standard error stream.
+void reportWarning(const QString& fileName, const QString& text);

@@ -175,7 +175,7 @@ TEST(GltfExport, TheSaveCheckNamesWhatGltfCannotHold)
         {"short texture-coordinate set", [](KXM& m) { m.getMesh(1).addTextureArray({{0, 0}}); },
          "mesh 2 [turret] has a texture-coordinate set that does not match its vertices"},
         {"connector at infinity", [](KXM& m) { m.getMesh(0).addConnector({INFINITY, 0, 0}); },
-         "mesh 1 [body] has a connector that is not at a finite position"},
+         "mesh 1 [body] has a connector that is not a finite number"},
         {"keyframe not a number", [](KXM& m) { m.getMesh(0).gameData().animation->keyframes[0][3] = NAN; },
          "mesh 1 [body] has animation numbers that are not finite"},
         {"event name not UTF-8", [](KXM& m) { m.gameData().events[0].fileName = "fire\xff.ani"; },

@@ -94,12 +94,15 @@ TEST(KxmFormat, FailuresStopTheReadWithTheirMessageAndLeaveNoMeshes)
         {"bad VERTICES", edited("VERTICES 3", "VERTS 3"), "Mesh::read - Expected VERTICES directive found VERTS"},
         {"bad FACES", edited("FACES 1", "FACES x"), "Mesh::read - Expected FACES directive found FACES"},
         {"bad VERTEXARRAY", edited("VERTEXARRAY", "VERTEXES"), "Mesh::read - Expected VERTEXARRAY directive found VERTEXES"},
-        {"vertex not a number", edited("\t1 0 0\n", "\t1 zero 0\n"), ""},
+        {"vertex not a number", edited("\t1 0 0\n", "\t1 zero 0\n"),
+         "Mesh::read - Error reading vertex 2 of 3: expected three numbers"},
         {"bad TEXTUREARRAYS", edited("TEXTUREARRAYS 1", "TEXTURES 1"),
          "Mesh::read - Expected TEXTUREARRAYS directive found TEXTURES"},
         {"bad TEXTUREARRAY", edited("TEXTUREARRAY 0", "TEXARRAY 0"),
          "Mesh::read - Expected TEXTUREARRAY directive found TEXARRAY"},
         {"uv not a number", edited("\t1 0\n", "\t1 v\n"), "Mesh::read - Error reading uv coords."},
+        {"vertices cut short", edited("\t0 1 0\nTEXTUREARRAYS", "\t0 1\nTEXTUREARRAYS"),
+         "Mesh::read - Error reading vertex 3 of 3: expected three numbers"},
         {"bad INDEXARRAY", edited("INDEXARRAY", "INDICES"), "Mesh::read - Expected INDEXARRAY directive found INDICES"},
         {"index above 16 bits", edited("\t0 1 2\n", "\t0 1 65536\n"), "Mesh::read - Error reading indices"},
         {"bad FRAMES", edited("FRAMES 0", "FRAME 0"), "Mesh::read - Expected FRAMES directive found FRAME"},
@@ -125,7 +128,7 @@ TEST(KxmFormat, MissingTextureNameLeavesAnEmptyDiffuseEntry)
     KXM model;
     const ReadOutcome outcome = readKxmText(model, "KXM 2 TEXTURE");
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.errors, "KXM::read - Missing texture name after TEXTURE");
     EXPECT_EQ(model.getTextures().count(TexDiffuse), 1u);
     EXPECT_EQ(model.getTexture(TexDiffuse), "");
 }
@@ -169,7 +172,6 @@ TEST(KxmFormat, AcceptsTheLenientForms)
         {"mesh count -3", edited("MESHES 1", "MESHES -3"), 0},
         {"texture set index ignored", edited("TEXTUREARRAY 0", "TEXTUREARRAY 7"), 1},
         {"frames skipped", edited("FRAMES 0", "FRAMES 2 1 2 3 4 5 6 7 8 1 2 3 4 5 6 7 8"), 1},
-        {"connectors skipped", edited("CONNECTORS 0", "CONNECTORS 1 c 1 2 3 4 5 6"), 1},
         {"u of 1", edited("\t1 0\n", "\t1.0 0\n"), 1},
         {"negative u", edited("\t1 0\n", "\t-0.5 0\n"), 1},
         {"uv above 1 (tiling)", edited("\t1 0\n", "\t1.05 1.17\n"), 1},
@@ -182,28 +184,41 @@ TEST(KxmFormat, AcceptsTheLenientForms)
         EXPECT_TRUE(outcome.ok) << outcome.errors;
         EXPECT_EQ(outcome.errors, "");
         EXPECT_EQ(model.meshCount(), c.meshes);
-        if (c.meshes == 1) {
-            EXPECT_EQ(model.getMesh(0).connectorCount(), 0u);
-        }
     }
 }
 
-TEST(KxmFormat, WritesDefaultsForEmptyNamesAndDropsConnectors)
+TEST(KxmFormat, ReadsConnectorsAsAWordAndSixNumbers)
+{
+    KXM model;
+    const ReadOutcome outcome =
+        readKxmText(model, edited("CONNECTORS 0", "CONNECTORS 2\nmuzzle 0 1 0 0 0 1\n\tconnector -2.5 3 1e-07 0 0 0"));
+    ASSERT_TRUE(outcome.ok) << outcome.errors;
+    EXPECT_EQ(model.getMesh(0).getConnectors(), (std::vector<KXMConnector>{{0, 1, 0}, {-2.5f, 3, 1e-7f}}));
+
+    // Files written before connectors were: nothing to read.
+    KXM old;
+    ASSERT_TRUE(readKxmText(old, kOneTriangle).ok);
+    EXPECT_EQ(old.getMesh(0).connectorCount(), 0u);
+}
+
+TEST(KxmFormat, WritesDefaultsForEmptyNamesAndKeepsConnectors)
 {
     KXM model;
     Mesh mesh = makeTriangle("");
     mesh.addConnector({1, 2, 3});
+    mesh.addConnector({-0.5f, 0, 1234567.0f});
     model.addMesh(mesh);
     const std::string text = writeKxm(model);
     EXPECT_NE(text.find("TEXTURE emptytex.png\n"), std::string::npos);
     EXPECT_NE(text.find("MESH _noname_\n"), std::string::npos);
-    EXPECT_NE(text.find("CONNECTORS 0\n"), std::string::npos);
+    EXPECT_NE(text.find("CONNECTORS 2\n\tconnector 1 2 3 0 0 0\n\tconnector -0.5 0 1.23457e+06 0 0 0\n"),
+              std::string::npos);
 
     KXM reread;
     ASSERT_TRUE(readKxmText(reread, text).ok);
     EXPECT_EQ(reread.getTexture(TexDiffuse), "emptytex.png");
     EXPECT_EQ(reread.getMesh(0).getName(), "_noname_");
-    EXPECT_EQ(reread.getMesh(0).connectorCount(), 0u);
+    EXPECT_EQ(reread.getMesh(0).getConnectors(), (std::vector<KXMConnector>{{1, 2, 3}, {-0.5f, 0, 1234570.0f}}));
 }
 
 TEST(KxmFormat, WritesSixSignificantDigits)

@@ -191,9 +191,12 @@ TEST(ObjImport, BadRecordsFailWithoutMeshes)
     };
     const std::string prefix = "KXM::importFromOBJ - Line 4: the corner ";
     const Case cases[] = {
-        {"position with two numbers", "v 1 2\n", ""},
-        {"texture coordinate with one number", "vt 0.5\n", ""},
-        {"finished object before a bad position", kThreePositions + "o a\nf 1 2 3\no b\nv 1 2\n", ""},
+        {"position with two numbers", "v 1 2\n", "KXM::importFromOBJ - Line 1: expected three numbers in 'v 1 2'"},
+        {"position with two numbers, CRLF", "v 1 2 \r\n", "KXM::importFromOBJ - Line 1: expected three numbers in 'v 1 2'"},
+        {"texture coordinate with one number", "vt 0.5\n",
+         "KXM::importFromOBJ - Line 1: expected two numbers in 'vt 0.5'"},
+        {"finished object before a bad position", kThreePositions + "o a\nf 1 2 3\no b\nv 1 x 2\n",
+         "KXM::importFromOBJ - Line 7: expected three numbers in 'v 1 x 2'"},
         {"position index 0", kThreePositions + "f 0 1 2\n", prefix + "0 refers to none of the 3 positions read so far"},
         {"position past the list", kThreePositions + "f 1//1 2 4\n", prefix + "4 refers to none of the 3 positions read so far"},
         {"position defined later", "v 0 0 0\nv 1 0 0\nf 1 2 3\nv 0 1 0\n",

@@ -137,17 +137,20 @@ TEST(PieFiles, RoundTripKeepsTheModelAndWritesIdenticalBytes)
     EXPECT_EQ(saveText(dir, "second.pie", second), written);
 }
 
-TEST(PieFiles, SavesVersion3WithEventsDroppedAndSaysSoOnLoad)
+TEST(PieFiles, SavesVersion3WithTheEventsAndAnimationItRead)
 {
     TempDir dir;
     KXM model;
     const LoadOutcome outcome = load(pieFixturePath("events_v2.pie"), model);
     ASSERT_TRUE(outcome.ok);
-    EXPECT_EQ(outcome.messages, "Pie2Model::read - The file's events and animation are not kept (2 EVENT, 1 ANIMOBJECT)\n");
+    EXPECT_EQ(outcome.messages, "");
     const std::string written = saveText(dir, "model.old.obj", model);
     EXPECT_EQ(written.substr(0, 6), "PIE 3\n");
-    EXPECT_EQ(written.find("EVENT"), std::string::npos);
-    EXPECT_EQ(written.find("ANIMOBJECT"), std::string::npos);
+    EXPECT_NE(written.find("TEXTURE 0 page-1.png 0 0\nEVENT 1 runanim.pie\nEVENT 2 dieanim.pie\nLEVELS 1\n"),
+              std::string::npos);
+    EXPECT_NE(written.find("\t200 3 0 1 2 0 0 0.5 0 0 0.5\nANIMOBJECT 100 0 2\n\t0 0 0 0 0 0 0 1000 1000 1000\n"
+                           "\t1 0 5 0 0 90 0 1000 1000 1000\n"),
+              std::string::npos);
 }
 
 TEST(PieFiles, SavePreflightRefusesWhatCannotBeReadBack)
@@ -210,4 +213,56 @@ TEST(PieFiles, ModelWithoutDiffuseNameSavesWithThePlaceholderName)
     EXPECT_EQ(reread.getTexture(TexDiffuse), "emptytex.png");
     EXPECT_EQ(reread.getTexture(TexTCMask), "");
     EXPECT_EQ(reread.meshCount(), 1);
+}
+
+TEST(PieFiles, ReadFailuresNameTheLineAndWhatWasFound)
+{
+    const std::string head = "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\nLEVELS 1\nLEVEL 1\nPOINTS 3\n\t0 0 0\n";
+    const std::string points = head + "\t1 0 0\n\t0 1 0\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a word in a point", head + "\t1 x 0\n\t0 1 0\nPOLYGONS 0\n",
+         "Pie3Model::read - line 8: expected three numbers for point 2, found 'x'\n"},
+        {"a number cut by a word", head + "\t1 0 0\n\t0 1 2z\nPOLYGONS 0\n",
+         "Pie3Model::read - line 9: expected POLYGONS, found '2z'\n"},
+        {"another directive", points + "POLYGON 1\n\t200 3 0 1 2 0 0 1 0 0 1\n",
+         "Pie3Model::read - line 10: expected POLYGONS, found 'POLYGON'\n"},
+        {"a count that is no number", points + "POLYGONS one\n",
+         "Pie3Model::read - line 10: expected a number after POLYGONS, found 'one'\n"},
+        {"four corners in version 3", points + "POLYGONS 2\n\t200 3 0 1 2 0 0 1 0 0 1\n\t200 4 0 1 2 0 0 0 1 0 0 1 1 1\n",
+         "Pie3Model::read - line 12: polygon 2 has 4 corners, more than 3\n"},
+        {"a word among the coordinates", points + "POLYGONS 1\n\t200 3 0 1 2 0 0 1 u 0 1\nCONNECTORS 0\n",
+         "Pie3Model::read - line 11: expected 3 texture coordinates for polygon 1, found 'u'\n"},
+        {"a connector cut short", points + "POLYGONS 0\nCONNECTORS 2\n\t0 0 0\n\t1 y\n",
+         "Pie3Model::read - line 13: expected three numbers for connector 2, found 'y'\n"},
+        {"a bad keyframe", points + "POLYGONS 0\nANIMOBJECT 250 0 1\n\t0 0 0 0 0 0 x 1 1 1\n",
+         "Pie3Model::read - line 12: expected ten numbers for keyframe 1, found 'x'\n"},
+        {"an event without its file", "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\nEVENT 1\n",
+         "Pie3Model::read - line 4: expected an event number and a file name after EVENT, found the end of the file\n"},
+        {"no level after LEVELS 0", "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\nLEVELS 0\n",
+         "Pie3Model::read - line 4: expected levels after the TEXTURE line, found the end of the file\n"},
+        {"cut after TYPE", "PIE 3\nTYPE 200\n", "Pie3Model::read - line 2: expected TEXTURE, found the end of the file\n"},
+        {"a path as texture name", "PIE 3\nTYPE 200\nTEXTURE 0 texpages/page-1.png 0 0\nLEVELS 0\n",
+         "Pie3Model::read - line 3: the texture name 'texpages/page-1.png' holds a character outside A-Z, a-z, 0-9, "
+         "'.', '_', '\\' and '-'\n"},
+        {"no PIE at all", "not a model\n",
+         "Pie2Model::read - line 1: expected PIE and a version number, found 'not'\n"},
+        {"a decimal corner index in version 2",
+         "PIE 2\nTYPE 200\nTEXTURE 0 a.png 256 256\n\nLEVELS 1\nLEVEL 1\nPOINTS 3\n 0 0 0\n 1 0 0\n 0 1 0\n"
+         "POLYGONS 1\n 200 3 0 1.5 2 0 0 0 0 0 0\n",
+         "Pie2Model::read - line 12: expected 3 corner indices for polygon 1, found '1.5'\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KXM model;
+        const LoadOutcome outcome = load(dir.write("bad.pie", c.text), model);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.messages, c.message);
+        EXPECT_EQ(model.meshCount(), 0);
+    }
 }

@@ -268,23 +268,38 @@ TEST(PieReader, ProbesTheVersion)
     }
 }
 
-TEST(PieReader, SkipsEventsAndAnimationAndSaysSoOnce)
+TEST(PieReader, KeepsEventsAndAnimationWithoutAWord)
 {
     Pie2Model old;
     const PieReadOutcome v2 = readPieText(old, pieFixture("events_v2.pie"));
     ASSERT_TRUE(v2.ok);
-    EXPECT_EQ(v2.output, "Pie2Model::read - The file's events and animation are not kept (2 EVENT, 1 ANIMOBJECT)\n");
+    EXPECT_EQ(v2.output, "");
+    EXPECT_EQ(old.events, (std::vector<GameEvent>{{1, "runanim.pie"}, {2, "dieanim.pie"}}));
     ASSERT_EQ(old.levels.size(), 1u);
     EXPECT_EQ(old.levels[0].polygons.size(), 1u);
+    ASSERT_TRUE(old.levels[0].animation);
+    EXPECT_EQ(old.levels[0].animation->time, 100.0f);
+    EXPECT_EQ(old.levels[0].animation->cycles, 0.0f);
+    EXPECT_EQ(old.levels[0].animation->keyframes,
+              (std::vector<AnimationKeyframe>{{0, 0, 0, 0, 0, 0, 0, 1000, 1000, 1000}, {1, 0, 5, 0, 0, 90, 0, 1000, 1000, 1000}}));
+    // The upgrade carries all of it over.
+    const Pie3Model upgraded(old);
+    EXPECT_EQ(upgraded.events, old.events);
+    EXPECT_EQ(upgraded.levels[0].animation, old.levels[0].animation);
 
     Pie3Model model;
     const PieReadOutcome v3 = readPieText(model, pieFixture("events_v3.pie"));
     ASSERT_TRUE(v3.ok);
-    EXPECT_EQ(v3.output, "Pie3Model::read - The file's events and animation are not kept (1 EVENT, 2 ANIMOBJECT)\n");
+    EXPECT_EQ(v3.output, "");
     EXPECT_EQ(model.normalMapName, "page-1_nm.png");
+    EXPECT_EQ(model.events, (std::vector<GameEvent>{{1, "runanim.pie"}}));
     ASSERT_EQ(model.levels.size(), 2u);
     EXPECT_EQ(model.levels[0].connectors.size(), 1u);
     EXPECT_FLOAT_EQ(model.levels[1].points[1].x, 2.0f);
+    for (const Pie3Level& level : model.levels) {
+        ASSERT_TRUE(level.animation);
+        EXPECT_EQ(level.animation->keyframes.size(), 1u);
+    }
 }
 
 TEST(PieReader, RefusesMalformedAnimationBlocks)

@@ -28,7 +28,8 @@ TEST(PieWriter, WritesAnimationNumbersNormalMapsAndNoEmptyConnectorList)
     Pie3Model model;
     model.textureName = "page-7.png";
     model.normalMapName = "page-7_nm.png";
-    model.type = 0xffffffff; // only the names decide the TYPE that is written
+    // The names decide the textured and mask bits; every other bit is written as held.
+    model.type = 0xffffffff;
     Pie3Level level;
     level.points = {{0.5f, -1.25f, 1e-7f}};
     Pie3Polygon animated;
@@ -46,7 +47,7 @@ TEST(PieWriter, WritesAnimationNumbersNormalMapsAndNoEmptyConnectorList)
     model.levels.push_back(level);
 
     EXPECT_EQ(writePie(model), "PIE 3\n"
-                               "TYPE 200\n"
+                               "TYPE fffeffff\n"
                                "TEXTURE 0 page-7.png 0 0\n"
                                "NORMALMAP 0 page-7_nm.png\n"
                                "LEVELS 1\n"

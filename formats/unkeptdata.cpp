@@ -1,0 +1,105 @@
+#include "unkeptdata.h"
+
+#include "names.h"
+#include "pie/piemodel.h"
+
+#include <cstdio>
+
+namespace {
+
+// "the 1 connector" or "the 12 connectors".
+std::string counted(std::size_t count, const char* one, const char* many)
+{
+    return "the " + std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
+const char* isOrAre(std::size_t count)
+{
+    return count == 1 ? " is" : " are";
+}
+
+std::string hex(std::uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", value);
+    return text;
+}
+
+struct Tally {
+    std::size_t animatedTriangles = 0;
+    // Sets beyond the first of meshes without texture animation, where they are not frames.
+    std::size_t extraSets = 0;
+    std::size_t connectors = 0;
+    std::size_t animationBlocks = 0;
+    std::size_t keyframes = 0;
+};
+
+Tally tallyOf(const KXM& model)
+{
+    Tally tally;
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const Mesh& mesh = model.getMesh(i);
+        std::size_t animated = 0;
+        for (const auto& animation : mesh.gameData().triangleAnimations)
+            animated += animation ? 1 : 0;
+        tally.animatedTriangles += animated;
+        if (animated == 0 && mesh.textureArrayCount() > 1)
+            tally.extraSets += mesh.textureArrayCount() - 1;
+        tally.connectors += mesh.connectorCount();
+        if (const auto& block = mesh.gameData().animation) {
+            ++tally.animationBlocks;
+            tally.keyframes += block->keyframes.size();
+        }
+    }
+    return tally;
+}
+
+} // namespace
+
+std::vector<std::string> unkeptData(const KXM& model, ModelFileType target)
+{
+    const ModelFormat& format = modelFormat(target);
+    const ModelFormatHolds& holds = format.holds;
+    const std::string notKept = std::string(" not kept by ") + format.name;
+    const Tally tally = tallyOf(model);
+    std::vector<std::string> unkept;
+
+    if (tally.animatedTriangles > 0 && !holds.pieGameData) {
+        const std::string animation =
+            "the texture animation of " + std::to_string(tally.animatedTriangles)
+            + (tally.animatedTriangles == 1 ? " triangle" : " triangles");
+        unkept.push_back(holds.severalTextureSets
+                             ? animation + " is kept by " + format.name
+                                   + " as texture-coordinate sets, without its frame counts and playback rates"
+                             : animation + " is" + notKept + ": only the first frame is");
+    }
+    if (tally.extraSets > 0 && !holds.severalTextureSets)
+        unkept.push_back(counted(tally.extraSets, "texture-coordinate set", "texture-coordinate sets")
+                         + " after each mesh's first" + isOrAre(tally.extraSets) + notKept);
+    if (tally.connectors > 0 && !holds.connectors)
+        unkept.push_back(counted(tally.connectors, "connector", "connectors") + isOrAre(tally.connectors) + notKept);
+    const std::string mask = model.getTexture(TexTCMask);
+    if (!mask.empty() && !holds.teamColourMask)
+        unkept.push_back("the team-colour mask " + printableName(mask) + " is" + notKept);
+    const std::string normalMap = model.getTexture(TexNormalMap);
+    if (!normalMap.empty() && !holds.normalMap)
+        unkept.push_back("the normal map " + printableName(normalMap) + " is" + notKept);
+    const std::string specularMap = model.getTexture(TexSpecularMap);
+    if (!specularMap.empty() && !holds.specularMap)
+        unkept.push_back("the specular map " + printableName(specularMap) + " is" + notKept);
+    if (!holds.pieGameData) {
+        // The textured and mask bits follow the texture names in every format.
+        const std::uint32_t bits = model.gameData().typeBits & ~(PieFlagTextured | PieFlagTCMask);
+        if (bits != 0)
+            unkept.push_back("the TYPE bits " + hex(bits) + " are" + notKept);
+        const std::size_t events = model.gameData().events.size();
+        if (events > 0)
+            unkept.push_back(counted(events, "EVENT line", "EVENT lines") + isOrAre(events) + notKept);
+        if (tally.animationBlocks > 0) {
+            unkept.push_back(counted(tally.animationBlocks, "ANIMOBJECT block", "ANIMOBJECT blocks") + " (with "
+                             + counted(tally.keyframes, "keyframe", "keyframes").substr(4) + ")"
+                             + isOrAre(tally.animationBlocks) + notKept);
+        }
+    }
+    return unkept;
+}

@@ -1,0 +1,167 @@
+// OBJ material files: the textures of the first material an OBJ file uses are read from its
+// mtllib files beside it, and ORVA writes its own material file beside the OBJ files it saves,
+// never replacing one it did not write.
+
+#include "modelbuilders.h"
+#include "modelfiles.h"
+#include "obj/objmaterials.h"
+#include "objtesting.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <filesystem>
+
+namespace {
+
+struct FileLoad {
+    bool ok;
+    std::string messages;
+};
+
+FileLoad loadFile(const std::string& path, KXM& model)
+{
+    std::string messages;
+    const bool ok = loadModelFile(QString::fromStdString(path), model, messages);
+    return {ok, messages};
+}
+
+SaveResult saveFile(const std::string& path, const KXM& model, const QStringList& keepUntouched = QStringList())
+{
+    return saveModelFile(QString::fromStdString(path), model, keepUntouched);
+}
+
+KXM texturedTriangle()
+{
+    KXM model;
+    model.addMesh(makeTriangle("hull"));
+    model.setTexture(TexDiffuse, "page-9-hull.png");
+    model.setTexture(TexNormalMap, "page-9_nm.png");
+    return model;
+}
+
+} // namespace
+
+TEST(ObjMaterials, TheFirstUsedMaterialGivesTheTextureNamesBareOfTheirFolders)
+{
+    KXM model;
+    const FileLoad loaded = loadFile(objFixturePath("textured.obj"), model);
+    ASSERT_TRUE(loaded.ok) << loaded.messages;
+    EXPECT_EQ(loaded.messages, "");
+    // hull_paint is used first, though deck_wood comes first in the material file; its
+    // options are not part of the name.
+    EXPECT_EQ(model.getTexture(TexDiffuse), "page-9-hull.png");
+    EXPECT_EQ(model.getTexture(TexNormalMap), "page-9_nm.png");
+    EXPECT_EQ(model.meshCount(), 1);
+}
+
+TEST(ObjMaterials, AMaterialFileThatCannotBeReadIsOneWarning)
+{
+    TempDir dir;
+    const std::string faces = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    std::filesystem::create_directory(dir.path() / "folder.mtl");
+    dir.write("nomaterial.mtl", "newmtl other\nmap_Kd other.png\n");
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string messages;
+    };
+    const Case cases[] = {
+        {"missing", objFixturePath("missing-material.obj"),
+         "KXM::importFromOBJ - Warning! The material file missing-file.mtl is not read: there is no such file\n"},
+        {"a folder", dir.write("a.obj", "mtllib folder.mtl\nusemtl m\n" + faces),
+         "KXM::importFromOBJ - Warning! The material file folder.mtl is not read: it is no regular file\n"},
+        {"material defined nowhere", dir.write("b.obj", "mtllib nomaterial.mtl\nusemtl m\n" + faces),
+         "KXM::importFromOBJ - Warning! The material m is in none of the material files; the model has no texture "
+         "name\n"},
+        // Only the file's name counts, in the OBJ file's folder.
+        {"a path", dir.write("c.obj", "mtllib ../../elsewhere/textured.mtl\nusemtl hull_paint\n" + faces),
+         "KXM::importFromOBJ - Warning! The material file textured.mtl is not read: there is no such file\n"},
+        {"no material used", dir.write("d.obj", "mtllib missing-file.mtl\n" + faces), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KXM model;
+        const FileLoad loaded = loadFile(c.path, model);
+        EXPECT_TRUE(loaded.ok);
+        EXPECT_EQ(loaded.messages, c.messages);
+        EXPECT_EQ(model.getTexture(TexDiffuse), "");
+        EXPECT_EQ(model.meshCount(), 1);
+    }
+}
+
+TEST(ObjMaterials, TextWithoutAFolderReadsNoMaterialFile)
+{
+    KXM model;
+    const ObjImportOutcome outcome = importObjFixture(model, "textured.obj");
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_TRUE(model.getTextures().empty());
+}
+
+TEST(ObjMaterials, SavesAMaterialFileBesideTheObjFileAndReadsItBack)
+{
+    TempDir dir;
+    const KXM model = texturedTriangle();
+    const SaveResult saved = saveFile(dir.file("tank.obj"), model);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    EXPECT_TRUE(saved.warnings.isEmpty());
+    EXPECT_EQ(readFile(dir.file("tank.mtl")), "# Material file written by ORVA\n\nnewmtl orva\nmap_Kd page-9-hull.png\n"
+                                              "map_Bump page-9_nm.png\nnorm page-9_nm.png\n");
+    const std::string obj = readFile(dir.file("tank.obj"));
+    EXPECT_EQ(obj.substr(0, 48), "# texture: page-9-hull.png\nmtllib tank.mtl\nv 0 0");
+    EXPECT_NE(obj.find("\nusemtl orva\n\n\no hull\n"), std::string::npos);
+
+    KXM reread;
+    ASSERT_TRUE(loadFile(dir.file("tank.obj"), reread).ok);
+    EXPECT_EQ(describeDifference(model, reread), "");
+
+    // A model without textures needs no material file.
+    KXM plain;
+    plain.addMesh(makeTriangle("plain"));
+    ASSERT_TRUE(saveFile(dir.file("plain.obj"), plain).ok);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "plain.mtl"));
+    EXPECT_EQ(readFile(dir.file("plain.obj")).find("mtllib"), std::string::npos);
+}
+
+TEST(ObjMaterials, NeverReplacesAMaterialFileOrvaDidNotWriteOrAnInput)
+{
+    const KXM model = texturedTriangle();
+    const std::string theirs = "# written by hand\nnewmtl paint\nmap_Kd mine.png\n";
+    struct Case {
+        const char* name;
+        std::string existing;
+        bool isInput;
+        std::string warning;
+    };
+    const std::string after = ", so the OBJ file names no material file and its texture names are not kept";
+    const Case cases[] = {
+        {"someone else's", theirs, false, "the material file tank.mtl exists and was not written by ORVA" + after},
+        {"an empty file", "", false, "the material file tank.mtl exists and was not written by ORVA" + after},
+        {"ORVA's, but an input", "# Material file written by ORVA\n", true,
+         "the material file tank.mtl is an input of this conversion" + after},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string material = dir.write("tank.mtl", c.existing);
+        const SaveResult saved =
+            saveFile(dir.file("tank.obj"), model, c.isInput ? QStringList{QString::fromStdString(material)} : QStringList());
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        EXPECT_EQ(saved.warnings, QStringList{QString::fromStdString(c.warning)});
+        EXPECT_EQ(readFile(material), c.existing);
+        const std::string obj = readFile(dir.file("tank.obj"));
+        EXPECT_EQ(obj.find("mtllib"), std::string::npos);
+        EXPECT_EQ(obj.find("usemtl"), std::string::npos);
+    }
+
+    // One ORVA wrote is ORVA's to replace.
+    TempDir dir;
+    dir.write("tank.mtl", "# Material file written by ORVA\r\n\r\nnewmtl orva\r\nmap_Kd old.png\r\n");
+    const SaveResult saved = saveFile(dir.file("tank.obj"), model);
+    ASSERT_TRUE(saved.ok);
+    EXPECT_TRUE(saved.warnings.isEmpty());
+    EXPECT_EQ(readFile(dir.file("tank.mtl")), objMaterialFileText(model));
+}

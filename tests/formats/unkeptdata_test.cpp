@@ -1,0 +1,77 @@
+#include "modelbuilders.h"
+#include "unkeptdata.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Everything a model can hold that some format drops.
+KXM modelWithEverything()
+{
+    KXM model;
+    Mesh animated = makeMesh("body", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 2, 1}});
+    for (int set = 1; set < 4; ++set)
+        animated.addTextureArray(animated.getTextureArrays().front());
+    animated.gameData().triangleAnimations = {TextureAnimation{4, 10, 0.25f, 0.5f}, std::nullopt};
+    for (int i = 0; i < 12; ++i)
+        animated.addConnector({static_cast<float>(i), 0, 0});
+    animated.gameData().animation = AnimationObject{250, 0, {AnimationKeyframe{}, AnimationKeyframe{}, AnimationKeyframe{}}};
+    model.addMesh(animated);
+    Mesh layered = makeTriangle("layered");
+    layered.addTextureArray(layered.getTextureArrays().front());
+    model.addMesh(layered);
+    model.setTexture(TexDiffuse, "page-7.png");
+    model.setTexture(TexTCMask, "page-7_tcmask.png");
+    model.setTexture(TexNormalMap, "page-7_nm.png");
+    model.setTexture(TexSpecularMap, "page-7_sm.png");
+    model.gameData().typeBits = 0x10212;
+    model.gameData().events = {{1, "scbd_run.pie"}, {2, "scbd_die.pie"}};
+    return model;
+}
+
+} // namespace
+
+TEST(UnkeptData, NamesExactlyWhatEachFormatCannotHold)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        ModelFileType format;
+        Lines unkept;
+    };
+    const Case cases[] = {
+        {ModelFileType::Pie,
+         {"the 1 texture-coordinate set after each mesh's first is not kept by PIE",
+          "the specular map page-7_sm.png is not kept by PIE"}},
+        {ModelFileType::Kxm,
+         {"the texture animation of 1 triangle is kept by KXM as texture-coordinate sets, without its frame counts "
+          "and playback rates",
+          "the team-colour mask page-7_tcmask.png is not kept by KXM", "the normal map page-7_nm.png is not kept by KXM",
+          "the specular map page-7_sm.png is not kept by KXM", "the TYPE bits 0x12 are not kept by KXM",
+          "the 2 EVENT lines are not kept by KXM", "the 1 ANIMOBJECT block (with 3 keyframes) is not kept by KXM"}},
+        {ModelFileType::Obj,
+         {"the texture animation of 1 triangle is not kept by OBJ: only the first frame is",
+          "the 1 texture-coordinate set after each mesh's first is not kept by OBJ",
+          "the 12 connectors are not kept by OBJ", "the team-colour mask page-7_tcmask.png is not kept by OBJ",
+          "the specular map page-7_sm.png is not kept by OBJ", "the TYPE bits 0x12 are not kept by OBJ",
+          "the 2 EVENT lines are not kept by OBJ", "the 1 ANIMOBJECT block (with 3 keyframes) is not kept by OBJ"}},
+        {ModelFileType::ThreeDs,
+         {"the texture animation of 1 triangle is not kept by 3DS: only the first frame is",
+          "the 1 texture-coordinate set after each mesh's first is not kept by 3DS",
+          "the 12 connectors are not kept by 3DS", "the team-colour mask page-7_tcmask.png is not kept by 3DS",
+          "the normal map page-7_nm.png is not kept by 3DS", "the specular map page-7_sm.png is not kept by 3DS",
+          "the TYPE bits 0x12 are not kept by 3DS", "the 2 EVENT lines are not kept by 3DS",
+          "the 1 ANIMOBJECT block (with 3 keyframes) is not kept by 3DS"}},
+    };
+    const KXM everything = modelWithEverything();
+    KXM plain;
+    plain.addMesh(makeTriangle("plain"));
+    plain.setTexture(TexDiffuse, "page-1.png");
+    // Empty names are no textures, and the textured and mask bits follow the names.
+    plain.setTexture(TexTCMask, "");
+    plain.gameData().typeBits = 0x10200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(modelFileTypeName(c.format));
+        EXPECT_EQ(unkeptData(everything, c.format), c.unkept);
+        EXPECT_EQ(unkeptData(plain, c.format), Lines{});
+    }
+}
