@@ -1,14 +1,19 @@
 #include "modelfiles.h"
 
+#include "contentsniff.h"
+#include "filekind.h"
+#include "inputfile.h"
 #include "loadcheck.h"
+#include "memoryguard.h"
 #include "modelbytes.h"
+#include "specialoutput.h"
 #include "streamcapture.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <fstream>
+#include <cerrno>
 #include <iostream>
 #include <streambuf>
 
@@ -16,12 +21,32 @@
 
 namespace {
 
-// The 3DS import opens the file itself, to tell a file it cannot open from a damaged one.
-bool readByType(ModelFileType type, std::istream& in, const std::string& path, KXM& model)
+void reportLoadProblem(const std::string& problem)
 {
-    if (type == ModelFileType::ThreeDs)
-        return model.importFrom3ds(path);
-    return readModel(type, in, model);
+    std::cerr << "loadModelFile - " << problem << '\n';
+}
+
+std::string localPath(const QString& fileName)
+{
+    return QFileInfo(fileName).absoluteFilePath().toLocal8Bit().toStdString();
+}
+
+// The format of an open file, by its name or else its content; false with the reason when
+// neither tells, or when it is text in an encoding the text readers cannot take.
+bool typeOfOpenFile(const QString& fileName, InputFile& file, ModelFileType& type, std::string& problem)
+{
+    const std::string head = file.head(kSniffBytes);
+    problem.clear();
+    if (const std::optional<ModelFileType> bySuffix = modelFileTypeBySuffix(fileName)) {
+        type = *bySuffix;
+    } else if (const std::optional<ModelFileType> byContent = modelFileTypeFromContent(head, file.size(), problem)) {
+        type = *byContent;
+    } else {
+        return false;
+    }
+    if (type != ModelFileType::ThreeDs)
+        problem = textEncodingProblem(head);
+    return problem.empty();
 }
 
 // Hands everything written straight to the device, so that a file's text is never held
@@ -70,12 +95,36 @@ bool isWritableForSaving(const QString& path)
     return geteuid() != 0 || (info.permissions() & anyWrite);
 }
 
+// The errno that says why the folder a new file would go into is none.
+int notAFolderError(const FileKind& folder)
+{
+    if (folder.type == FileKind::Type::Unreachable)
+        return folder.error;
+    return folder.type == FileKind::Type::Missing ? ENOENT : ENOTDIR;
+}
+
 } // namespace
 
 ModelFileType modelFileType(const QString& fileName)
 {
-    const ModelFormat* format = modelFormatForSuffix(QFileInfo(fileName).completeSuffix().toStdString());
-    return format ? format->type : ModelFileType::Pie;
+    return modelFileTypeBySuffix(fileName).value_or(modelFormats().front().type);
+}
+
+std::optional<ModelFileType> modelFileTypeBySuffix(const QString& fileName)
+{
+    const ModelFormat* format = modelFormatForSuffix(QFileInfo(fileName).suffix().toStdString());
+    return format ? std::optional<ModelFileType>(format->type) : std::nullopt;
+}
+
+bool modelFileTypeForReading(const QString& fileName, ModelFileType& type, std::string& problem)
+{
+    InputFile file;
+    if (!file.open(localPath(fileName), problem)) {
+        if (problem.empty())
+            problem = systemErrorText(ENOENT);
+        return false;
+    }
+    return typeOfOpenFile(fileName, file, type, problem);
 }
 
 QStringList modelFileFilters()
@@ -102,19 +151,23 @@ QString modelFilePatterns()
 
 bool loadModelFile(const QString& fileName, KXM& model)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return false;
-
-    const std::string path = info.absoluteFilePath().toLocal8Bit().toStdString();
-    const ModelFileType type = modelFileType(fileName);
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    if (!readByType(type, in, path, model))
-        return false;
-
+    InputFile file;
     std::string problem;
-    if (!checkLoadedModel(model, problem)) {
-        std::cerr << "loadModelFile - " << problem << '\n';
+    if (!file.open(localPath(fileName), problem)) {
+        if (!problem.empty())
+            reportLoadProblem(problem);
+        return false;
+    }
+    ModelFileType type = ModelFileType::Pie;
+    if (!typeOfOpenFile(fileName, file, type, problem)) {
+        reportLoadProblem(problem);
+        return false;
+    }
+    if (!readModel(type, file.stream(), model))
+        return false;
+    if (!readWithinMemory(model, [&] { return checkLoadedModel(model, problem); })) {
+        if (!problem.empty())
+            reportLoadProblem(problem);
         return false;
     }
     return true;
@@ -140,9 +193,34 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model)
     }
 
     const QFileInfo target(fileName);
-    if (target.exists() && !isWritableForSaving(target.absoluteFilePath())) {
-        result.error = QStringLiteral("the file is read-only");
+    const std::string path = localPath(fileName);
+    const FileKind kind = fileKind(path);
+    switch (kind.type) {
+    case FileKind::Type::Folder:
+        result.error = QStringLiteral("is a folder");
         return result;
+    case FileKind::Type::Unreachable:
+        result.error = QString::fromStdString(systemErrorText(kind.error));
+        return result;
+    case FileKind::Type::Special:
+        result.ok = writeIntoSpecialFile(path, writer, problem);
+        if (!result.ok)
+            result.error = QString::fromLocal8Bit(problem.c_str());
+        return result;
+    case FileKind::Type::Missing: {
+        const FileKind folder = fileKind(target.absolutePath().toLocal8Bit().toStdString());
+        if (folder.type != FileKind::Type::Folder) {
+            result.error = QString::fromStdString(systemErrorText(notAFolderError(folder)));
+            return result;
+        }
+        break;
+    }
+    case FileKind::Type::Regular:
+        if (!isWritableForSaving(target.absoluteFilePath())) {
+            result.error = QStringLiteral("the file is read-only");
+            return result;
+        }
+        break;
     }
     if (!isWritableForSaving(target.absolutePath())) {
         result.error = QStringLiteral("the folder is read-only");

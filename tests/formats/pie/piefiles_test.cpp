@@ -42,7 +42,7 @@ std::string onePolygonFile(const std::string& polygon)
 
 } // namespace
 
-TEST(PieFiles, LoadsAnySuffixButKxm3dsAndObjAsPie)
+TEST(PieFiles, LoadsByContentUnderASuffixOfNoFormat)
 {
     TempDir dir;
     KXM model;
@@ -57,7 +57,7 @@ TEST(PieFiles, LoadsAnySuffixButKxm3dsAndObjAsPie)
     std::string five = pieFixture("tank.pie");
     five.replace(0, 5, "PIE 5");
     KXM newer;
-    ASSERT_TRUE(load(dir.write("tank.body.obj", five), newer).ok);
+    ASSERT_TRUE(load(dir.write("tank.body", five), newer).ok);
     EXPECT_EQ(newer.getTexture(TexNormalMap), "page-12_nm.png");
     EXPECT_EQ(newer.meshCount(), 2);
 
@@ -144,7 +144,7 @@ TEST(PieFiles, SavesVersion3WithEventsDroppedAndSaysSoOnLoad)
     const LoadOutcome outcome = load(pieFixturePath("events_v2.pie"), model);
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.messages, "Pie2Model::read - The file's events and animation are not kept (2 EVENT, 1 ANIMOBJECT)\n");
-    const std::string written = saveText(dir, "model.old.obj", model);
+    const std::string written = saveText(dir, "model.obj.old", model);
     EXPECT_EQ(written.substr(0, 6), "PIE 3\n");
     EXPECT_EQ(written.find("EVENT"), std::string::npos);
     EXPECT_EQ(written.find("ANIMOBJECT"), std::string::npos);
