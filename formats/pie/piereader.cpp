@@ -3,7 +3,9 @@
 
 #include "pie/piemodel.h"
 
+#include "mesh.h"
 #include "names.h"
+#include "texturename.h"
 #include "text/tokenreader.h"
 
 #include <algorithm>
@@ -337,6 +339,7 @@ bool APieModel<L>::readTextureDirectiveFrom(Input& in)
     in >> word >> ignoredPage >> textureName >> ignoredWidth >> ignoredHeight;
     if (in.fail() || word != "TEXTURE" || !isValidName(textureName))
         return false;
+    textureName = bareTextureName(textureName);
     if (isFlagSet(PieFlagTCMask))
         tcMaskName = makeTCMaskName(textureName);
     return true;
@@ -361,8 +364,10 @@ bool APieModel<L>::readNormalMapFrom(Input& in)
     // more after its TEXTURE line than a LEVELS 0.
     if (in.fail())
         return false;
-    if (word == "NORMALMAP")
+    if (word == "NORMALMAP") {
+        normalMapName = bareTextureName(normalMapName);
         return true;
+    }
     normalMapName.clear();
     rewind(in, start);
     return true;
@@ -393,6 +398,11 @@ bool APieModel<L>::readLevelsFrom(Input& in)
     in >> count;
     if (in.fail() || word != "LEVELS")
         return false;
+    if (count > kMaxModelMeshes) {
+        std::cerr << "Pie" << version() << "Model::read - The file has " << count << " levels, more than the "
+                  << kMaxModelMeshes << " meshes a model may have\n";
+        return false;
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         L level;
         if (!level.readFrom(in) || !skipAnimationBlock(in))

@@ -1,6 +1,7 @@
 #include "kxm.h"
 #include "threeds/lib3dsadapter.h"
 #include "mesh.h"
+#include "texturename.h"
 #include "threeds/threedschunks.h"
 
 #include <cfloat>
@@ -153,7 +154,7 @@ bool KXM::importFrom3ds(std::istream& in)
 
     clear();
     if (!fileMaterials.empty())
-        setTexture(TexDiffuse, fileMaterials.front().textureName);
+        setTexture(TexDiffuse, bareTextureName(fileMaterials.front().textureName));
     if (fileMaterials.size() > 1)
         std::cout << "KXM::importFrom3ds - Multiple textures not supported!\n";
     meshes = std::move(read);
