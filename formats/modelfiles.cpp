@@ -55,6 +55,8 @@ bool typeOfOpenFile(const QString& fileName, InputFile& file, ModelFileType& typ
 class DeviceBuffer : public std::streambuf {
 public:
     explicit DeviceBuffer(QIODevice& device) : m_device(device) {}
+    // The reason the first failed write gave, kept since a later seek clears the device's.
+    const QString& failure() const { return m_failure; }
 
 protected:
     pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode mode) override
@@ -75,13 +77,25 @@ protected:
         const char byte = traits_type::to_char_type(c);
         return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
     }
+    // A write cut short (the disk filling up) is followed by one that fails with the reason.
     std::streamsize xsputn(const char* data, std::streamsize count) override
     {
-        return m_device.write(data, count) == count ? count : 0;
+        std::streamsize done = 0;
+        while (done < count) {
+            const qint64 written = m_device.write(data + done, count - done);
+            if (written <= 0) {
+                if (m_failure.isEmpty())
+                    m_failure = m_device.errorString();
+                return 0;
+            }
+            done += written;
+        }
+        return count;
     }
 
 private:
     QIODevice& m_device;
+    QString m_failure;
 };
 
 // Write permission as the mode bits give it. Root passes every access check, so a file or
@@ -228,19 +242,18 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model)
     }
 
     QSaveFile file(target.absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a failed write reports its own reason at once.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         result.error = file.errorString();
         return result;
     }
     DeviceBuffer buffer(file);
     std::ostream out(&buffer);
-    if (!writer(out, problem)) {
-        result.error = out ? QString::fromStdString(problem) : file.errorString();
-        file.cancelWriting();
-        return result;
-    }
-    if (!out) {
-        result.error = file.errorString();
+    const bool written = writer(out, problem);
+    if (!written || !out) {
+        result.error = !buffer.failure().isEmpty() ? buffer.failure()
+                       : out                       ? QString::fromStdString(problem)
+                                                   : file.errorString();
         file.cancelWriting();
         return result;
     }
