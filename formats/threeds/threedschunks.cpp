@@ -271,6 +271,7 @@ private:
             return fail("the file holds more than " + std::to_string(kMaxRecordsPerList) + " materials");
         m_contents.materialNames.push_back(name.value_or(std::string()));
         m_contents.textureNames.push_back(textureName.value_or(std::string()));
+        m_contents.materialChunks.push_back({at, m_contents.checkedBytes.size()});
         return true;
     }
 
@@ -292,10 +293,18 @@ private:
             return false;
         const std::size_t at = open(kNamedObject);
         append(object.dataBegin, childrenBegin);
+        bool hasMesh = false;
         const bool sound = walkChildren(object, childrenBegin, [&](const Chunk& child) {
-            return child.id != kTriangleObject || walkTriangleObject(child, name);
+            if (child.id != kTriangleObject)
+                return true;
+            if (hasMesh)
+                return fail(describe(child) + " is a second mesh in one named object");
+            hasMesh = true;
+            return walkTriangleObject(child, name);
         });
         close(at);
+        if (hasMesh && sound)
+            m_contents.meshChunks.push_back({at, m_contents.checkedBytes.size()});
         return sound;
     }
 
@@ -385,4 +394,20 @@ private:
 std::string checkThreeDsFile(const std::string& bytes, ThreeDsContents& contents)
 {
     return Walker(bytes, contents).run();
+}
+
+std::string threeDsFileOf(std::string_view meshDataChunk)
+{
+    auto header = [](std::uint16_t id, std::size_t length) {
+        std::string bytes(kHeaderSize, '\0');
+        bytes[0] = static_cast<char>(id & 0xFF);
+        bytes[1] = static_cast<char>(id >> 8);
+        for (int i = 0; i < 4; ++i)
+            bytes[2 + i] = static_cast<char>(length >> (8 * i) & 0xFF);
+        return bytes;
+    };
+    const std::size_t dataLength = kHeaderSize + meshDataChunk.size();
+    std::string file = header(kMain, kHeaderSize + dataLength) + header(kMeshData, dataLength);
+    file.append(meshDataChunk);
+    return file;
 }
