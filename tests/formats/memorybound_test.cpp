@@ -1,35 +1,18 @@
+#include "memorylimit.h"
 #include "modelfiles.h"
 #include "tempdir.h"
 #include "threeds/threedsbytes.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// Sanitizer builds reserve terabytes of shadow address space, so an address-space limit
-// says nothing there; these checks run in the plain builds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCanLimitAddressSpace = false;
-#else
-constexpr bool kCanLimitAddressSpace = true;
-#endif
-
 constexpr rlim_t kAllowedGrowth = rlim_t{256} << 20;
-
-rlim_t currentAddressSpace()
-{
-    std::ifstream statm("/proc/self/statm");
-    rlim_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-}
 
 // Loads the file in a child process that may grow by at most 256 MiB; true when the load
 // ended (loaded or refused) instead of dying of an allocation failure or anything else.
@@ -37,8 +20,7 @@ bool loadsWithinMemoryLimit(const std::string& path)
 {
     const pid_t child = fork();
     if (child == 0) {
-        const rlimit limit{currentAddressSpace() + kAllowedGrowth, currentAddressSpace() + kAllowedGrowth};
-        setrlimit(RLIMIT_AS, &limit);
+        limitAddressSpaceGrowth(kAllowedGrowth);
         KXM model;
         std::string messages;
         loadModelFile(QString::fromStdString(path), model, messages);
@@ -102,8 +84,7 @@ TEST(MemoryBound, TheLimitCatchesAnAllocationThatIgnoresIt)
     // The harness itself must be able to fail: a child that allocates past the limit dies.
     const pid_t child = fork();
     if (child == 0) {
-        const rlimit limit{currentAddressSpace() + kAllowedGrowth, currentAddressSpace() + kAllowedGrowth};
-        setrlimit(RLIMIT_AS, &limit);
+        limitAddressSpaceGrowth(kAllowedGrowth);
         std::string huge(kAllowedGrowth + (rlim_t{64} << 20), 'x');
         _exit(huge.empty() ? 1 : 0);
     }
