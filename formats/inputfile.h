@@ -1,14 +1,12 @@
 #pragma once
 
+#include "inputlimits.h"
+
 #include <cstdint>
 #include <istream>
 #include <memory>
 #include <streambuf>
 #include <string>
-
-// The largest model file ORVA reads: far beyond any real model, and small enough that what
-// the readers build from it fits in memory.
-constexpr std::uint64_t kMaxInputBytes = std::uint64_t{1} << 30;
 
 // A model file opened for reading, only when it is one: a regular file of at most
 // kMaxInputBytes. A folder, device, FIFO or socket is refused before it is opened, so that

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -91,4 +94,90 @@ TEST(MemoryBound, TheLimitCatchesAnAllocationThatIgnoresIt)
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+namespace {
+
+// The peak resident memory of a load in a child process, less what the child held before it,
+// in bytes; the peak is reset first, so that the parent's earlier peaks do not count.
+std::uint64_t peakMemoryOfLoad(const std::string& path)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return ~std::uint64_t{0};
+    const pid_t child = fork();
+    if (child == 0) {
+        auto residentKiB = [](const char* field) {
+            std::ifstream status("/proc/self/status");
+            std::string line;
+            while (std::getline(status, line)) {
+                if (line.rfind(field, 0) == 0)
+                    return static_cast<std::uint64_t>(std::stoull(line.substr(std::string(field).size())));
+            }
+            return std::uint64_t{0};
+        };
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const std::uint64_t before = residentKiB("VmRSS:");
+        KXM model;
+        std::string messages;
+        loadModelFile(QString::fromStdString(path), model, messages);
+        const std::uint64_t peak = residentKiB("VmHWM:");
+        const std::uint64_t grown = (peak - std::min(before, peak)) << 10;
+        const ssize_t written = write(pipeEnds[1], &grown, sizeof grown);
+        _exit(written == sizeof grown ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    std::uint64_t grown = ~std::uint64_t{0};
+    if (read(pipeEnds[0], &grown, sizeof grown) != sizeof grown)
+        grown = ~std::uint64_t{0};
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    return grown;
+}
+
+// Levels of many plain triangles, each with its own texture coordinates, and one polygon of
+// 256 animation frames: every vertex of the level gets 256 coordinates.
+std::string animatedPie(int levels, int triangles)
+{
+    std::string text = "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\nLEVELS " + std::to_string(levels) + "\n";
+    for (int l = 0; l < levels; ++l) {
+        text += "LEVEL " + std::to_string(l + 1) + "\nPOINTS 3\n0 0 0\n1 0 0\n0 1 0\nPOLYGONS " + std::to_string(triangles + 1)
+                + "\n4200 3 0 1 2 256 1 0.001 0.001 0 0 0 0 0 0\n";
+        for (int i = 0; i < triangles; ++i) {
+            const std::string u = std::to_string(static_cast<float>(i) / 16384.0f);
+            text += "200 3 0 1 2 " + u + " 0 " + u + " 0.5 " + u + " 1\n";
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(MemoryBound, APeakOfTenTimesTheFileAndOneHundredMiB)
+{
+    if (!kCanLimitAddressSpace)
+        GTEST_SKIP() << "sanitizer builds hold shadow memory for everything";
+    using namespace threeds;
+    // A 3DS mesh of the most faces it may have, all on three points, many times over.
+    std::string faceRecords = le16(0xFFFF);
+    for (int i = 0; i < 0xFFFF; ++i)
+        faceRecords += le16(0) + le16(1) + le16(2) + le16(0);
+    const std::string faceMesh = points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + chunk(kFaceArray, faceRecords);
+    std::string faceMeshes;
+    for (int i = 0; i < 40; ++i)
+        faceMeshes += mesh("m" + std::to_string(i), faceMesh);
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"animated.pie", animatedPie(12, 16000)},
+        {"faces.3ds", file(faceMeshes)},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t bound = 10 * c.text.size() + (std::uint64_t{100} << 20);
+        EXPECT_LE(peakMemoryOfLoad(dir.write(c.name, c.text)), bound) << "for " << c.text.size() << " bytes";
+    }
 }
