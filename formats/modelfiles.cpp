@@ -14,8 +14,10 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <streambuf>
+#include <vector>
 
 #include <unistd.h>
 
@@ -49,18 +51,23 @@ bool typeOfOpenFile(const QString& fileName, InputFile& file, ModelFileType& typ
     return problem.empty();
 }
 
-// Hands everything written straight to the device, so that a file's text is never held
-// whole; the writers already pass it on in large pieces. It seeks, so that the 3DS writer can
-// fill in chunk lengths in place.
+// Hands what is written to the device in pieces of 64 KiB, so that a file's text is never
+// held whole and the device, opened unbuffered, gets few large writes. It seeks, so that the
+// 3DS writer can fill in chunk lengths in place.
 class DeviceBuffer : public std::streambuf {
 public:
-    explicit DeviceBuffer(QIODevice& device) : m_device(device) {}
+    explicit DeviceBuffer(QIODevice& device) : m_device(device), m_bytes(1 << 16)
+    {
+        setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
+    }
     // The reason the first failed write gave, kept since a later seek clears the device's.
     const QString& failure() const { return m_failure; }
 
 protected:
     pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode mode) override
     {
+        if (!drain())
+            return pos_type(off_type(-1));
         const qint64 base = direction == std::ios_base::beg ? 0
                             : direction == std::ios_base::cur ? m_device.pos()
                                                               : m_device.size();
@@ -68,17 +75,41 @@ protected:
     }
     pos_type seekpos(pos_type position, std::ios_base::openmode) override
     {
+        if (!drain())
+            return pos_type(off_type(-1));
         return m_device.seek(position) ? position : pos_type(off_type(-1));
     }
     int_type overflow(int_type c) override
     {
-        if (traits_type::eq_int_type(c, traits_type::eof()))
-            return traits_type::not_eof(c);
-        const char byte = traits_type::to_char_type(c);
-        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+        if (!drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
     }
-    // A write cut short (the disk filling up) is followed by one that fails with the reason.
     std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
+        if (count <= epptr() - pptr()) {
+            std::memcpy(pptr(), data, static_cast<std::size_t>(count));
+            pbump(static_cast<int>(count));
+            return count;
+        }
+        return drain() && writeAll(data, count) ? count : 0;
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    bool drain()
+    {
+        const bool written = writeAll(pbase(), pptr() - pbase());
+        setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
+        return written;
+    }
+
+    // A write cut short (the disk filling up) is followed by one that fails with the reason.
+    bool writeAll(const char* data, std::streamsize count)
     {
         std::streamsize done = 0;
         while (done < count) {
@@ -86,15 +117,15 @@ protected:
             if (written <= 0) {
                 if (m_failure.isEmpty())
                     m_failure = m_device.errorString();
-                return 0;
+                return false;
             }
             done += written;
         }
-        return count;
+        return true;
     }
 
-private:
     QIODevice& m_device;
+    std::vector<char> m_bytes;
     QString m_failure;
 };
 
@@ -249,7 +280,7 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model)
     }
     DeviceBuffer buffer(file);
     std::ostream out(&buffer);
-    const bool written = writer(out, problem);
+    const bool written = writer(out, problem) && out.flush();
     if (!written || !out) {
         result.error = !buffer.failure().isEmpty() ? buffer.failure()
                        : out                       ? QString::fromStdString(problem)
