@@ -181,3 +181,42 @@ TEST(MemoryBound, APeakOfTenTimesTheFileAndOneHundredMiB)
         EXPECT_LE(peakMemoryOfLoad(dir.write(c.name, c.text)), bound) << "for " << c.text.size() << " bytes";
     }
 }
+
+TEST(MemoryBound, RunningOutOfMemoryIsAFailedReadThatSaysSo)
+{
+    if (!kCanLimitAddressSpace)
+        GTEST_SKIP() << "address-space limits do not apply to sanitizer builds";
+    KXM large;
+    for (int i = 0; i < 400; ++i) {
+        Mesh mesh;
+        Mesh::TextureArray uvs;
+        for (int v = 0; v < 3000; ++v) {
+            mesh.addVertex({static_cast<float>(v), static_cast<float>(i), 0.5f});
+            uvs.push_back({static_cast<float>(v % 7) / 7.0f, 0.25f});
+        }
+        mesh.addTextureArray(uvs);
+        for (int v = 0; v + 2 < 3000; v += 3)
+            mesh.addTriangle({static_cast<std::uint16_t>(v), static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2)});
+        large.addMesh(mesh);
+    }
+    TempDir dir;
+    for (const char* name : {"large.kxm", "large.pie", "large.obj", "large.3ds"}) {
+        SCOPED_TRACE(name);
+        const SaveResult saved = saveModelFile(QString::fromStdString(dir.file(name)), large);
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        // Far less room than the file itself: the read must end with the reason, not abort.
+        const pid_t child = fork();
+        if (child == 0) {
+            limitAddressSpaceGrowth(rlim_t{4} << 20);
+            KXM model;
+            std::string messages;
+            const bool loaded = loadModelFile(QString::fromStdString(dir.file(name)), model, messages);
+            const std::string said = "loadModelFile - not enough memory\n";
+            const bool saysSo = messages.size() >= said.size() && messages.compare(messages.size() - said.size(), said.size(), said) == 0;
+            _exit(!loaded && saysSo && model.meshCount() == 0 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+}
