@@ -38,6 +38,7 @@ FileKind kindOf(int statResult, const struct stat& status)
     } else {
         kind.type = FileKind::Type::Special;
         kind.specialName = specialFileName(status.st_mode);
+        kind.isFifo = S_ISFIFO(status.st_mode);
     }
     return kind;
 }

@@ -17,6 +17,7 @@ struct FileKind {
     std::uint64_t size = 0;
     // For Special: "a FIFO", "a character device", "a block device", "a socket".
     const char* specialName = "";
+    bool isFifo = false;
 
     bool isSameFileAs(const FileKind& other) const
     {

@@ -83,8 +83,7 @@ bool writeIntoSpecialFile(const std::string& path, const ModelWriter& writer, st
     const Descriptor file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
         const int error = errno;
-        const bool isFifo = std::string(fileKind(path).specialName) == "a FIFO";
-        problem = error == ENXIO && isFifo ? "no program reads from the FIFO" : systemErrorText(error);
+        problem = error == ENXIO && fileKind(path).isFifo ? "no program reads from the FIFO" : systemErrorText(error);
         return false;
     }
     if (openFileKind(file.get()).type != FileKind::Type::Special) {
