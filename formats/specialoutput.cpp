@@ -7,7 +7,11 @@
 #include <streambuf>
 #include <vector>
 
+#include <csignal>
+#include <ctime>
+
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +63,39 @@ private:
     int m_error = 0;
 };
 
+// A write into a FIFO whose reader has gone raises SIGPIPE, which would end the program; held
+// back on this thread while the bytes go out, the write fails with EPIPE ("Broken pipe").
+class BrokenPipeHeldBack {
+public:
+    BrokenPipeHeldBack()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_previous);
+    }
+    ~BrokenPipeHeldBack()
+    {
+        // Takes the signal the writes raised, if any, so that it is not delivered later.
+        sigset_t pending;
+        sigpending(&pending);
+        if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{0, 0};
+            sigtimedwait(&m_pipe, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+    BrokenPipeHeldBack(const BrokenPipeHeldBack&) = delete;
+    BrokenPipeHeldBack& operator=(const BrokenPipeHeldBack&) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_previous;
+    bool m_wasPending = false;
+};
+
 class Descriptor {
 public:
     explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
@@ -95,6 +132,7 @@ bool writeIntoSpecialFile(const std::string& path, const ModelWriter& writer, st
     if (flags >= 0)
         fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
 
+    const BrokenPipeHeldBack heldBack;
     DescriptorBuffer buffer(file.get());
     std::ostream out(&buffer);
     const bool written = writer(out, problem);

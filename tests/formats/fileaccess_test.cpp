@@ -12,8 +12,10 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -133,6 +135,32 @@ TEST(SpecialFileOutput, AFifoGetsTheBytesOrIsRefusedWithoutAReader)
     received.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     EXPECT_EQ(received, writeKxm(smallModel()));
     EXPECT_TRUE(isFifo(fifo));
+}
+
+TEST(SpecialFileOutput, AReaderThatGoesAwayIsABrokenPipeNotTheEndOfTheProgram)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("model.obj");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // Far more text than the pipe holds, so that the save is still writing when the reader,
+    // having taken one byte, goes away.
+    KXM large;
+    for (int i = 0; i < 3000; ++i)
+        large.addMesh(makeTriangle("m" + std::to_string(i), static_cast<float>(i)));
+    std::thread goesAway([reader] {
+        pollfd waiting{reader, POLLIN, 0};
+        poll(&waiting, 1, 10000);
+        char byte = 0;
+        const ssize_t ignored = read(reader, &byte, 1);
+        static_cast<void>(ignored);
+        close(reader);
+    });
+    const SaveResult saved = saveModelFile(qpath(fifo), large);
+    goesAway.join();
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.error.toStdString(), "Broken pipe");
 }
 
 TEST(SpecialFileOutput, AFolderIsRefused)
