@@ -1,10 +1,12 @@
 #include "modelbytes.h"
 
+#include "memoryguard.h"
+
 #include <sstream>
 
 bool readModel(ModelFileType type, std::istream& in, KXM& model)
 {
-    return modelFormat(type).read(in, model);
+    return readWithinMemory(model, [&] { return modelFormat(type).read(in, model); });
 }
 
 ModelWriter modelWriter(ModelFileType type, const KXM& model, std::string& problem)

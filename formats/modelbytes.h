@@ -12,7 +12,8 @@
 // in memory.
 
 // Reads in (all of it, for 3DS) with the type's reader into model, a fresh one. The readers'
-// messages go to the standard streams; the load checks are not run.
+// messages go to the standard streams; the load checks are not run. Running out of memory is a
+// failed read with the message "not enough memory".
 bool readModel(ModelFileType type, std::istream& in, KXM& model);
 
 // The writer for the chosen format, or an empty one and the one-line reason why the model

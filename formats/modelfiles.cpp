@@ -1,9 +1,14 @@
 #include "modelfiles.h"
 
+#include "contentsniff.h"
+#include "filekind.h"
 #include "gltf/gltfreader.h"
+#include "inputfile.h"
 #include "loadcheck.h"
+#include "memoryguard.h"
 #include "modelbytes.h"
 #include "obj/objmaterials.h"
+#include "specialoutput.h"
 #include "streamcapture.h"
 
 #include <QDir>
@@ -11,38 +16,74 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <fstream>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <streambuf>
+#include <vector>
 
 #include <unistd.h>
 
 namespace {
 
-// The 3DS import opens the file itself, to tell a file it cannot open from a damaged one; the
-// glTF import does, to find the external buffers beside it. The OBJ import reads its material
-// files from the file's folder.
-bool readByType(ModelFileType type, std::istream& in, const std::string& path, KXM& model)
+void reportLoadProblem(const std::string& problem)
 {
-    if (type == ModelFileType::ThreeDs)
-        return model.importFrom3ds(path);
+    std::cerr << "loadModelFile - " << problem << '\n';
+}
+
+std::string localPath(const QString& fileName)
+{
+    return QFileInfo(fileName).absoluteFilePath().toLocal8Bit().toStdString();
+}
+
+// The glTF import finds the external buffers in the file's folder, and the OBJ import its
+// material files.
+bool readByType(ModelFileType type, std::istream& in, const QString& fileName, KXM& model)
+{
+    const std::string folder = QFileInfo(fileName).absolutePath().toLocal8Bit().toStdString();
     if (type == ModelFileType::Gltf || type == ModelFileType::Glb)
-        return readGltfFile(path, model);
+        return readWithinMemory(model, [&] { return readGltfFile(in, folder, model); });
     if (type == ModelFileType::Obj)
-        return model.importFromOBJ(in, QFileInfo(QString::fromLocal8Bit(path.c_str())).absolutePath().toLocal8Bit().toStdString());
+        return readWithinMemory(model, [&] { return model.importFromOBJ(in, folder); });
     return readModel(type, in, model);
 }
 
-// Hands everything written straight to the device, so that a file's text is never held
-// whole; the writers already pass it on in large pieces. It seeks, so that the 3DS writer can
-// fill in chunk lengths in place.
+// The format of an open file, by its name or else its content; false with the reason when
+// neither tells, or when it is text in an encoding the text readers cannot take.
+bool typeOfOpenFile(const QString& fileName, InputFile& file, ModelFileType& type, std::string& problem)
+{
+    const std::string head = file.head(kSniffBytes);
+    problem.clear();
+    if (const std::optional<ModelFileType> bySuffix = modelFileTypeBySuffix(fileName)) {
+        type = *bySuffix;
+    } else if (const std::optional<ModelFileType> byContent = modelFileTypeFromContent(head, file.size(), problem)) {
+        type = *byContent;
+    } else {
+        return false;
+    }
+    if (type != ModelFileType::ThreeDs)
+        problem = textEncodingProblem(head);
+    return problem.empty();
+}
+
+// Hands what is written to the device in pieces of 64 KiB, so that a file's text is never
+// held whole and the device, opened unbuffered, gets few large writes. It seeks, so that the
+// 3DS writer can fill in chunk lengths in place.
 class DeviceBuffer : public std::streambuf {
 public:
-    explicit DeviceBuffer(QIODevice& device) : m_device(device) {}
+    explicit DeviceBuffer(QIODevice& device) : m_device(device), m_bytes(1 << 16)
+    {
+        setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
+    }
+    // The reason the first failed write gave, kept since a later seek clears the device's.
+    const QString& failure() const { return m_failure; }
 
 protected:
     pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode mode) override
     {
+        if (!drain())
+            return pos_type(off_type(-1));
         const qint64 base = direction == std::ios_base::beg ? 0
                             : direction == std::ios_base::cur ? m_device.pos()
                                                               : m_device.size();
@@ -50,22 +91,58 @@ protected:
     }
     pos_type seekpos(pos_type position, std::ios_base::openmode) override
     {
+        if (!drain())
+            return pos_type(off_type(-1));
         return m_device.seek(position) ? position : pos_type(off_type(-1));
     }
     int_type overflow(int_type c) override
     {
-        if (traits_type::eq_int_type(c, traits_type::eof()))
-            return traits_type::not_eof(c);
-        const char byte = traits_type::to_char_type(c);
-        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+        if (!drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
     }
     std::streamsize xsputn(const char* data, std::streamsize count) override
     {
-        return m_device.write(data, count) == count ? count : 0;
+        if (count <= epptr() - pptr()) {
+            std::memcpy(pptr(), data, static_cast<std::size_t>(count));
+            pbump(static_cast<int>(count));
+            return count;
+        }
+        return drain() && writeAll(data, count) ? count : 0;
     }
+    int sync() override { return drain() ? 0 : -1; }
 
 private:
+    bool drain()
+    {
+        const bool written = writeAll(pbase(), pptr() - pbase());
+        setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
+        return written;
+    }
+
+    // A write cut short (the disk filling up) is followed by one that fails with the reason.
+    bool writeAll(const char* data, std::streamsize count)
+    {
+        std::streamsize done = 0;
+        while (done < count) {
+            const qint64 written = m_device.write(data + done, count - done);
+            if (written <= 0) {
+                if (m_failure.isEmpty())
+                    m_failure = m_device.errorString();
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    }
+
     QIODevice& m_device;
+    std::vector<char> m_bytes;
+    QString m_failure;
 };
 
 // Write permission as the mode bits give it. Root passes every access check, so a file or
@@ -77,6 +154,14 @@ bool isWritableForSaving(const QString& path)
         return false;
     const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return geteuid() != 0 || (info.permissions() & anyWrite);
+}
+
+// The errno that says why the folder a new file would go into is none.
+int notAFolderError(const FileKind& folder)
+{
+    if (folder.type == FileKind::Type::Unreachable)
+        return folder.error;
+    return folder.type == FileKind::Type::Missing ? ENOENT : ENOTDIR;
 }
 
 // The material file an OBJ save writes beside the OBJ file, NAME.mtl; none (an empty path)
@@ -100,7 +185,11 @@ MaterialFilePlan planMaterialFile(const QFileInfo& target, const KXM& model, con
                         .arg(fileName, why);
         return MaterialFilePlan{};
     };
-    if (keepUntouched.contains(info.absoluteFilePath()))
+    const FileKind material = fileKind(info.absoluteFilePath().toLocal8Bit().toStdString());
+    const bool isKept = std::any_of(keepUntouched.begin(), keepUntouched.end(), [&material](const QString& kept) {
+        return fileKind(kept.toLocal8Bit().toStdString()).isSameFileAs(material);
+    });
+    if (isKept)
         return keep(QStringLiteral("is an input of this conversion"));
     if (info.exists()) {
         QFile existing(info.absoluteFilePath());
@@ -128,8 +217,24 @@ QString writeMaterialFile(const QString& path, const KXM& model)
 
 ModelFileType modelFileType(const QString& fileName)
 {
-    const ModelFormat* format = modelFormatForSuffix(QFileInfo(fileName).completeSuffix().toStdString());
-    return format ? format->type : ModelFileType::Pie;
+    return modelFileTypeBySuffix(fileName).value_or(modelFormats().front().type);
+}
+
+std::optional<ModelFileType> modelFileTypeBySuffix(const QString& fileName)
+{
+    const ModelFormat* format = modelFormatForSuffix(QFileInfo(fileName).suffix().toStdString());
+    return format ? std::optional<ModelFileType>(format->type) : std::nullopt;
+}
+
+bool modelFileTypeForReading(const QString& fileName, ModelFileType& type, std::string& problem)
+{
+    InputFile file;
+    if (!file.open(localPath(fileName), problem)) {
+        if (problem.empty())
+            problem = systemErrorText(ENOENT);
+        return false;
+    }
+    return typeOfOpenFile(fileName, file, type, problem);
 }
 
 QStringList modelFileFilters()
@@ -156,19 +261,23 @@ QString modelFilePatterns()
 
 bool loadModelFile(const QString& fileName, KXM& model)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return false;
-
-    const std::string path = info.absoluteFilePath().toLocal8Bit().toStdString();
-    const ModelFileType type = modelFileType(fileName);
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    if (!readByType(type, in, path, model))
-        return false;
-
+    InputFile file;
     std::string problem;
-    if (!checkLoadedModel(model, problem)) {
-        std::cerr << "loadModelFile - " << problem << '\n';
+    if (!file.open(localPath(fileName), problem)) {
+        if (!problem.empty())
+            reportLoadProblem(problem);
+        return false;
+    }
+    ModelFileType type = ModelFileType::Pie;
+    if (!typeOfOpenFile(fileName, file, type, problem)) {
+        reportLoadProblem(problem);
+        return false;
+    }
+    if (!readByType(type, file.stream(), fileName, model))
+        return false;
+    if (!readWithinMemory(model, [&] { return checkLoadedModel(model, problem); })) {
+        if (!problem.empty())
+            reportLoadProblem(problem);
         return false;
     }
     return true;
@@ -188,9 +297,14 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStrin
     SaveResult result;
     std::string problem;
     const QFileInfo target(fileName);
+    const std::string path = localPath(fileName);
+    const FileKind kind = fileKind(path);
     const ModelFileType type = modelFileType(fileName);
-    const MaterialFilePlan material =
-        type == ModelFileType::Obj ? planMaterialFile(target, model, keepUntouched, result.warnings) : MaterialFilePlan();
+    // A device or FIFO gets the model alone: there is no folder beside it for a material file.
+    const bool hasFolder = kind.type == FileKind::Type::Regular || kind.type == FileKind::Type::Missing;
+    const MaterialFilePlan material = type == ModelFileType::Obj && hasFolder
+                                          ? planMaterialFile(target, model, keepUntouched, result.warnings)
+                                          : MaterialFilePlan();
     const ModelWriter writer = material.path.isEmpty()
                                    ? modelWriter(type, model, problem)
                                    : objModelWriter(model, material.fileName.toLocal8Bit().toStdString(), problem);
@@ -199,9 +313,32 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStrin
         return result;
     }
 
-    if (target.exists() && !isWritableForSaving(target.absoluteFilePath())) {
-        result.error = QStringLiteral("the file is read-only");
+    switch (kind.type) {
+    case FileKind::Type::Folder:
+        result.error = QStringLiteral("is a folder");
         return result;
+    case FileKind::Type::Unreachable:
+        result.error = QString::fromStdString(systemErrorText(kind.error));
+        return result;
+    case FileKind::Type::Special:
+        result.ok = writeIntoSpecialFile(path, writer, problem);
+        if (!result.ok)
+            result.error = QString::fromLocal8Bit(problem.c_str());
+        return result;
+    case FileKind::Type::Missing: {
+        const FileKind folder = fileKind(target.absolutePath().toLocal8Bit().toStdString());
+        if (folder.type != FileKind::Type::Folder) {
+            result.error = QString::fromStdString(systemErrorText(notAFolderError(folder)));
+            return result;
+        }
+        break;
+    }
+    case FileKind::Type::Regular:
+        if (!isWritableForSaving(target.absoluteFilePath())) {
+            result.error = QStringLiteral("the file is read-only");
+            return result;
+        }
+        break;
     }
     if (!isWritableForSaving(target.absolutePath())) {
         result.error = QStringLiteral("the folder is read-only");
@@ -209,19 +346,18 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStrin
     }
 
     QSaveFile file(target.absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a failed write reports its own reason at once.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         result.error = file.errorString();
         return result;
     }
     DeviceBuffer buffer(file);
     std::ostream out(&buffer);
-    if (!writer(out, problem)) {
-        result.error = out ? QString::fromStdString(problem) : file.errorString();
-        file.cancelWriting();
-        return result;
-    }
-    if (!out) {
-        result.error = file.errorString();
+    const bool written = writer(out, problem) && out.flush();
+    if (!written || !out) {
+        result.error = !buffer.failure().isEmpty() ? buffer.failure()
+                       : out                       ? QString::fromStdString(problem)
+                                                   : file.errorString();
         file.cancelWriting();
         return result;
     }

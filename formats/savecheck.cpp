@@ -26,6 +26,9 @@ std::string meshLabel(int index, const Mesh& mesh)
 
 std::string geometrySaveProblem(const KXM& model)
 {
+    if (static_cast<std::size_t>(model.meshCount()) > kMaxModelMeshes)
+        return "the model has " + std::to_string(model.meshCount()) + " meshes, more than the "
+               + std::to_string(kMaxModelMeshes) + " a file may hold";
     for (int i = 0; i < model.meshCount(); ++i) {
         const Mesh& mesh = model.getMesh(i);
         if (mesh.vertexCount() > kMaxMeshVertices)

@@ -87,7 +87,7 @@ public:
     // or the file cannot be written.
     bool exportTo3DS(const std::string& path) const;
     Pie3Model toPie3Model() const override;
-    // Saves through saveModelFile (format by the name's complete suffix, checked and
+    // Saves through saveModelFile (format by the name's last suffix, checked and
     // serialized before the file is replaced).
     SaveResult saveAs(const QString& fileName) const;
 

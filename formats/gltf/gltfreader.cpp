@@ -3,8 +3,8 @@
 #include "gltf/gltfadapter.h"
 #include "gltf/gltfimport.h"
 #include "gltf/gltfinputcheck.h"
+#include "inputfile.h"
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -72,17 +72,12 @@ bool readGltf(std::istream& in, KXM& model)
     return readFrom(bytes, {}, model);
 }
 
-bool readGltfFile(const std::string& path, KXM& model)
+bool readGltfFile(std::istream& in, const std::string& folder, KXM& model)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return refuse(model, "cannot open the file");
     std::string bytes;
     if (!readBounded(in, bytes))
         return refuse(model, "the file is larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB");
 
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     std::size_t budget = kMaxGltfBytes - bytes.size();
     const GltfExternalBuffer external = [&folder, &budget](const std::string& reference,
                                                            std::vector<unsigned char>& buffer, std::string& problem) {
@@ -90,11 +85,17 @@ bool readGltfFile(const std::string& path, KXM& model)
             problem = "the external buffer \"" + reference + "\" lies outside the model's folder";
             return false;
         }
-        std::ifstream file(folder + "/" + reference, std::ios::binary);
+        // Opened as the model file is: a FIFO or device named as a buffer is refused, not read.
+        InputFile file;
+        std::string openProblem;
+        if (!file.open(folder + "/" + reference, openProblem)) {
+            problem = "cannot open the external buffer \"" + reference + "\"" +
+                      (openProblem.empty() ? std::string() : ": " + openProblem);
+            return false;
+        }
         std::string read;
-        if (!file || !readBounded(file, read)) {
-            problem = file ? "the external buffer \"" + reference + "\" is too large"
-                           : "cannot open the external buffer \"" + reference + "\"";
+        if (!readBounded(file.stream(), read)) {
+            problem = "the external buffer \"" + reference + "\" is too large";
             return false;
         }
         if (read.size() > budget) {

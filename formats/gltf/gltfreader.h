@@ -18,5 +18,6 @@
 
 // All of in: external buffers are refused, since a stream has no folder to find them in.
 bool readGltf(std::istream& in, KXM& model);
-// A file: external buffers are read from its folder (references inside it only).
-bool readGltfFile(const std::string& path, KXM& model);
+// A file's bytes in `in`: external buffers are read from folder, the file's own (references
+// inside it only).
+bool readGltfFile(std::istream& in, const std::string& folder, KXM& model);

@@ -5,6 +5,7 @@
 
 #include "kxm.h"
 #include "names.h"
+#include "texturename.h"
 #include "text/tokenreader.h"
 
 #include <cstdint>
@@ -74,12 +75,18 @@ bool KXM::readFrom(Input& in)
         diffuse.clear();
         return false;
     }
+    diffuse = bareTextureName(diffuse);
 
     word.clear();
     int meshTotal = 0;
     in >> word >> meshTotal;
     if (!in || word != "MESHES") {
         std::cerr << "KXM::read - Expected MESHES directive but got " << word;
+        clear();
+        return false;
+    }
+    if (meshTotal > static_cast<int>(kMaxModelMeshes)) {
+        std::cerr << "KXM::read - Too many meshes: " << meshTotal << " (a model holds at most " << kMaxModelMeshes << ")";
         clear();
         return false;
     }

@@ -187,6 +187,10 @@ bool ObjImport::finishObject()
                   << " vertices";
         return false;
     }
+    if (m_meshes.size() == kMaxModelMeshes) {
+        std::cerr << kErrorPrefix << "The file has more than " << kMaxModelMeshes << " objects with faces";
+        return false;
+    }
     m_meshes.push_back(m_object->takeMesh(m_name));
     m_object.reset();
     m_positionsBeforeObject = m_positions.size();

@@ -1,9 +1,12 @@
 #include "pie/pieload.h"
 
+#include "inputlimits.h"
 #include "pie/piecheck.h"
+#include "pie/piememory.h"
 #include "pie/piemodel.h"
 
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -17,15 +20,27 @@ bool isConvertible(const Model& pie)
     return false;
 }
 
+// Whether the meshes of the model fit the memory a file of inputBytes may take.
+bool fitsMemory(const Pie3Model& pie, std::optional<std::uint64_t> inputBytes)
+{
+    const std::uint64_t needed = pieMeshBytesBound(pie);
+    if (!inputBytes || needed <= modelMemoryBudget(*inputBytes))
+        return true;
+    std::cerr << "loadModelFile - the meshes would take up to " << (needed >> 20)
+              << " MiB, more than a file of this size may take\n";
+    return false;
+}
+
 } // namespace
 
 bool loadPieModel(std::istream& in, KXM& model)
 {
+    const std::optional<std::uint64_t> inputBytes = bytesLeft(in);
     const std::streampos start = in.tellg();
     const int version = pieVersion(in);
     if (version >= 3) {
         Pie3Model pie;
-        if (!pie.read(in) || !isConvertible(pie))
+        if (!pie.read(in) || !isConvertible(pie) || !fitsMemory(pie, inputBytes))
             return false;
         model = KXM(pie);
         return true;
@@ -39,6 +54,9 @@ bool loadPieModel(std::istream& in, KXM& model)
     Pie2Model pie;
     if (!pie.read(in) || !isConvertible(pie))
         return false;
-    model = KXM(Pie3Model(pie));
+    const Pie3Model upgraded(pie);
+    if (!fitsMemory(upgraded, inputBytes))
+        return false;
+    model = KXM(upgraded);
     return true;
 }

@@ -3,8 +3,10 @@
 
 #include "pie/piemodel.h"
 
+#include "mesh.h"
 #include "names.h"
 #include "text/readfailure.h"
+#include "texturename.h"
 #include "text/tokenreader.h"
 
 #include <algorithm>
@@ -388,6 +390,7 @@ bool APieModel<L>::readTextureDirectiveFrom(Input& in, TextReadFailure& failure)
         return failure.refuse(before, "the texture name '" + printableName(textureName)
                                           + "' holds a character outside A-Z, a-z, 0-9, '.', '_', '\\' and '-'");
     }
+    textureName = bareTextureName(textureName);
     if (isFlagSet(PieFlagTCMask))
         tcMaskName = makeTCMaskName(textureName);
     return true;
@@ -410,8 +413,10 @@ bool APieModel<L>::readNormalMapFrom(Input& in, TextReadFailure& failure)
                                                    : "levels after the TEXTURE line";
         return failure.expect(offsetOf(in), expected);
     }
-    if (word == "NORMALMAP")
+    if (word == "NORMALMAP") {
+        normalMapName = bareTextureName(normalMapName);
         return true;
+    }
     normalMapName.clear();
     rewind(in, start);
     return true;
@@ -439,6 +444,10 @@ bool APieModel<L>::readLevelsFrom(Input& in, TextReadFailure& failure)
     in >> count;
     if (in.fail())
         return failure.expect(offsetOf(in), "a number after LEVELS");
+    if (count > kMaxModelMeshes) {
+        return failure.refuse(before, "the file has " + std::to_string(count) + " levels, more than the "
+                                          + std::to_string(kMaxModelMeshes) + " meshes a model may have");
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         L level;
         if (!level.readFrom(in, failure) || !readAnimationBlock(in, level, failure))

@@ -315,13 +315,16 @@ void addThreeDsMaterial(Lib3dsFile& file, const std::string& name, const std::st
     lib3ds_file_insert_material(&file, material);
 }
 
-void appendThreeDsMesh(Lib3dsFile& file, Lib3dsMeshPtr mesh)
+void appendThreeDsMeshes(Lib3dsFile& file, std::vector<Lib3dsMeshPtr> meshes)
 {
     Lib3dsMesh** link = &file.meshes;
     while (*link)
         link = &(*link)->next;
-    mesh->next = nullptr;
-    *link = mesh.release();
+    for (Lib3dsMeshPtr& mesh : meshes) {
+        mesh->next = nullptr;
+        *link = mesh.release();
+        link = &(*link)->next;
+    }
 }
 
 std::vector<const Lib3dsMesh*> threeDsMeshes(const Lib3dsFile& file)

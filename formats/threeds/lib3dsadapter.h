@@ -50,9 +50,11 @@ bool writeThreeDsRecords(Lib3dsFile& file, const ThreeDsMeshLists& makeLists, st
 Lib3dsFilePtr newThreeDsFile();
 // Adds a material named name whose first texture map is textureName.
 void addThreeDsMaterial(Lib3dsFile& file, const std::string& name, const std::string& textureName);
-// Links the mesh in after the file's last mesh. lib3ds' own insert sorts by name; the writer
-// writes the list as it stands, so this keeps the caller's order in the file.
-void appendThreeDsMesh(Lib3dsFile& file, Lib3dsMeshPtr mesh);
+// Links the meshes in after the file's last mesh, in their order. lib3ds' own insert sorts by
+// name; the writer writes the list as it stands, so this keeps the caller's order in the file.
+// One walk to the list's end for all of them, so that many meshes cost no more than their
+// number.
+void appendThreeDsMeshes(Lib3dsFile& file, std::vector<Lib3dsMeshPtr> meshes);
 
 // The file's meshes and materials in the order of lib3ds' lists (sorted by name, not the
 // order of the file).

@@ -51,6 +51,35 @@ std::string describe(const Chunk& chunk)
     return "chunk " + hex(chunk.id) + " at byte " + std::to_string(chunk.begin);
 }
 
+// The one chunk each chunk the walk reads belongs in. Found anywhere else, in a chunk the walk
+// reads, it is a sign of damage (a length that swallowed a neighbour, nested copies), which
+// would otherwise lose it silently.
+std::optional<std::uint16_t> parentOf(std::uint16_t id)
+{
+    switch (id) {
+    case kMain:
+        return std::uint16_t{0};
+    case kMeshData:
+        return kMain;
+    case kMaterialEntry:
+    case kNamedObject:
+        return kMeshData;
+    case kMaterialName:
+    case kTextureMap:
+        return kMaterialEntry;
+    case kMapName:
+        return kTextureMap;
+    case kTriangleObject:
+        return kNamedObject;
+    case kPointArray:
+    case kFaceArray:
+    case kTexelArray:
+        return kTriangleObject;
+    default:
+        return std::nullopt;
+    }
+}
+
 // One walk over one file. Every check writes m_problem and returns false; the caller stops.
 class Walker {
 public:
@@ -114,6 +143,10 @@ private:
                 return fail(describe(child) + " is shorter than its 6-byte header");
             if (length > parent.end - offset)
                 return fail(describe(child) + " reaches past its parent");
+            const std::optional<std::uint16_t> belongsIn = parentOf(child.id);
+            if (belongsIn && *belongsIn != parent.id)
+                return fail(describe(child) + " does not belong in chunk " + hex(parent.id) + " at byte "
+                            + std::to_string(parent.begin));
             if (!visit(child))
                 return false;
             offset = child.end;
@@ -136,14 +169,19 @@ private:
         return true;
     }
 
-    // Reads the 16-bit record count at the start of chunk and checks that the records fit.
-    bool readCount(const Chunk& chunk, std::size_t recordSize, std::size_t& count)
+    // Reads the 16-bit record count at the start of chunk and checks that the records fit;
+    // when nothing may follow them (isWhole), that they fill it exactly.
+    bool readCount(const Chunk& chunk, std::size_t recordSize, bool isWhole, std::size_t& count)
     {
         if (chunk.end - chunk.dataBegin < 2)
             return fail(describe(chunk) + " is too short for its record count");
         count = word(chunk.dataBegin);
-        if (count * recordSize > chunk.end - chunk.dataBegin - 2)
+        const std::size_t room = chunk.end - chunk.dataBegin - 2;
+        if (count * recordSize > room)
             return fail(describe(chunk) + ": its " + std::to_string(count) + " records do not fit the chunk");
+        if (isWhole && count * recordSize != room)
+            return fail(describe(chunk) + ": its " + std::to_string(count) + " records take "
+                        + std::to_string(count * recordSize) + " bytes, but it holds " + std::to_string(room));
         return true;
     }
 
@@ -203,6 +241,8 @@ private:
         std::size_t next = 0;
         if (!readName(chunk, chunk.dataBegin, text, next))
             return false;
+        if (next != chunk.end)
+            return fail(describe(chunk) + " holds more than its name");
         copy(chunk.id, chunk.dataBegin, next);
         name = text;
         return true;
@@ -212,6 +252,7 @@ private:
     {
         const std::size_t at = open(kMaterialEntry);
         std::optional<std::string> name;
+        std::optional<std::string> textureName;
         bool hasTextureMap = false;
         const bool sound = walkChildren(material, material.dataBegin, [&](const Chunk& child) {
             if (child.id == kMaterialName)
@@ -221,7 +262,7 @@ private:
             if (hasTextureMap)
                 return fail(describe(child) + " repeats the first texture map");
             hasTextureMap = true;
-            return walkTextureMap(child);
+            return walkTextureMap(child, textureName);
         });
         close(at);
         if (!sound)
@@ -229,13 +270,14 @@ private:
         if (m_contents.materialNames.size() == kMaxRecordsPerList)
             return fail("the file holds more than " + std::to_string(kMaxRecordsPerList) + " materials");
         m_contents.materialNames.push_back(name.value_or(std::string()));
+        m_contents.textureNames.push_back(textureName.value_or(std::string()));
+        m_contents.materialChunks.push_back({at, m_contents.checkedBytes.size()});
         return true;
     }
 
-    bool walkTextureMap(const Chunk& map)
+    bool walkTextureMap(const Chunk& map, std::optional<std::string>& name)
     {
         const std::size_t at = open(kTextureMap);
-        std::optional<std::string> name;
         const bool sound = walkChildren(map, map.dataBegin, [&](const Chunk& child) {
             return child.id != kMapName || walkNameChunk(child, name);
         });
@@ -251,20 +293,29 @@ private:
             return false;
         const std::size_t at = open(kNamedObject);
         append(object.dataBegin, childrenBegin);
+        bool hasMesh = false;
         const bool sound = walkChildren(object, childrenBegin, [&](const Chunk& child) {
-            return child.id != kTriangleObject || walkTriangleObject(child, name);
+            if (child.id != kTriangleObject)
+                return true;
+            if (hasMesh)
+                return fail(describe(child) + " is a second mesh in one named object");
+            hasMesh = true;
+            return walkTriangleObject(child, name);
         });
         close(at);
+        if (hasMesh && sound)
+            m_contents.meshChunks.push_back({at, m_contents.checkedBytes.size()});
         return sound;
     }
 
-    // A list chunk of a mesh: a count and that many records, kept once per mesh.
-    bool walkRecords(const Chunk& chunk, std::size_t recordSize, std::optional<std::size_t>& count)
+    // A list chunk of a mesh: a count and that many records, kept once per mesh; isWhole when
+    // no sub-chunks follow the records.
+    bool walkRecords(const Chunk& chunk, std::size_t recordSize, bool isWhole, std::optional<std::size_t>& count)
     {
         if (count)
             return fail(describe(chunk) + " repeats a list the mesh already has");
         std::size_t n = 0;
-        if (!readCount(chunk, recordSize, n))
+        if (!readCount(chunk, recordSize, isWhole, n))
             return false;
         count = n;
         return true;
@@ -277,22 +328,24 @@ private:
         std::optional<std::size_t> texels;
         std::optional<std::size_t> faces;
         std::size_t facesBegin = 0;
+        Chunk facesChunk{};
         const bool sound = walkChildren(object, object.dataBegin, [&](const Chunk& child) {
             const std::size_t records = child.dataBegin + 2;
             switch (child.id) {
             case kPointArray:
-                if (!walkRecords(child, kPointSize, points) || !checkFinite(child, records, 3 * *points))
+                if (!walkRecords(child, kPointSize, true, points) || !checkFinite(child, records, 3 * *points))
                     return false;
                 copy(child.id, child.dataBegin, records + kPointSize * *points);
                 return true;
             case kTexelArray:
-                if (!walkRecords(child, kTexelSize, texels) || !checkFinite(child, records, 2 * *texels))
+                if (!walkRecords(child, kTexelSize, true, texels) || !checkFinite(child, records, 2 * *texels))
                     return false;
                 copy(child.id, child.dataBegin, records + kTexelSize * *texels);
                 return true;
             case kFaceArray: {
-                if (!walkRecords(child, kFaceSize, faces))
+                if (!walkRecords(child, kFaceSize, false, faces))
                     return false;
+                facesChunk = child;
                 // Material groups and smoothing follow the faces; ORVA uses neither, so they
                 // are checked as chunks and left out.
                 const std::size_t end = records + kFaceSize * *faces;
@@ -310,6 +363,8 @@ private:
         close(at);
         if (!sound)
             return false;
+        if (faces && !points)
+            return fail(describe(facesChunk) + ": mesh \"" + name + "\" has faces but no point list");
         const std::size_t pointCount = points.value_or(0);
         if (texels && *texels != pointCount)
             return fail("mesh \"" + name + "\" has " + std::to_string(*texels) + " texture coordinates for "
@@ -325,6 +380,7 @@ private:
         if (m_contents.meshNames.size() == kMaxRecordsPerList)
             return fail("the file holds more than " + std::to_string(kMaxRecordsPerList) + " meshes");
         m_contents.meshNames.push_back(name);
+        m_contents.meshFaceCounts.push_back(faces.value_or(0));
         return true;
     }
 
@@ -338,4 +394,20 @@ private:
 std::string checkThreeDsFile(const std::string& bytes, ThreeDsContents& contents)
 {
     return Walker(bytes, contents).run();
+}
+
+std::string threeDsFileOf(std::string_view meshDataChunk)
+{
+    auto header = [](std::uint16_t id, std::size_t length) {
+        std::string bytes(kHeaderSize, '\0');
+        bytes[0] = static_cast<char>(id & 0xFF);
+        bytes[1] = static_cast<char>(id >> 8);
+        for (int i = 0; i < 4; ++i)
+            bytes[2 + i] = static_cast<char>(length >> (8 * i) & 0xFF);
+        return bytes;
+    };
+    const std::size_t dataLength = kHeaderSize + meshDataChunk.size();
+    std::string file = header(kMain, kHeaderSize + dataLength) + header(kMeshData, dataLength);
+    file.append(meshDataChunk);
+    return file;
 }

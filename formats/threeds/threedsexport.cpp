@@ -66,12 +66,14 @@ bool KXM::exportTo3DS(std::ostream& out) const
         return false;
     addThreeDsMaterial(*file, "default", getTexture(TexDiffuse));
     // The meshes get their lists one at a time while lib3ds writes.
+    std::vector<Lib3dsMeshPtr> records;
+    records.reserve(meshes.size());
     for (const Mesh& mesh : meshes) {
-        Lib3dsMeshPtr record = newThreeDsMesh(mesh.getName(), 0, false, 0);
-        if (!record)
+        records.push_back(newThreeDsMesh(mesh.getName(), 0, false, 0));
+        if (!records.back())
             return false;
-        appendThreeDsMesh(*file, std::move(record));
     }
+    appendThreeDsMeshes(*file, std::move(records));
     const auto lists = [this](std::size_t index) { return Lib3dsMeshPtr(getMesh(static_cast<int>(index)).toLib3dsMesh()); };
     return writeThreeDsRecords(*file, lists, out);
 }

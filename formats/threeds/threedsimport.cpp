@@ -1,6 +1,7 @@
 #include "kxm.h"
 #include "threeds/lib3dsadapter.h"
 #include "mesh.h"
+#include "texturename.h"
 #include "threeds/threedschunks.h"
 
 #include <cfloat>
@@ -54,24 +55,24 @@ bool refuse(const std::string& reason)
     return false;
 }
 
-// lib3ds inserts records sorted by name, after any of the same name, so records with equal
-// names stay in file order among themselves. That gives back the file order from the names.
-template <typename Record, typename NameOf>
-std::vector<Record> inFileOrder(const std::vector<Record>& sorted, const std::vector<std::string>& fileNames, NameOf nameOf)
+// The rest of the stream, read at once when its size is known.
+std::string wholeStream(std::istream& in)
 {
-    std::map<std::string, std::vector<Record>> byName;
-    for (const Record& record : sorted)
-        byName[nameOf(record)].push_back(record);
-    std::map<std::string, std::size_t> used;
-    std::vector<Record> ordered;
-    for (const std::string& name : fileNames) {
-        const auto found = byName.find(name);
-        std::size_t& next = used[name];
-        if (found == byName.end() || next >= found->second.size())
-            return {};
-        ordered.push_back(found->second[next++]);
+    std::string bytes;
+    const std::istream::pos_type start = in.tellg();
+    if (start != std::istream::pos_type(-1) && in.seekg(0, std::ios::end)) {
+        const std::istream::pos_type end = in.tellg();
+        in.seekg(start);
+        if (end != std::istream::pos_type(-1) && end >= start) {
+            bytes.resize(static_cast<std::size_t>(end - start));
+            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            bytes.resize(static_cast<std::size_t>(in.gcount()));
+            return bytes;
+        }
     }
-    return ordered;
+    in.clear();
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes;
 }
 
 } // namespace
@@ -127,34 +128,43 @@ bool KXM::importFrom3ds(const std::string& path)
 
 bool KXM::importFrom3ds(std::istream& in)
 {
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = wholeStream(in);
     if (in.bad())
         return refuse("the file cannot be read");
     ThreeDsContents contents;
     const std::string problem = checkThreeDsFile(bytes, contents);
     if (!problem.empty())
         return refuse(problem);
-    const Lib3dsFilePtr file = readThreeDsRecords(contents.checkedBytes);
-    if (!file)
-        return refuse("lib3ds cannot read the file");
 
-    const auto records = inFileOrder(threeDsMeshes(*file), contents.meshNames, [](const Lib3dsMesh* record) {
-        return threeDsMeshName(*record);
-    });
-    const auto fileMaterials = inFileOrder(threeDsMaterials(*file), contents.materialNames,
-                                       [](const ThreeDsMaterialNames& material) { return material.name; });
-    if (records.size() != contents.meshNames.size() || fileMaterials.size() != contents.materialNames.size())
-        return refuse("lib3ds read other meshes or materials than the file holds");
-
+    // lib3ds reads one record at a time: it holds no more than one mesh's lists (each face of
+    // its own is twelve times the size of the file's), and its insert, which walks its sorted
+    // list, never has more than one record to walk.
+    auto readOne = [&contents](const ThreeDsContents::Span& span) {
+        const std::string_view chunk(contents.checkedBytes.data() + span.begin, span.end - span.begin);
+        return readThreeDsRecords(threeDsFileOf(chunk));
+    };
     std::vector<Mesh> read;
-    read.reserve(records.size());
-    for (const Lib3dsMesh* record : records)
-        read.emplace_back(*record);
+    read.reserve(contents.meshChunks.size());
+    for (const ThreeDsContents::Span& span : contents.meshChunks) {
+        const Lib3dsFilePtr file = readOne(span);
+        const std::vector<const Lib3dsMesh*> records = file ? threeDsMeshes(*file) : std::vector<const Lib3dsMesh*>();
+        if (records.size() != 1)
+            return refuse("lib3ds cannot read mesh " + std::to_string(read.size() + 1));
+        read.emplace_back(*records.front());
+    }
+    std::string diffuse;
+    if (!contents.materialChunks.empty()) {
+        const Lib3dsFilePtr file = readOne(contents.materialChunks.front());
+        const std::vector<ThreeDsMaterialNames> first = file ? threeDsMaterials(*file) : std::vector<ThreeDsMaterialNames>();
+        if (first.size() != 1)
+            return refuse("lib3ds cannot read the first material");
+        diffuse = bareTextureName(first.front().textureName);
+    }
 
     clear();
-    if (!fileMaterials.empty())
-        setTexture(TexDiffuse, fileMaterials.front().textureName);
-    if (fileMaterials.size() > 1)
+    if (!contents.materialChunks.empty())
+        setTexture(TexDiffuse, diffuse);
+    if (contents.materialChunks.size() > 1)
         std::cout << "KXM::importFrom3ds - Multiple textures not supported!\n";
     meshes = std::move(read);
     return true;

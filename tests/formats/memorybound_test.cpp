@@ -1,35 +1,21 @@
+#include "memorylimit.h"
 #include "modelfiles.h"
 #include "tempdir.h"
 #include "threeds/threedsbytes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// Sanitizer builds reserve terabytes of shadow address space, so an address-space limit
-// says nothing there; these checks run in the plain builds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCanLimitAddressSpace = false;
-#else
-constexpr bool kCanLimitAddressSpace = true;
-#endif
-
 constexpr rlim_t kAllowedGrowth = rlim_t{256} << 20;
-
-rlim_t currentAddressSpace()
-{
-    std::ifstream statm("/proc/self/statm");
-    rlim_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-}
 
 // Loads the file in a child process that may grow by at most 256 MiB; true when the load
 // ended (loaded or refused) instead of dying of an allocation failure or anything else.
@@ -37,8 +23,7 @@ bool loadsWithinMemoryLimit(const std::string& path)
 {
     const pid_t child = fork();
     if (child == 0) {
-        const rlimit limit{currentAddressSpace() + kAllowedGrowth, currentAddressSpace() + kAllowedGrowth};
-        setrlimit(RLIMIT_AS, &limit);
+        limitAddressSpaceGrowth(kAllowedGrowth);
         KXM model;
         std::string messages;
         loadModelFile(QString::fromStdString(path), model, messages);
@@ -102,12 +87,136 @@ TEST(MemoryBound, TheLimitCatchesAnAllocationThatIgnoresIt)
     // The harness itself must be able to fail: a child that allocates past the limit dies.
     const pid_t child = fork();
     if (child == 0) {
-        const rlimit limit{currentAddressSpace() + kAllowedGrowth, currentAddressSpace() + kAllowedGrowth};
-        setrlimit(RLIMIT_AS, &limit);
+        limitAddressSpaceGrowth(kAllowedGrowth);
         std::string huge(kAllowedGrowth + (rlim_t{64} << 20), 'x');
         _exit(huge.empty() ? 1 : 0);
     }
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+namespace {
+
+// The peak resident memory of a load in a child process, less what the child held before it,
+// in bytes; the peak is reset first, so that the parent's earlier peaks do not count.
+std::uint64_t peakMemoryOfLoad(const std::string& path)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return ~std::uint64_t{0};
+    const pid_t child = fork();
+    if (child == 0) {
+        auto residentKiB = [](const char* field) {
+            std::ifstream status("/proc/self/status");
+            std::string line;
+            while (std::getline(status, line)) {
+                if (line.rfind(field, 0) == 0)
+                    return static_cast<std::uint64_t>(std::stoull(line.substr(std::string(field).size())));
+            }
+            return std::uint64_t{0};
+        };
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const std::uint64_t before = residentKiB("VmRSS:");
+        KXM model;
+        std::string messages;
+        loadModelFile(QString::fromStdString(path), model, messages);
+        const std::uint64_t peak = residentKiB("VmHWM:");
+        const std::uint64_t grown = (peak - std::min(before, peak)) << 10;
+        const ssize_t written = write(pipeEnds[1], &grown, sizeof grown);
+        _exit(written == sizeof grown ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    std::uint64_t grown = ~std::uint64_t{0};
+    if (read(pipeEnds[0], &grown, sizeof grown) != sizeof grown)
+        grown = ~std::uint64_t{0};
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    return grown;
+}
+
+// Levels of many plain triangles, each with its own texture coordinates, and one polygon of
+// 256 animation frames: every vertex of the level gets 256 coordinates.
+std::string animatedPie(int levels, int triangles)
+{
+    std::string text = "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\nLEVELS " + std::to_string(levels) + "\n";
+    for (int l = 0; l < levels; ++l) {
+        text += "LEVEL " + std::to_string(l + 1) + "\nPOINTS 3\n0 0 0\n1 0 0\n0 1 0\nPOLYGONS " + std::to_string(triangles + 1)
+                + "\n4200 3 0 1 2 256 1 0.001 0.001 0 0 0 0 0 0\n";
+        for (int i = 0; i < triangles; ++i) {
+            const std::string u = std::to_string(static_cast<float>(i) / 16384.0f);
+            text += "200 3 0 1 2 " + u + " 0 " + u + " 0.5 " + u + " 1\n";
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(MemoryBound, APeakOfTenTimesTheFileAndOneHundredMiB)
+{
+    if (!kCanLimitAddressSpace)
+        GTEST_SKIP() << "sanitizer builds hold shadow memory for everything";
+    using namespace threeds;
+    // A 3DS mesh of the most faces it may have, all on three points, many times over.
+    std::string faceRecords = le16(0xFFFF);
+    for (int i = 0; i < 0xFFFF; ++i)
+        faceRecords += le16(0) + le16(1) + le16(2) + le16(0);
+    const std::string faceMesh = points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + chunk(kFaceArray, faceRecords);
+    std::string faceMeshes;
+    for (int i = 0; i < 40; ++i)
+        faceMeshes += mesh("m" + std::to_string(i), faceMesh);
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"animated.pie", animatedPie(12, 16000)},
+        {"faces.3ds", file(faceMeshes)},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t bound = 10 * c.text.size() + (std::uint64_t{100} << 20);
+        EXPECT_LE(peakMemoryOfLoad(dir.write(c.name, c.text)), bound) << "for " << c.text.size() << " bytes";
+    }
+}
+
+TEST(MemoryBound, RunningOutOfMemoryIsAFailedReadThatSaysSo)
+{
+    if (!kCanLimitAddressSpace)
+        GTEST_SKIP() << "address-space limits do not apply to sanitizer builds";
+    KXM large;
+    for (int i = 0; i < 400; ++i) {
+        Mesh mesh;
+        Mesh::TextureArray uvs;
+        for (int v = 0; v < 3000; ++v) {
+            mesh.addVertex({static_cast<float>(v), static_cast<float>(i), 0.5f});
+            uvs.push_back({static_cast<float>(v % 7) / 7.0f, 0.25f});
+        }
+        mesh.addTextureArray(uvs);
+        for (int v = 0; v + 2 < 3000; v += 3)
+            mesh.addTriangle({static_cast<std::uint16_t>(v), static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2)});
+        large.addMesh(mesh);
+    }
+    TempDir dir;
+    for (const char* name : {"large.kxm", "large.pie", "large.obj", "large.3ds"}) {
+        SCOPED_TRACE(name);
+        const SaveResult saved = saveModelFile(QString::fromStdString(dir.file(name)), large);
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        // Far less room than the file itself: the read must end with the reason, not abort.
+        const pid_t child = fork();
+        if (child == 0) {
+            limitAddressSpaceGrowth(rlim_t{4} << 20);
+            KXM model;
+            std::string messages;
+            const bool loaded = loadModelFile(QString::fromStdString(dir.file(name)), model, messages);
+            const std::string said = "loadModelFile - not enough memory\n";
+            const bool saysSo = messages.size() >= said.size() && messages.compare(messages.size() - said.size(), said.size(), said) == 0;
+            _exit(!loaded && saysSo && model.meshCount() == 0 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
 }

@@ -50,26 +50,31 @@ const char* const kEveryFormat[] = { "keep.kxm", "keep.pie", "keep.obj", "keep.3
 
 } // namespace
 
-TEST(ModelFileType, ComesFromTheCompleteSuffixWithoutCase)
+TEST(ModelFileType, ComesFromTheLastSuffixWithoutCase)
 {
     struct Case {
         const char* name;
-        ModelFileType type;
+        std::optional<ModelFileType> bySuffix;
+        // Saving goes by the suffix, and without one writes PIE.
+        ModelFileType saved;
     };
     const Case cases[] = {
-        { "model.kxm", ModelFileType::Kxm },
-        { "MODEL.KXM", ModelFileType::Kxm },
-        { "a/b.c/m.3DS", ModelFileType::ThreeDs },
-        { "TANK.OBJ", ModelFileType::Obj },
-        { "tank.body.obj", ModelFileType::Pie },
-        { "model.kxm.bak", ModelFileType::Pie },
-        { "tank.pie", ModelFileType::Pie },
-        { "noext", ModelFileType::Pie },
-        { "x.txt", ModelFileType::Pie },
+        { "model.kxm", ModelFileType::Kxm, ModelFileType::Kxm },
+        { "MODEL.KXM", ModelFileType::Kxm, ModelFileType::Kxm },
+        { "a/b.c/m.3DS", ModelFileType::ThreeDs, ModelFileType::ThreeDs },
+        { "TANK.OBJ", ModelFileType::Obj, ModelFileType::Obj },
+        { "tank.body.obj", ModelFileType::Obj, ModelFileType::Obj },
+        { "tank.v2.3ds", ModelFileType::ThreeDs, ModelFileType::ThreeDs },
+        { "out.v2.KXM", ModelFileType::Kxm, ModelFileType::Kxm },
+        { "tank.pie", ModelFileType::Pie, ModelFileType::Pie },
+        { "model.kxm.bak", std::nullopt, ModelFileType::Pie },
+        { "a.obj/noext", std::nullopt, ModelFileType::Pie },
+        { "x.txt", std::nullopt, ModelFileType::Pie },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(modelFileType(QString::fromLatin1(c.name)), c.type);
+        EXPECT_EQ(modelFileTypeBySuffix(QString::fromLatin1(c.name)), c.bySuffix);
+        EXPECT_EQ(modelFileType(QString::fromLatin1(c.name)), c.saved);
     }
 }
 

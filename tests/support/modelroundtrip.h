@@ -1,8 +1,9 @@
 #pragma once
 
 // Arbitrary bytes through a format's load path as loadModelFile runs it (the reader, then the
-// load checks); a model that loads must save in every format, or be refused by that format's
-// preflight with one line, and what is saved must load again with the same meshes. Shared by
+// load checks); a model that loads must hold what its file holds (for 3DS: every record the
+// chunk walk counted), must save in every format, or be refused by that format's preflight
+// with one line, and what is saved must load again with the same meshes. Shared by
 // the fuzzers and the tests of the inputs they found. A PIE save must also keep what only PIE
 // holds.
 
@@ -10,6 +11,8 @@
 #include "loadcheck.h"
 #include "modelbytes.h"
 #include "streamcapture.h"
+#include "texturename.h"
+#include "threeds/threedschunks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +115,27 @@ inline std::string saveFault(const KXM& model, ModelFileType type)
     return {};
 }
 
+// "" when a model loaded from 3DS bytes holds every record the chunk walk counted in them:
+// each mesh with all its faces, and the first material's texture. A damaged file must be
+// refused, never loaded with a part missing.
+inline std::string threeDsRecordLoss(const std::string& bytes, const KXM& model)
+{
+    ThreeDsContents counted;
+    if (!checkThreeDsFile(bytes, counted).empty())
+        return "3DS: a file the chunk walk refuses loaded";
+    if (static_cast<std::size_t>(model.meshCount()) != counted.meshFaceCounts.size())
+        return "3DS: the file has " + std::to_string(counted.meshFaceCounts.size()) + " meshes, the model "
+               + std::to_string(model.meshCount());
+    for (int i = 0; i < model.meshCount(); ++i) {
+        if (model.getMesh(i).faceCount() != counted.meshFaceCounts[static_cast<std::size_t>(i)])
+            return "3DS: mesh " + std::to_string(i + 1) + " lost faces";
+    }
+    const std::string texture = counted.textureNames.empty() ? "" : bareTextureName(counted.textureNames.front());
+    if (model.getTexture(TexDiffuse) != texture)
+        return "3DS: the diffuse texture \"" + texture + "\" was lost";
+    return {};
+}
+
 // "" when the bytes are refused, or load into a model that every format saves soundly;
 // otherwise what went wrong. Whatever the readers write to the standard streams is dropped.
 inline std::string loadAndSaveFault(ModelFileType type, const std::string& bytes)
@@ -121,6 +145,11 @@ inline std::string loadAndSaveFault(ModelFileType type, const std::string& bytes
     KXM model;
     if (!loadBytes(type, bytes, model))
         return {};
+    if (type == ModelFileType::ThreeDs) {
+        const std::string loss = threeDsRecordLoss(bytes, model);
+        if (!loss.empty())
+            return loss;
+    }
     for (const ModelFileType saved : {ModelFileType::Kxm, ModelFileType::Pie, ModelFileType::Obj, ModelFileType::ThreeDs,
                                       ModelFileType::Gltf, ModelFileType::Glb}) {
         const std::string fault = saveFault(model, saved);

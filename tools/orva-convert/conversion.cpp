@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include "filekind.h"
 #include "heaptuning.h"
 #include "modelfiles.h"
 #include "reporting.h"
@@ -7,15 +8,37 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Files are told apart by device and inode after following links, so that no second name of
+// a file (a linked folder, a hard link, "./") passes for another file.
+FileKind identityOf(const QString& fileName)
+{
+    return fileKind(fileName.toLocal8Bit().toStdString());
+}
+
+bool isAmong(const FileKind& file, const std::vector<FileKind>& files)
+{
+    return std::any_of(files.begin(), files.end(), [&file](const FileKind& other) { return file.isSameFileAs(other); });
+}
+
+} // namespace
 
 bool convertFile(const QString& input, const QString& output, const QStringList& runInputs)
 {
+    if (identityOf(output).isSameFileAs(identityOf(input))) {
+        reportFailure(output, QStringLiteral("the output is the input file"));
+        return false;
+    }
     KXM model;
     if (!loadForCommand(input, model))
         return false;
     releaseFreedMemory();
-    const SaveResult saved = saveModelFile(output, model, runInputs + QStringList{QFileInfo(input).absoluteFilePath()});
+    const SaveResult saved = saveModelFile(output, model, runInputs + QStringList{input});
     if (!saved.ok) {
         reportFailure(output, saved.error);
         return false;
@@ -29,30 +52,31 @@ bool convertFile(const QString& input, const QString& output, const QStringList&
 
 bool convertFiles(const QStringList& inputs, const QString& format, const QString& outputDir)
 {
-    QSet<QString> inputPaths;
+    std::vector<FileKind> inputFiles;
     for (const QString& input : inputs)
-        inputPaths.insert(QFileInfo(input).absoluteFilePath());
+        inputFiles.push_back(identityOf(input));
 
-    QSet<QString> written;
+    std::vector<FileKind> written;
     bool allSucceeded = true;
     for (const QString& input : inputs) {
         const QFileInfo info(input);
-        // The base name stops at the first full stop, so the output's complete suffix is the
-        // format asked for (tank.body.pie becomes tank.obj, not tank.body.obj, a PIE name).
+        // The format decides by the last suffix, so only that one is replaced: tank.body.pie
+        // becomes tank.body.obj.
         const QDir folder = outputDir.isEmpty() ? info.absoluteDir() : QDir(outputDir);
-        const QString output = QFileInfo(folder.filePath(info.baseName() + '.' + format)).absoluteFilePath();
-        if (inputPaths.contains(output)) {
+        const QString output = QFileInfo(folder.filePath(info.completeBaseName() + '.' + format)).absoluteFilePath();
+        const FileKind outputFile = identityOf(output);
+        if (isAmong(outputFile, inputFiles)) {
             reportFailure(input, QStringLiteral("the output %1 would replace an input file").arg(output));
             allSucceeded = false;
             continue;
         }
-        if (written.contains(output)) {
+        if (isAmong(outputFile, written)) {
             reportFailure(input, QStringLiteral("the output %1 was already written in this run").arg(output));
             allSucceeded = false;
             continue;
         }
-        if (convertFile(input, output, inputPaths.values()))
-            written.insert(output);
+        if (convertFile(input, output, inputs))
+            written.push_back(identityOf(output));
         else
             allSucceeded = false;
     }

@@ -28,7 +28,10 @@ void printBounds(const KXM& model)
 
 void printModel(const QString& fileName, const KXM& model)
 {
-    std::cout << fileName.toLocal8Bit().constData() << ": " << modelFileTypeName(modelFileType(fileName)) << '\n';
+    ModelFileType type = modelFileType(fileName);
+    std::string ignored;
+    modelFileTypeForReading(fileName, type, ignored);
+    std::cout << fileName.toLocal8Bit().constData() << ": " << modelFileTypeName(type) << '\n';
     std::cout << "  meshes: " << model.meshCount() << '\n';
     for (int i = 0; i < model.meshCount(); ++i) {
         const Mesh& mesh = model.getMesh(i);

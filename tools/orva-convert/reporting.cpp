@@ -31,14 +31,16 @@ void reportWarning(const QString& fileName, const QString& text)
 
 bool loadForCommand(const QString& fileName, KXM& model)
 {
-    if (!QFileInfo::exists(fileName)) {
-        reportFailure(fileName, QStringLiteral("no such file"));
-        return false;
-    }
     std::string messages;
     if (!loadModelFile(fileName, model, messages)) {
+        // The load says why, except for a file that is not there.
         const QString reason = asOneLine(messages);
-        reportFailure(fileName, reason.isEmpty() ? QStringLiteral("the file could not be read") : reason);
+        if (!reason.isEmpty())
+            reportFailure(fileName, reason);
+        else if (!QFileInfo::exists(fileName))
+            reportFailure(fileName, QStringLiteral("no such file"));
+        else
+            reportFailure(fileName, QStringLiteral("the file could not be read"));
         return false;
     }
     if (!messages.empty())

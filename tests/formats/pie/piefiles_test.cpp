@@ -42,7 +42,7 @@ std::string onePolygonFile(const std::string& polygon)
 
 } // namespace
 
-TEST(PieFiles, LoadsAnySuffixButKxm3dsAndObjAsPie)
+TEST(PieFiles, LoadsByContentUnderASuffixOfNoFormat)
 {
     TempDir dir;
     KXM model;
@@ -57,7 +57,7 @@ TEST(PieFiles, LoadsAnySuffixButKxm3dsAndObjAsPie)
     std::string five = pieFixture("tank.pie");
     five.replace(0, 5, "PIE 5");
     KXM newer;
-    ASSERT_TRUE(load(dir.write("tank.body.obj", five), newer).ok);
+    ASSERT_TRUE(load(dir.write("tank.body", five), newer).ok);
     EXPECT_EQ(newer.getTexture(TexNormalMap), "page-12_nm.png");
     EXPECT_EQ(newer.meshCount(), 2);
 
@@ -144,7 +144,7 @@ TEST(PieFiles, SavesVersion3WithTheEventsAndAnimationItRead)
     const LoadOutcome outcome = load(pieFixturePath("events_v2.pie"), model);
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.messages, "");
-    const std::string written = saveText(dir, "model.old.obj", model);
+    const std::string written = saveText(dir, "model.obj.old", model);
     EXPECT_EQ(written.substr(0, 6), "PIE 3\n");
     EXPECT_NE(written.find("TEXTURE 0 page-1.png 0 0\nEVENT 1 runanim.pie\nEVENT 2 dieanim.pie\nLEVELS 1\n"),
               std::string::npos);

@@ -1,6 +1,7 @@
 #include "isolatedrun.h"
 #include "loadcheck.h"
 #include "modelbuilders.h"
+#include "modelroundtrip.h"
 #include "threedsbytes.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,11 @@ namespace {
 // Generous, as the sweep also runs under the sanitizers; a hang in lib3ds never ends.
 constexpr unsigned kSecondsPerCase = 10;
 
-enum Outcome { kSound = 0, kBadRefusal = 2, kAcceptedInvalid = 3, kNoReadBack = 4 };
+enum Outcome { kSound = 0, kBadRefusal = 2, kAcceptedInvalid = 3, kNoReadBack = 4, kLostRecords = 5 };
 
 // The import either refuses with the two-line message, leaving the model as it was, or reads
-// a model that passes the load checks and survives a save and a second import.
+// a model that passes the load checks, holds every record the chunk walk counted, and survives
+// a save and a second import.
 int importOutcome(const std::string& bytes)
 {
     KXM model;
@@ -31,6 +33,8 @@ int importOutcome(const std::string& bytes)
     std::string problem;
     if (!checkLoadedModel(model, problem))
         return kAcceptedInvalid;
+    if (!roundtrip::threeDsRecordLoss(bytes, model).empty())
+        return kLostRecords;
     KXM again;
     const std::string written = exportBytes(model);
     return !written.empty() && import(written, again).ok && again.meshCount() == model.meshCount() ? kSound : kNoReadBack;
@@ -136,5 +140,39 @@ TEST(ThreeDsDamage, EveryChangedHeaderByteIsRefusedOrReadSoundly)
                 }
             }
         }
+    }
+}
+
+// A changed length moves where a chunk ends: it swallows a neighbour, leaves part of itself
+// to be taken as chunks, or no longer matches its records. For a chunk the import reads, none
+// of that may load with a part missing, so every such file is refused. (A chunk it skips, such
+// as a material's colour, may be damaged so that the chunks still tile; nothing read is lost.)
+TEST(ThreeDsDamage, EveryChangedLengthOfAChunkTheImportReadsIsRefused)
+{
+    static const std::set<std::uint16_t> read = {kMain,         kMeshData,      kMaterialEntry, kMaterialName,
+                                                 kTextureMap,   kMapName,       kNamedObject,   kTriangleObject,
+                                                 kPointArray,   kFaceArray,     kTexelArray};
+    for (const Fixture& fixture : fixtures()) {
+        std::vector<std::size_t> headers;
+        collectHeaders(fixture.bytes, 0, fixture.bytes.size(), headers);
+        std::size_t checked = 0;
+        for (const std::size_t header : headers) {
+            const auto id = static_cast<std::uint16_t>(static_cast<unsigned char>(fixture.bytes[header])
+                                                       | static_cast<unsigned char>(fixture.bytes[header + 1]) << 8);
+            if (!read.count(id))
+                continue;
+            ++checked;
+            for (std::size_t at = header + 2; at < header + 6; ++at) {
+                const auto original = static_cast<unsigned char>(fixture.bytes[at]);
+                for (const unsigned delta : {1u, 2u, 6u, 8u, 12u, 0x80u, 0xFFu}) {
+                    std::string changed = fixture.bytes;
+                    changed[at] = static_cast<char>((original + delta) & 0xFFu);
+                    SCOPED_TRACE(std::string(fixture.label) + ", byte " + std::to_string(at) + " + " + std::to_string(delta));
+                    KXM model;
+                    EXPECT_FALSE(import(changed, model).ok);
+                }
+            }
+        }
+        EXPECT_GT(checked, 10u);
     }
 }

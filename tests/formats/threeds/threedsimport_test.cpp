@@ -21,6 +21,20 @@ KXM importOk(const std::string& bytes)
     return model;
 }
 
+// A refused import leaves the model as it was and says why in the two-line message.
+void expectRefusedAndModelKept(const std::string& bytes, const std::string& reason)
+{
+    KXM model;
+    model.addMesh(Mesh());
+    model.setTexture(TexDiffuse, "kept.png");
+    const ImportResult result = import(bytes, model);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.err, "Loading 3DS file failed.\nKXM::importFrom3ds - " + reason + "\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(model.meshCount(), 1);
+    EXPECT_EQ(model.getTexture(TexDiffuse), "kept.png");
+}
+
 } // namespace
 
 TEST(ThreeDsImport, CubeWithPerFaceTexelsMergesOnlyEqualPairs)
@@ -189,7 +203,7 @@ TEST(ThreeDsImport, RefusesDoubtfulFilesAndLeavesTheModelAlone)
          "chunk 0x4110 at byte 36: its 2 records do not fit the chunk"},
         {"face past the points", file(mesh("M", points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + faces({{0, 1, 3}}))),
          "mesh \"M\": face 0 uses point 3 of 3"},
-        {"faces without points", file(mesh("M", faces({{0, 0, 0}}))), "mesh \"M\": face 0 uses point 0 of 0"},
+        {"faces without points", file(mesh("M", faces({{0, 0, 0}}))), "chunk 0x4120 at byte 36: mesh \"M\" has faces but no point list"},
         {"texels do not match points", file(mesh("M", kTriangle + texels({{0, 0}}))),
          "mesh \"M\" has 1 texture coordinates for 3 points"},
         {"name without zero", file(chunk(kNamedObject, "Box")), "chunk 0x4000 at byte 22 holds a name without its terminating zero"},
@@ -204,16 +218,53 @@ TEST(ThreeDsImport, RefusesDoubtfulFilesAndLeavesTheModelAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        KXM model;
-        model.addMesh(Mesh());
-        model.setTexture(TexDiffuse, "kept.png");
-        const ImportResult result = import(c.bytes, model);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.err, "Loading 3DS file failed.\nKXM::importFrom3ds - " + c.reason + "\n");
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(model.meshCount(), 1);
-        EXPECT_EQ(model.getTexture(TexDiffuse), "kept.png");
+        expectRefusedAndModelKept(c.bytes, c.reason);
     }
+}
+
+// Damage that the chunk lengths alone let through: a length that swallows a neighbour, a list
+// longer than its records, a chunk nested in a copy of itself. Each would load with a mesh, its
+// points or its texture missing.
+TEST(ThreeDsImport, RefusesChunksThatDoNotTileOrSitInTheWrongPlace)
+{
+    const std::string faceList = faces({{0, 1, 2}});
+    const std::string threePoints = le16(3) + std::string(36, '\0');
+    const std::size_t afterTriangle = 36 + kTriangle.size();
+    const std::size_t innerObject = 22 + 8 + 6 + kTriangle.size();
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"point list longer than its records", file(mesh("M", chunk(kPointArray, le16(1) + std::string(16, '\0')) + faceList)),
+         "chunk 0x4110 at byte 36: its 1 records take 12 bytes, but it holds 16"},
+        {"point list that swallowed the faces", file(mesh("M", chunk(kPointArray, threePoints + faceList))),
+         "chunk 0x4110 at byte 36: its 3 records take 36 bytes, but it holds " + std::to_string(36 + faceList.size())},
+        {"texel list longer than its records", file(mesh("M", kTriangle + chunk(kTexelArray, le16(3) + std::string(28, '\0')))),
+         "chunk 0x4140 at byte " + std::to_string(afterTriangle) + ": its 3 records take 24 bytes, but it holds 28"},
+        {"mesh that swallowed the next", file(chunk(kNamedObject, text("A") + chunk(kTriangleObject, kTriangle) + mesh("B", kTriangle))),
+         "chunk 0x4000 at byte " + std::to_string(innerObject) + " does not belong in chunk 0x4000 at byte 22"},
+        {"mesh data nested in mesh data", file(chunk(kMeshData, mesh("M", kTriangle))),
+         "chunk 0x3D3D at byte 22 does not belong in chunk 0x3D3D at byte 16"},
+        {"main chunk nested", file(chunk(kMain, "")), "chunk 0x4D4D at byte 22 does not belong in chunk 0x3D3D at byte 16"},
+        {"map name outside its map", file(chunk(kMaterialEntry, chunk(kMaterialName, text("m")) + chunk(kMapName, text("a.png")))),
+         "chunk 0xA300 at byte 36 does not belong in chunk 0xAFFF at byte 22"},
+        {"material name with bytes after it", file(chunk(kMaterialEntry, chunk(kMaterialName, text("m") + "xy"))),
+         "chunk 0xA000 at byte 28 holds more than its name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        expectRefusedAndModelKept(c.bytes, c.reason);
+    }
+}
+
+TEST(ThreeDsImport, RefusesDeeplyNestedChunksAtTheFirstMisplacedOne)
+{
+    std::string nested = mesh("M", kTriangle);
+    for (int i = 0; i < 20000; ++i)
+        nested = chunk(kMeshData, nested);
+    expectRefusedAndModelKept(file(nested), "chunk 0x3D3D at byte 22 does not belong in chunk 0x3D3D at byte 16");
 }
 
 TEST(ThreeDsImport, RefusesMoreMeshesThanItWillListAndReadsTheLimit)
