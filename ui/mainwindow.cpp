@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "helpmenu.h"
 #include "modelfiles.h"
 #include "modelsummary.h"
 #include "qtglview.h"
@@ -8,6 +9,7 @@
 #include "texturedialog.h"
 #include "transformdock.h"
 #include "ui_mainwindow.h"
+#include "viewmenu.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -25,7 +27,10 @@
 #include <QSignalMapper>
 #include <QStatusBar>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -64,6 +69,10 @@ MainWindow::MainWindow(QWidget* parent)
       shaderMapper(new QSignalMapper(this))
 {
     ui->setupUi(this);
+    m_viewMenu = new ViewMenu(ui->centralWidget, &model, settings, this);
+    ui->menuBar->addMenu(m_viewMenu);
+    m_helpMenu = new HelpMenu(ui->centralWidget, this);
+    ui->menuBar->addMenu(m_helpMenu);
 
     importFolder = settings->value(kImportFolderKey, QDir::currentPath()).toString();
     exportFolder = settings->value(kExportFolderKey, QDir::currentPath()).toString();
@@ -88,6 +97,9 @@ MainWindow::MainWindow(QWidget* parent)
     connect(transformDock, &TransformDock::setActiveMeshIdx, this, &MainWindow::updateSummary);
     connect(transformDock, &TransformDock::applyTransformations, this, &MainWindow::updateSummary);
     connect(ui->menuRecent, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentMenu);
+    connect(&model, &QKXM::meshCountChanged, m_viewMenu, &ViewMenu::modelChanged);
+    // The selected mesh may be highlighted.
+    connect(transformDock, &TransformDock::setActiveMeshIdx, this, &MainWindow::redraw);
 
     ui->actionSave_As->setShortcut(QKeySequence::SaveAs);
     m_summary = new QLabel(this);
@@ -211,7 +223,14 @@ void MainWindow::on_actionAppend_Model_triggered()
     // Only the meshes join the model: its texture slots, title and file stay.
     for (int i = 0; i < loaded.meshCount(); ++i)
         model.addMesh(loaded.getMesh(i));
-    redraw();
+    m_viewMenu->frameModel();
+}
+
+void MainWindow::openWhenReady(const QString& fileName)
+{
+    m_fileToOpen = fileName;
+    if (m_renderedMenu)
+        QTimer::singleShot(0, this, [this] { openModelFile(std::exchange(m_fileToOpen, QString())); });
 }
 
 void MainWindow::_on_viewerInitialized()
@@ -247,13 +266,22 @@ void MainWindow::_on_viewerInitialized()
     }
     connect(shaderMapper, &QSignalMapper::mappedInt, this, &MainWindow::_on_shaderActionTriggered);
 
-    m_renderedMenu = ui->menuBar->addMenu(tr("Rendered"));
+    m_renderedMenu = new QMenu(tr("Rendered"), this);
+    ui->menuBar->insertMenu(m_helpMenu->menuAction(), m_renderedMenu);
     m_renderedMenu->addActions(group->actions());
+    m_rendererActions = group->actions();
 
-    // A disabled action is still checked and still emits triggered(): the external pair is
-    // asked for at start and, when missing, the model keeps the fixed pipeline.
-    if (!group->actions().isEmpty())
-        group->actions().last()->activate(QAction::Trigger);
+    // The last renderer that works: the external pair when it is there and compiles, else
+    // the built-in one (which shows the team colour), else the fixed pipeline.
+    for (auto it = m_rendererActions.crbegin(); it != m_rendererActions.crend(); ++it) {
+        if ((*it)->isEnabled()) {
+            (*it)->trigger();
+            break;
+        }
+    }
+
+    if (!m_fileToOpen.isEmpty())
+        openWhenReady(m_fileToOpen);
 }
 
 void MainWindow::_on_shaderActionTriggered(int type)
@@ -262,6 +290,10 @@ void MainWindow::_on_shaderActionTriggered(int type)
         model.useFixedPipeline();
     else
         model.setActiveShader(type);
+    // A type whose program cannot be prepared leaves the model with the one it had.
+    if (QAction* used = m_rendererActions.value(model.getActiveShader()))
+        used->setChecked(true);
+    redraw();
 }
 
 void MainWindow::_on_scaleXYZChanged(double xyz)
@@ -425,6 +457,7 @@ void MainWindow::openModelFile(const QString& fileName)
     if (!loadModel(fileName, loaded))
         return;
     model = loaded;
+    m_viewMenu->frameModel();
     const QFileInfo file(fileName);
     currentFile = file.absoluteFilePath();
     settings->setValue(kRecentFilesKey, withRecentFile(settings->value(kRecentFilesKey).toStringList(), currentFile));

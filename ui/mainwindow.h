@@ -7,12 +7,14 @@
 
 #include <memory>
 
+class HelpMenu;
 class QLabel;
 class QSettings;
 class QSignalMapper;
 class TextureDialog;
 class TransformDock;
 class QtGLView;
+class ViewMenu;
 
 namespace Ui {
 class MainWindow;
@@ -29,6 +31,9 @@ public:
     ~MainWindow() override;
 
     const QKXM& editedModel() const { return model; }
+    // Opens the file as File > Open does once the view can draw it (textures need its
+    // OpenGL context); the program's FILE argument.
+    void openWhenReady(const QString& fileName);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -85,5 +90,10 @@ private:
     QString currentFile;
     QKXM model;
     QMenu* m_renderedMenu = nullptr;
+    // By shader type; the checked one is the renderer the model draws with.
+    QList<QAction*> m_rendererActions;
+    ViewMenu* m_viewMenu = nullptr;
+    HelpMenu* m_helpMenu = nullptr;
+    QString m_fileToOpen;
     QLabel* m_summary = nullptr;
 };
