@@ -7,6 +7,8 @@ namespace {
 constexpr qreal kEmptySceneRadius = 3.0;
 // The grid shows 3 x 3 cells, so a cell of a third of the radius spans about the scene.
 constexpr qreal kGridCellsPerRadius = 3.0;
+// The sphere around the scene touches the view's border; this much more keeps a margin.
+constexpr qreal kFramingMargin = 1.25;
 
 struct Direction {
     qglviewer::Vec view;
@@ -62,5 +64,5 @@ void QtGLView::showSceneFrom(ViewPoint viewPoint)
     qglviewer::Quaternion orientation;
     orientation.setFromRotatedBasis(y ^ z, y, z);
     camera()->setOrientation(orientation);
-    showEntireScene();
+    camera()->fitSphere(sceneCenter(), kFramingMargin * sceneRadius());
 }
