@@ -92,7 +92,8 @@ private slots:
     void saveAsAddsDefaultSuffixAndStoresFolder();
     void failedSaveIsShown();
     void saveDuringScalePreviewWritesScaledCopy();
-    void renderedMenuWithoutExternalShaders();
+    void renderedMenuChecksTheRendererInUse_data();
+    void renderedMenuChecksTheRendererInUse();
     void removeRequest_data();
     void removeRequest();
     void transformShortcutTogglesDock();
@@ -116,10 +117,11 @@ private:
     const QKXM& model() const { return m_window->editedModel(); }
     QString statusText() const { return m_window->statusBar()->currentMessage(); }
     QImage frame() const { return viewer()->grabFramebuffer(); }
-    // Where the floor square shows, inside one grid cell and off the axes.
+    // Where the floor square shows, inside one grid cell (of the empty view's size and of the
+    // square's) and off the axes.
     QPoint modelPoint() const
     {
-        const qglviewer::Vec projected = viewer()->camera()->projectedCoordinatesOf(qglviewer::Vec(0.25, 0.0, 0.25));
+        const qglviewer::Vec projected = viewer()->camera()->projectedCoordinatesOf(qglviewer::Vec(0.375, 0.0, 0.125));
         return QPoint(qRound(projected.x), qRound(projected.y));
     }
     QRgb modelPixel() const { return frame().pixel(modelPoint()); }
@@ -129,6 +131,13 @@ private:
     void createWindow();
     QString summaryText() const { return m_window->findChild<QLabel*>(QStringLiteral("modelSummary"))->text(); }
     QList<QAction*> recentEntries() const { return m_window->findChild<QMenu*>(QStringLiteral("menuRecent"))->actions(); }
+    QMenu* menu(const QString& title) const
+    {
+        for (QAction* entry : m_window->menuBar()->actions())
+            if (entry->text() == title)
+                return entry->menu();
+        qFatal("no menu %s", qPrintable(title));
+    }
 
     std::unique_ptr<TempDir> m_settingsDir;
     std::unique_ptr<TempDir> m_dir;
@@ -193,7 +202,7 @@ void MainWindowTest::startState()
     QStringList menus;
     for (QAction* menu : m_window->menuBar()->actions())
         menus << menu->text();
-    QCOMPARE(menus, (QStringList{"File", "Model", "Rendered"}));
+    QCOMPARE(menus, (QStringList{"File", "Model", "View", "Rendered", "Help"}));
     QVERIFY(!dock()->isVisible());
     QCOMPARE(m_window->dockWidgetArea(dock()), Qt::RightDockWidgetArea);
 }
@@ -224,7 +233,7 @@ void MainWindowTest::openSetsTitleAndDrawsTexture()
     QCOMPARE(QSettings().value("importFolder").toString(), QString::fromStdString(m_dir->path().string()));
     QCOMPARE(model().getTexture(TexDiffuse), std::string("tank.png"));
     QVERIFY(model().hasTexture(TexDiffuse));
-    QVERIFY(isRed(modelPixel()));
+    QVERIFY2(isRed(modelPixel()), qPrintable(QColor(modelPixel()).name()));
 }
 
 void MainWindowTest::openThatLoadsNothingKeepsModel_data()
@@ -346,24 +355,53 @@ void MainWindowTest::saveDuringScalePreviewWritesScaledCopy()
     QVERIFY(model().isTransformPending());
 }
 
-void MainWindowTest::renderedMenuWithoutExternalShaders()
+void MainWindowTest::renderedMenuChecksTheRendererInUse_data()
 {
-    QMenu* rendered = m_window->menuBar()->actions().last()->menu();
+    QTest::addColumn<bool>("externalPair");
+    QTest::addColumn<int>("startType");
+    // The built-in pair compiles under Mesa, so the team colour shows from the start.
+    QTest::newRow("built-in pair only") << false << int(SHADER_PIE3);
+    QTest::newRow("external pair in the working directory") << true << int(SHADER_PIE3_EXTERNAL);
+}
+
+void MainWindowTest::renderedMenuChecksTheRendererInUse()
+{
+    QFETCH(bool, externalPair);
+    QFETCH(int, startType);
+    if (externalPair) {
+        for (const char* name : {"pie3.vert", "pie3.frag"})
+            QVERIFY(QFile::copy(QStringLiteral(":/data/shaders/") + name, QString::fromStdString(m_dir->file(name))));
+        createWindow();
+    }
+    const QList<QAction*> entries = menu("Rendered")->actions();
     QStringList names;
-    for (QAction* entry : rendered->actions())
+    for (QAction* entry : entries)
         names << entry->text();
     QCOMPARE(names, (QStringList{"Fixed pipeline", "PIE3 shader", "PIE3 shader (external)"}));
-    QAction* external = rendered->actions().at(2);
-    QVERIFY(!external->isEnabled());
-    QVERIFY(external->isChecked());
-    QVERIFY(rendered->actions().at(0)->isEnabled());
-    QCOMPARE(model().getActiveShader(), int(SHADER_FIXED_PIPELINE));
+    QCOMPARE(entries.at(SHADER_PIE3_EXTERNAL)->isEnabled(), externalPair);
+    const auto checkedType = [&entries] {
+        for (int type = 0; type < entries.size(); ++type)
+            if (entries.at(type)->isChecked())
+                return type;
+        return -1;
+    };
+    QCOMPARE(checkedType(), startType);
+    QCOMPARE(model().getActiveShader(), startType);
 
-    // Choosing the fixed pipeline by hand keeps it, and the textured model still draws.
-    rendered->actions().at(0)->trigger();
+    // The fixed pipeline is one click away, and the textured model still draws with it.
+    entries.at(SHADER_FIXED_PIPELINE)->trigger();
+    QCOMPARE(checkedType(), int(SHADER_FIXED_PIPELINE));
     QCOMPARE(model().getActiveShader(), int(SHADER_FIXED_PIPELINE));
     openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
     QVERIFY(isRed(modelPixel()));
+
+    // A program that can no longer be prepared leaves the model, and the check, where they were.
+    viewer()->makeCurrent();
+    viewer()->freeShader(SHADER_PIE3);
+    entries.at(SHADER_PIE3)->setEnabled(true);
+    entries.at(SHADER_PIE3)->trigger();
+    QCOMPARE(model().getActiveShader(), int(SHADER_FIXED_PIPELINE));
+    QCOMPARE(checkedType(), int(SHADER_FIXED_PIPELINE));
 }
 
 void MainWindowTest::removeRequest_data()
@@ -554,7 +592,7 @@ void MainWindowTest::teamColourReachesShaderAndSetting()
     const QString path = QString::fromStdString(m_dir->file("masked.pie"));
     QVERIFY(saveModelFile(path, masked).ok);
     openModel(path);
-    QMenu* rendered = m_window->menuBar()->actions().last()->menu();
+    QMenu* rendered = menu("Rendered");
     QAction* builtIn = rendered->actions().at(SHADER_PIE3);
     QVERIFY(builtIn->isEnabled());
     builtIn->trigger();
