@@ -1,5 +1,6 @@
 #include "vertexnormals.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +26,21 @@ Vertex<float> normalized(const Vertex<float>& v)
     if (!(length > 0.0f) || !std::isfinite(length))
         return {0.0f, 0.0f, 0.0f};
     return {v.x / length, v.y / length, v.z / length};
+}
+
+float dot(const Vertex<float>& a, const Vertex<float>& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// The angle at corner between the edges to next and previous; 0 when an edge has no length.
+float cornerAngle(const Vertex<float>& corner, const Vertex<float>& next, const Vertex<float>& previous)
+{
+    const Vertex<float> a = normalized(minus(next, corner));
+    const Vertex<float> b = normalized(minus(previous, corner));
+    if (dot(a, a) == 0.0f || dot(b, b) == 0.0f)
+        return 0.0f;
+    return std::acos(std::clamp(dot(a, b), -1.0f, 1.0f));
 }
 
 bool isInside(const Mesh& mesh, const TriangleIndices& triangle)
@@ -85,12 +101,13 @@ std::vector<Vertex<float>> smoothVertexNormals(const Mesh& mesh)
     for (const TriangleIndices& triangle : mesh.getIndices()) {
         if (!isInside(mesh, triangle))
             continue;
-        const Vertex<float> normal = areaNormal(positions, triangle);
-        if (!std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z))
-            continue;
-        for (const std::uint16_t corner : {triangle.a, triangle.b, triangle.c}) {
-            Vertex<float>& sum = sums[groupOf[corner]];
-            sum = {sum.x + normal.x, sum.y + normal.y, sum.z + normal.z};
+        const Vertex<float> normal = normalized(areaNormal(positions, triangle));
+        const std::uint16_t corners[] = {triangle.a, triangle.b, triangle.c};
+        for (int i = 0; i < 3; ++i) {
+            const float weight = cornerAngle(positions[corners[i]], positions[corners[(i + 1) % 3]],
+                                             positions[corners[(i + 2) % 3]]);
+            Vertex<float>& sum = sums[groupOf[corners[i]]];
+            sum = {sum.x + weight * normal.x, sum.y + weight * normal.y, sum.z + weight * normal.z};
         }
     }
 

@@ -13,7 +13,9 @@
 std::vector<Vertex<float>> triangleNormals(const Mesh& mesh);
 
 // One unit normal per vertex: the mean of the normals of the triangles with a corner at the
-// vertex's position, weighted by their area. Vertices that share a position but not their
+// vertex's position, each weighted by its angle at that corner, so that how a face is split
+// into triangles does not tilt the normal. Vertices that share a position but not their
 // texture coordinates (a seam of the texture) get the same normal, so a seam does not show
-// as a crease. (0, 0, 0) for a vertex that no triangle with area touches.
+// as a crease. (0, 0, 0) for a vertex that no triangle with area touches, or whose
+// triangles' normals cancel out.
 std::vector<Vertex<float>> smoothVertexNormals(const Mesh& mesh);
