@@ -25,8 +25,8 @@ constexpr int kDefaultFramePeriodMs = 100;
 
 // A mid grey that light and shadow both change visibly: an untextured mesh shows its shape.
 constexpr KXMMaterial kNeutralMaterial = {
-    {0.0f, 0.0f, 0.0f, 1.0f}, {0.55f, 0.55f, 0.55f, 1.0f}, {0.7f, 0.7f, 0.7f, 1.0f},
-    {0.2f, 0.2f, 0.2f, 1.0f}, 24.0f,
+    {0.0f, 0.0f, 0.0f, 1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}, {0.75f, 0.75f, 0.75f, 1.0f},
+    {0.3f, 0.3f, 0.3f, 1.0f}, 24.0f,
 };
 const GLfloat kWireframeColour[] = {0.08f, 0.08f, 0.08f};
 const GLfloat kHighlightColour[] = {1.0f, 0.65f, 0.1f};

@@ -13,9 +13,11 @@ static void initShaderResources()
 
 namespace {
 const GLfloat kGlobalAmbient[] = {0.0f, 0.0f, 0.0f, 1.0f};
-const GLfloat kLightAmbient[] = {0.5f, 0.5f, 0.5f, 1.0f};
-const GLfloat kLightDiffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
-const GLfloat kLightSpecular[] = {1.0f, 1.0f, 1.0f, 1.0f};
+// Ambient and diffuse light sum to less than one, so a white material (the models' usual one)
+// shows faces at different angles to the light in different brightness instead of all white.
+const GLfloat kLightAmbient[] = {0.3f, 0.3f, 0.3f, 1.0f};
+const GLfloat kLightDiffuse[] = {0.65f, 0.65f, 0.65f, 1.0f};
+const GLfloat kLightSpecular[] = {0.3f, 0.3f, 0.3f, 1.0f};
 // w = 0: a directional light, set every frame so that it stays fixed in world space.
 const GLfloat kLightPosition[] = {225.0f, 600.0f, 450.0f, 0.0f};
 const qglviewer::Vec kCameraPosition(1.0, 4.24, -4.24);
