@@ -25,7 +25,7 @@ constexpr int kDefaultFramePeriodMs = 100;
 
 // A mid grey that light and shadow both change visibly: an untextured mesh shows its shape.
 constexpr KXMMaterial kNeutralMaterial = {
-    {0.0f, 0.0f, 0.0f, 1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}, {0.75f, 0.75f, 0.75f, 1.0f},
+    {0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.75f, 0.75f, 0.75f, 1.0f},
     {0.3f, 0.3f, 0.3f, 1.0f}, 24.0f,
 };
 const GLfloat kWireframeColour[] = {0.08f, 0.08f, 0.08f};

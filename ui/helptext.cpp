@@ -124,5 +124,5 @@ QString aboutText()
               "<p><b>Reads:</b> PIE (versions 2 and 3), KXM, Wavefront OBJ, Autodesk 3DS.<br>"
               "<b>Writes:</b> PIE 3, KXM, Wavefront OBJ, Autodesk 3DS.</p>"
               "<p>Textures: PNG, BMP and JPEG images, with a team-colour mask and a normal map.</p>")
-        .arg(QCoreApplication::applicationVersion().toHtmlEscaped());
+        .arg(QStringLiteral(ORVA_VERSION));
 }

@@ -18,7 +18,9 @@
 #include <QDoubleSpinBox>
 #include <QGLViewer/camera.h>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTextBrowser>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -67,6 +69,19 @@ KXM readKxm(const QString& path)
     return model;
 }
 
+// A closed box of side `side` model units with its low corner at the origin, as 12 triangles
+// wound counter-clockwise from outside, without texture.
+KXM makeBox(float side)
+{
+    KXM model;
+    model.addMesh(makeMesh("box",
+                           {{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, 0},
+                            {0, 0, side}, {side, 0, side}, {side, side, side}, {0, side, side}},
+                           {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                            {2, 3, 7}, {2, 7, 6}, {1, 2, 6}, {1, 6, 5}, {0, 4, 7}, {0, 7, 3}}));
+    return model;
+}
+
 bool isRed(QRgb pixel)
 {
     return qRed(pixel) > qGreen(pixel) + 60 && qRed(pixel) > qBlue(pixel) + 60;
@@ -109,6 +124,13 @@ private slots:
     void screenshotWritesViewSizedPng_data();
     void screenshotWritesViewSizedPng();
     void geometryAndDockStateRestored();
+
+    void framingShowsTheWholeModelLarge_data();
+    void framingShowsTheWholeModelLarge();
+    void fileArgumentOpensOnceTheViewIsReady();
+    void helpTellsOrvasKeysMouseAndShortcuts();
+    void aboutNamesVersionAndFormats();
+    void viewChoicesAreRememberedAndFollowTheViewerKeys();
 
 private:
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
@@ -656,6 +678,151 @@ void MainWindowTest::geometryAndDockStateRestored()
     createWindow();
     QCOMPARE(m_window->size(), QSize(800, 600));
     QVERIFY(dock()->isVisible());
+}
+
+void MainWindowTest::framingShowsTheWholeModelLarge_data()
+{
+    QTest::addColumn<float>("side");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QVector3D>("viewDirection");
+    const QVector3D start = QVector3D(-0.5f, -2.12f, 2.12f).normalized();
+    QTest::newRow("0.05 units, after open") << 0.05f << "" << start;
+    QTest::newRow("250 units, after open") << 250.0f << "" << start;
+    QTest::newRow("250 units, front view") << 250.0f << "actionFrontView" << QVector3D(0, 0, 1);
+    QTest::newRow("0.05 units, side view") << 0.05f << "actionSideView" << QVector3D(-1, 0, 0);
+    QTest::newRow("250 units, top view") << 250.0f << "actionTopView" << QVector3D(0, -1, 0);
+    // After the camera went elsewhere, Frame Model brings back the start view.
+    QTest::newRow("0.05 units, frame model") << 0.05f << "actionFrameModel" << start;
+}
+
+void MainWindowTest::framingShowsTheWholeModelLarge()
+{
+    QFETCH(float, side);
+    QFETCH(QString, command);
+    QFETCH(QVector3D, viewDirection);
+    openModel(writeModel(*m_dir, "box.kxm", makeBox(side)));
+    if (!command.isEmpty()) {
+        viewer()->camera()->setPosition(qglviewer::Vec(40.0, -3.0, 7.0));
+        viewer()->camera()->lookAt(qglviewer::Vec(-100.0, 0.0, 0.0));
+        action(command.toLatin1().constData())->trigger();
+    }
+    const qglviewer::Vec direction = viewer()->camera()->viewDirection();
+    QVERIFY((QVector3D(direction.x, direction.y, direction.z) - viewDirection).length() < 1e-4f);
+
+    // The box's corners, in the viewer's units, as they appear in the view.
+    const double s = side / 128.0;
+    int left = viewer()->width();
+    int top = viewer()->height();
+    int right = 0;
+    int bottom = 0;
+    for (const double x : {0.0, s})
+        for (const double y : {0.0, s})
+            for (const double z : {0.0, s}) {
+                const qglviewer::Vec p = viewer()->camera()->projectedCoordinatesOf(qglviewer::Vec(x, y, z));
+                left = std::min(left, int(p.x));
+                right = std::max(right, int(p.x));
+                top = std::min(top, int(p.y));
+                bottom = std::max(bottom, int(p.y));
+            }
+    const QString box = QStringLiteral("corners within (%1, %2) - (%3, %4) of %5 x %6")
+                            .arg(left).arg(top).arg(right).arg(bottom).arg(viewer()->width()).arg(viewer()->height());
+    QVERIFY2(left > 4 && top > 4 && right < viewer()->width() - 4 && bottom < viewer()->height() - 4, qPrintable(box));
+    QVERIFY2(std::max(double(right - left) / viewer()->width(), double(bottom - top) / viewer()->height()) > 0.4,
+             qPrintable(box));
+    // And it is drawn there: inside the clipping planes, lit, not the background.
+    const qglviewer::Vec middle = viewer()->camera()->projectedCoordinatesOf(qglviewer::Vec(s / 2, s / 2, s / 2));
+    const QImage shown = frame();
+    QVERIFY(shown.pixel(int(middle.x), int(middle.y)) != shown.pixel(2, 2));
+}
+
+void MainWindowTest::fileArgumentOpensOnceTheViewIsReady()
+{
+    const QString path = writeModel(*m_dir, "tank.kxm", makeTexturedModel(1));
+    m_window = std::make_unique<MainWindow>();
+    // Before the view has its OpenGL context: the texture must still arrive.
+    m_window->openWhenReady(path);
+    ModalDriver driver;
+    driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+    m_window->show();
+    QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("tank - ORVA"));
+    QVERIFY(driver.isDone());
+    QVERIFY(model().hasTexture(TexDiffuse));
+    QVERIFY(isRed(modelPixel()));
+
+    // Once the view is ready the file opens at the next turn of the event loop.
+    driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+    m_window->openWhenReady(writeModel(*m_dir, "pair.kxm", makeTexturedModel(2)));
+    QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("pair - ORVA"));
+    QCOMPARE(model().meshCount(), 2);
+}
+
+void MainWindowTest::helpTellsOrvasKeysMouseAndShortcuts()
+{
+    // The view's own help window (H) and the Help menu show one text.
+    QTRY_VERIFY(!viewer()->helpString().isEmpty());
+    const QString help = viewer()->helpString();
+    const QString arrow = QStringLiteral(" \u25b8 ");
+    for (const QString& part : {QStringLiteral("Show or hide the floor grid"), QStringLiteral("Turn the camera about the model"),
+                                "File" + arrow + "Open", "View" + arrow + "Frame Model", "Model" + arrow + "Transform",
+                                QStringLiteral("Ctrl+O")})
+        QVERIFY2(help.contains(part), qPrintable(part));
+    QVERIFY(!help.contains("No help available"));
+    // The frame-rate key is gone, so its line is too.
+    QVERIFY(!help.contains("frame rate"));
+    QVERIFY(viewer()->keyboardString().contains("Show or hide the axes"));
+    QVERIFY(viewer()->mouseString().contains("Move the camera sideways"));
+
+    action("actionKeyboardAndMouse")->trigger();
+    auto* window = m_window->findChild<QTextBrowser*>(QStringLiteral("keyboardAndMouseHelp"));
+    QVERIFY(window && window->isVisible());
+    QVERIFY(window->toPlainText().contains("File" + arrow + "Open"));
+    QVERIFY(window->toPlainText().contains("Show or hide the floor grid"));
+}
+
+void MainWindowTest::aboutNamesVersionAndFormats()
+{
+    QString text;
+    ModalDriver driver;
+    driver.expect<QMessageBox>([&text](QMessageBox* box) {
+        text = box->text();
+        box->accept();
+    });
+    action("actionAboutOrva")->trigger();
+    QVERIFY(driver.isDone());
+    QVERIFY2(text.contains("ORVA " ORVA_VERSION), qPrintable(text));
+    QVERIFY(text.contains("PIE (versions 2 and 3), KXM, Wavefront OBJ, Autodesk 3DS"));
+    QVERIFY(text.contains("PIE 3, KXM, Wavefront OBJ, Autodesk 3DS"));
+}
+
+void MainWindowTest::viewChoicesAreRememberedAndFollowTheViewerKeys()
+{
+    QCOMPARE(model().getShading(), Shading::Flat);
+    QVERIFY(!viewer()->markersDrawn());
+    action("actionSmoothShading")->trigger();
+    action("actionConnectors")->trigger();
+    action("actionGrid")->trigger();
+    QVERIFY(!viewer()->gridIsDrawn());
+    action("actionPlayTextureAnimation")->trigger();
+    QVERIFY(viewer()->isAnimationPlaying());
+
+    createWindow();
+    QCOMPARE(model().getShading(), Shading::Smooth);
+    QVERIFY(action("actionSmoothShading")->isChecked());
+    QVERIFY(viewer()->markersDrawn());
+    QVERIFY(!viewer()->gridIsDrawn());
+    QVERIFY(!action("actionGrid")->isChecked());
+    QVERIFY(viewer()->isAnimationPlaying());
+    QVERIFY(viewer()->axisIsDrawn());
+
+    // The viewer's own G and A keys change the flags; the menu and the settings follow.
+    viewer()->setFocus();
+    QTest::keyClick(viewer(), Qt::Key_G);
+    QVERIFY(viewer()->gridIsDrawn());
+    QVERIFY(action("actionGrid")->isChecked());
+    QTest::keyClick(viewer(), Qt::Key_A);
+    QVERIFY(!action("actionAxes")->isChecked());
+    QCOMPARE(QSettings().value("view/grid").toBool(), true);
+    QCOMPARE(QSettings().value("view/axes").toBool(), false);
 }
 
 int main(int argc, char* argv[])
