@@ -338,13 +338,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(isBlue(), 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!isBlue(), 3000);
 
-        // Off: back to the first set, and no more frames.
+        // Off: back to the first set, drawn once, and then no more frames.
+        QSignalSpy frames(m_viewer.get(), &QOpenGLWidget::frameSwapped);
         m_viewer->setAnimationPlaying(false);
         QVERIFY(!m_viewer->animationIsStarted());
         QVERIFY(!isBlue());
-        // The one frame that shows the rewound texture.
-        QTest::qWait(100);
-        QSignalSpy frames(m_viewer.get(), &QOpenGLWidget::frameSwapped);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 1, 3000);
+        QTest::qWait(50);
+        frames.clear();
         QTest::qWait(400);
         QCOMPARE(frames.count(), 0);
 
