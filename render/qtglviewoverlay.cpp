@@ -124,9 +124,11 @@ void QtGLView::drawMarkers()
     if (markers.isEmpty())
         return;
 
-    // Markers show through the model: connectors often sit inside it.
+    // Markers show through the model: connectors often sit inside it. The axes' arrows leave
+    // lighting on; the markers are plain colour.
     const bool wasDepthTested = glIsEnabled(GL_DEPTH_TEST);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
     glLineWidth(2.0f);
     glColor3fv(kMarkerColour);
     glBegin(GL_LINES);

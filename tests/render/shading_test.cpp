@@ -285,6 +285,8 @@ private slots:
         Mesh box = cube();
         box.addConnector({0.0f, 0.0f, 0.0f});
         m_model->addMesh(box);
+        // The axes come first in the overlay and leave a lit state behind them.
+        m_viewer->setAxisIsDrawn(true);
         const QImage without = m_viewer->grabFramebuffer();
         m_viewer->setMarkersDrawn(true);
         const QImage with = m_viewer->grabFramebuffer();
