@@ -340,16 +340,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(isBlue(), 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!isBlue(), 3000);
 
-        // Off: back to the first set, drawn once, and then no more frames.
-        QSignalSpy frames(m_viewer.get(), &QOpenGLWidget::frameSwapped);
+        // Off: back to the first set, and no more ticks, so nothing redraws the view on its
+        // own. (Frames themselves are no measure here: windows of other tests on the same
+        // display expose this one.)
         m_viewer->setAnimationPlaying(false);
         QVERIFY(!m_viewer->animationIsStarted());
         QVERIFY(!isBlue());
-        QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 1, 3000);
-        QTest::qWait(50);
-        frames.clear();
+        QSignalSpy ticks(m_viewer.get(), &QGLViewer::animateNeeded);
         QTest::qWait(400);
-        QCOMPARE(frames.count(), 0);
+        QCOMPARE(ticks.count(), 0);
+        QCOMPARE(m_model->drawnTextureSet(0), 0);
 
         // Playing a model without animation runs no timer either.
         m_model->clear();
