@@ -39,7 +39,11 @@ class QOpenGLFunctions_2_1;
 // What is drawn of a mesh (its normals, the corners of flat shading) is kept beside the
 // container and made again on the next frame after any change of positions or triangles:
 // every operation below that changes them marks it stale.
-class QKXM : public QObject, protected KXM, public IAnimatable, public IGLTexturedRenderable, public IGLShaderRenderable,
+class QKXM : public QObject,
+             protected KXM,
+             public IAnimatable,
+             public IGLTexturedRenderable,
+             public IGLShaderRenderable,
              public IGLMarkedRenderable {
     Q_OBJECT
 

@@ -10,13 +10,16 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-HelpMenu::HelpMenu(QtGLView* viewer, QMainWindow* window) : QMenu(tr("Help"), window), m_viewer(viewer), m_window(window)
+HelpMenu::HelpMenu(QtGLView* viewer, QMainWindow* window)
+    : TranslatedMenu("HelpMenu", QT_TRANSLATE_NOOP("HelpMenu", "Help"), window), m_viewer(viewer), m_window(window)
 {
     setObjectName(QStringLiteral("menuHelp"));
-    QAction* keys = addAction(tr("Keyboard and Mouse"), this, &HelpMenu::showKeyboardAndMouse);
+    QAction* keys = addTranslatedAction(QT_TRANSLATE_NOOP("HelpMenu", "Keyboard and Mouse"));
+    connect(keys, &QAction::triggered, this, &HelpMenu::showKeyboardAndMouse);
     keys->setObjectName(QStringLiteral("actionKeyboardAndMouse"));
     keys->setShortcut(QKeySequence::HelpContents);
-    QAction* about = addAction(tr("About ORVA"), this, &HelpMenu::showAbout);
+    QAction* about = addTranslatedAction(QT_TRANSLATE_NOOP("HelpMenu", "About ORVA"));
+    connect(about, &QAction::triggered, this, &HelpMenu::showAbout);
     about->setObjectName(QStringLiteral("actionAboutOrva"));
     // The window adds its menus and shortcuts after this menu exists.
     QTimer::singleShot(0, this, &HelpMenu::updateTexts);
@@ -25,8 +28,8 @@ HelpMenu::HelpMenu(QtGLView* viewer, QMainWindow* window) : QMenu(tr("Help"), wi
 void HelpMenu::updateTexts()
 {
     const QMenuBar& menuBar = *m_window->menuBar();
-    m_viewer->setHelpTexts(keyboardAndMouseHelp(*m_viewer, menuBar), viewerKeysHelp(*m_viewer) + menuShortcutsHelp(menuBar),
-                           viewerMouseHelp());
+    m_viewer->setHelpTexts(keyboardAndMouseHelp(*m_viewer, menuBar),
+                           viewerKeysHelp(*m_viewer) + menuShortcutsHelp(menuBar), viewerMouseHelp());
 }
 
 void HelpMenu::showKeyboardAndMouse()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMenu>
+#include "translatedmenu.h"
 
 class QMainWindow;
 class QTextBrowser;
@@ -8,7 +8,7 @@ class QtGLView;
 
 // The Help menu: "Keyboard and Mouse" (a window with the view's keys and mouse actions and
 // the menus' shortcuts) and "About ORVA". The view's own help window (H) shows the same texts.
-class HelpMenu : public QMenu {
+class HelpMenu : public TranslatedMenu {
     Q_OBJECT
 
 public:

@@ -22,41 +22,48 @@ const QString kFlat = QStringLiteral("flat");
 } // namespace
 
 ViewMenu::ViewMenu(QtGLView* viewer, QKXM* model, QSettings* settings, QWidget* parent)
-    : QMenu(tr("View"), parent), m_viewer(viewer), m_model(model), m_settings(settings)
+    : TranslatedMenu("ViewMenu", QT_TRANSLATE_NOOP("ViewMenu", "View"), parent),
+      m_viewer(viewer),
+      m_model(model),
+      m_settings(settings)
 {
     setObjectName(QStringLiteral("menuView"));
-    QAction* frame = addAction(tr("Frame Model"), this, &ViewMenu::frameModel);
+    QAction* frame = addTranslatedAction(QT_TRANSLATE_NOOP("ViewMenu", "Frame Model"));
+    connect(frame, &QAction::triggered, this, &ViewMenu::frameModel);
     frame->setObjectName(QStringLiteral("actionFrameModel"));
     frame->setShortcut(QKeySequence(Qt::Key_F));
-    addViewPoint("actionFrontView", tr("Front View"), QKeySequence(Qt::Key_1), QtGLView::ViewPoint::Front);
-    addViewPoint("actionSideView", tr("Side View"), QKeySequence(Qt::Key_2), QtGLView::ViewPoint::Side);
-    addViewPoint("actionTopView", tr("Top View"), QKeySequence(Qt::Key_3), QtGLView::ViewPoint::Top);
+    addViewPoint("actionFrontView", QT_TRANSLATE_NOOP("ViewMenu", "Front View"), QKeySequence(Qt::Key_1),
+                 QtGLView::ViewPoint::Front);
+    addViewPoint("actionSideView", QT_TRANSLATE_NOOP("ViewMenu", "Side View"), QKeySequence(Qt::Key_2),
+                 QtGLView::ViewPoint::Side);
+    addViewPoint("actionTopView", QT_TRANSLATE_NOOP("ViewMenu", "Top View"), QKeySequence(Qt::Key_3),
+                 QtGLView::ViewPoint::Top);
     addSeparator();
     addShadingChoice();
     addSeparator();
 
-    addToggle("actionWireframe", tr("Wireframe"), kWireframeKey, false,
+    addToggle("actionWireframe", QT_TRANSLATE_NOOP("ViewMenu", "Wireframe"), kWireframeKey, false,
               [this](bool on) { m_model->setWireframeDrawn(on); });
-    addToggle("actionConnectors", tr("Connectors"), kConnectorsKey, false,
+    addToggle("actionConnectors", QT_TRANSLATE_NOOP("ViewMenu", "Connectors"), kConnectorsKey, false,
               [this](bool on) { m_viewer->setMarkersDrawn(on); });
-    addToggle("actionHighlightSelection", tr("Highlight Selected Mesh"), kSelectionKey, true,
-              [this](bool on) { m_model->setActiveMeshHighlighted(on); });
+    addToggle("actionHighlightSelection", QT_TRANSLATE_NOOP("ViewMenu", "Highlight Selected Mesh"), kSelectionKey,
+              true, [this](bool on) { m_model->setActiveMeshHighlighted(on); });
     // The library's G and A keys change the flags too; the menu follows them.
-    QAction* grid = addToggle("actionGrid", tr("Floor Grid"), kGridKey, true,
+    QAction* grid = addToggle("actionGrid", QT_TRANSLATE_NOOP("ViewMenu", "Floor Grid"), kGridKey, true,
                               [this](bool on) { m_viewer->setGridIsDrawn(on); });
     connect(m_viewer, &QGLViewer::gridIsDrawnChanged, grid, &QAction::setChecked);
-    QAction* axes = addToggle("actionAxes", tr("Axes"), kAxesKey, true,
+    QAction* axes = addToggle("actionAxes", QT_TRANSLATE_NOOP("ViewMenu", "Axes"), kAxesKey, true,
                               [this](bool on) { m_viewer->setAxisIsDrawn(on); });
     connect(m_viewer, &QGLViewer::axisIsDrawnChanged, axes, &QAction::setChecked);
     addSeparator();
-    addToggle("actionPlayTextureAnimation", tr("Play Texture Animation"), kPlaybackKey, false,
-              [this](bool on) { m_viewer->setAnimationPlaying(on); });
+    addToggle("actionPlayTextureAnimation", QT_TRANSLATE_NOOP("ViewMenu", "Play Texture Animation"), kPlaybackKey,
+              false, [this](bool on) { m_viewer->setAnimationPlaying(on); });
 }
 
-QAction* ViewMenu::addToggle(const char* objectName, const QString& text, const QString& key, bool byDefault,
+QAction* ViewMenu::addToggle(const char* objectName, const char* text, const QString& key, bool byDefault,
                              const std::function<void(bool)>& apply)
 {
-    QAction* toggle = addAction(text);
+    QAction* toggle = addTranslatedAction(text);
     toggle->setObjectName(QLatin1String(objectName));
     toggle->setCheckable(true);
     toggle->setChecked(m_settings->value(key, byDefault).toBool());
@@ -69,10 +76,11 @@ QAction* ViewMenu::addToggle(const char* objectName, const QString& text, const 
     return toggle;
 }
 
-void ViewMenu::addViewPoint(const char* objectName, const QString& text, const QKeySequence& shortcut,
+void ViewMenu::addViewPoint(const char* objectName, const char* text, const QKeySequence& shortcut,
                             QtGLView::ViewPoint viewPoint)
 {
-    QAction* view = addAction(text, this, [this, viewPoint] { frameFrom(viewPoint); });
+    QAction* view = addTranslatedAction(text);
+    connect(view, &QAction::triggered, this, [this, viewPoint] { frameFrom(viewPoint); });
     view->setObjectName(QLatin1String(objectName));
     view->setShortcut(shortcut);
 }
@@ -80,9 +88,9 @@ void ViewMenu::addViewPoint(const char* objectName, const QString& text, const Q
 void ViewMenu::addShadingChoice()
 {
     auto* group = new QActionGroup(this);
-    QAction* flat = addAction(tr("Flat Shading"));
+    QAction* flat = addTranslatedAction(QT_TRANSLATE_NOOP("ViewMenu", "Flat Shading"));
     flat->setObjectName(QStringLiteral("actionFlatShading"));
-    QAction* smooth = addAction(tr("Smooth Shading"));
+    QAction* smooth = addTranslatedAction(QT_TRANSLATE_NOOP("ViewMenu", "Smooth Shading"));
     smooth->setObjectName(QStringLiteral("actionSmoothShading"));
     for (QAction* choice : {flat, smooth}) {
         choice->setCheckable(true);

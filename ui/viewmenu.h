@@ -1,8 +1,7 @@
 #pragma once
 
 #include "qtglview.h"
-
-#include <QMenu>
+#include "translatedmenu.h"
 
 #include <functional>
 
@@ -13,7 +12,7 @@ class QSettings;
 // The View menu: framing the model and the fixed view points, flat or smooth shading, the
 // overlays (wireframe, connectors, the selected mesh, grid, axes) and texture playback. The
 // shading and every toggle are remembered in the settings and applied at construction.
-class ViewMenu : public QMenu {
+class ViewMenu : public TranslatedMenu {
     Q_OBJECT
 
 public:
@@ -27,9 +26,9 @@ public slots:
     void modelChanged();
 
 private:
-    QAction* addToggle(const char* objectName, const QString& text, const QString& key, bool byDefault,
+    QAction* addToggle(const char* objectName, const char* text, const QString& key, bool byDefault,
                        const std::function<void(bool)>& apply);
-    void addViewPoint(const char* objectName, const QString& text, const QKeySequence& shortcut,
+    void addViewPoint(const char* objectName, const char* text, const QKeySequence& shortcut,
                       QtGLView::ViewPoint viewPoint);
     void addShadingChoice();
     void frameFrom(QtGLView::ViewPoint viewPoint);

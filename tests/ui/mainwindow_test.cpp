@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTextBrowser>
+#include <QTranslator>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -82,6 +83,19 @@ KXM makeBox(float side)
     return model;
 }
 
+// Brackets every text of the View and Help menus, so a language change shows.
+class BracketingTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        const QByteArray menu(context);
+        if (menu != "ViewMenu" && menu != "HelpMenu")
+            return {};
+        return QStringLiteral("<%1>").arg(QString::fromLatin1(sourceText));
+    }
+    bool isEmpty() const override { return false; }
+};
+
 bool isRed(QRgb pixel)
 {
     return qRed(pixel) > qGreen(pixel) + 60 && qRed(pixel) > qBlue(pixel) + 60;
@@ -131,6 +145,7 @@ private slots:
     void helpTellsOrvasKeysMouseAndShortcuts();
     void aboutNamesVersionAndFormats();
     void viewChoicesAreRememberedAndFollowTheViewerKeys();
+    void viewAndHelpMenusFollowTheLanguage();
 
 private:
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
@@ -762,9 +777,9 @@ void MainWindowTest::helpTellsOrvasKeysMouseAndShortcuts()
     QTRY_VERIFY(!viewer()->helpString().isEmpty());
     const QString help = viewer()->helpString();
     const QString arrow = QStringLiteral(" \u25b8 ");
-    for (const QString& part : {QStringLiteral("Show or hide the floor grid"), QStringLiteral("Turn the camera about the model"),
-                                "File" + arrow + "Open", "View" + arrow + "Frame Model", "Model" + arrow + "Transform",
-                                QStringLiteral("Ctrl+O")})
+    for (const QString& part :
+         {QStringLiteral("Show or hide the floor grid"), QStringLiteral("Turn the camera about the model"),
+          "File" + arrow + "Open", "View" + arrow + "Frame Model", "Model" + arrow + "Transform", QStringLiteral("Ctrl+O")})
         QVERIFY2(help.contains(part), qPrintable(part));
     QVERIFY(!help.contains("No help available"));
     // The frame-rate key is gone, so its line is too.
@@ -823,6 +838,24 @@ void MainWindowTest::viewChoicesAreRememberedAndFollowTheViewerKeys()
     QVERIFY(!action("actionAxes")->isChecked());
     QCOMPARE(QSettings().value("view/grid").toBool(), true);
     QCOMPARE(QSettings().value("view/axes").toBool(), false);
+}
+
+void MainWindowTest::viewAndHelpMenusFollowTheLanguage()
+{
+    BracketingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::processEvents();
+    const QString title = menu("<View>")->title();
+    const QString frameModel = action("actionFrameModel")->text();
+    const QString about = action("actionAboutOrva")->text();
+    QVERIFY(menu("<Help>"));
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::processEvents();
+    QCOMPARE(title, QStringLiteral("<View>"));
+    QCOMPARE(frameModel, QStringLiteral("<Frame Model>"));
+    QCOMPARE(about, QStringLiteral("<About ORVA>"));
+    QCOMPARE(action("actionFrameModel")->text(), QStringLiteral("Frame Model"));
+    QCOMPARE(menu("View")->title(), QStringLiteral("View"));
 }
 
 int main(int argc, char* argv[])
