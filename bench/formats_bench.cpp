@@ -3,8 +3,8 @@
 // time: the OBJ reader parses on a second thread.
 
 #include "benchmodels.h"
-#include "pieload.h"
-#include "piemodel.h"
+#include "pie/pieload.h"
+#include "pie/piemodel.h"
 #include "streamcapture.h"
 
 #include <benchmark/benchmark.h>

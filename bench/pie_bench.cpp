@@ -1,7 +1,7 @@
 // PIE conversion and reading speed.
 
 #include "benchmodels.h"
-#include "piemodel.h"
+#include "pie/piemodel.h"
 
 #include <benchmark/benchmark.h>
 

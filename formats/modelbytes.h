@@ -1,9 +1,8 @@
 #pragma once
 
 #include "kxm.h"
-#include "modelfiletype.h"
+#include "modelformats.h"
 
-#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -15,10 +14,6 @@
 // Reads in (all of it, for 3DS) with the type's reader into model, a fresh one. The readers'
 // messages go to the standard streams; the load checks are not run.
 bool readModel(ModelFileType type, std::istream& in, KXM& model);
-
-// Writes a model that passed its format's preflight to out, in large pieces; false, with the
-// reason, when the writer fails. It refers to the model it was made for.
-using ModelWriter = std::function<bool(std::ostream& out, std::string& problem)>;
 
 // The writer for the chosen format, or an empty one and the one-line reason why the model
 // cannot be stored so (the format's save preflight).

@@ -74,14 +74,30 @@ bool isWritableForSaving(const QString& path)
 
 ModelFileType modelFileType(const QString& fileName)
 {
-    const QString suffix = QFileInfo(fileName).completeSuffix().toLower();
-    if (suffix == QLatin1String("kxm"))
-        return ModelFileType::Kxm;
-    if (suffix == QLatin1String("3ds"))
-        return ModelFileType::ThreeDs;
-    if (suffix == QLatin1String("obj"))
-        return ModelFileType::Obj;
-    return ModelFileType::Pie;
+    const ModelFormat* format = modelFormatForSuffix(QFileInfo(fileName).completeSuffix().toStdString());
+    return format ? format->type : ModelFileType::Pie;
+}
+
+QStringList modelFileFilters()
+{
+    QStringList filters;
+    for (const ModelFormat& format : modelFormats()) {
+        QStringList patterns;
+        for (const char* suffix : format.suffixes)
+            patterns << QStringLiteral("*.") + QLatin1String(suffix);
+        filters << QStringLiteral("%1 (%2)").arg(QLatin1String(format.filterName), patterns.join(' '));
+    }
+    return filters;
+}
+
+QString modelFilePatterns()
+{
+    QStringList patterns;
+    for (const ModelFormat& format : modelFormats()) {
+        for (const char* suffix : format.suffixes)
+            patterns << QStringLiteral("*.") + QLatin1String(suffix);
+    }
+    return patterns.join(' ');
 }
 
 bool loadModelFile(const QString& fileName, KXM& model)

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "kxm.h"
-#include "modelfiletype.h"
+#include "modelformats.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -11,6 +12,11 @@
 // The type comes from the complete suffix (everything after the first full stop), compared
 // without case: "kxm", "3ds", "obj"; anything else, also no suffix, is PIE.
 ModelFileType modelFileType(const QString& fileName);
+
+// The file dialogs' filters, one per format of the table in its order: "PIE models (*.pie)".
+QStringList modelFileFilters();
+// Every format's patterns in one list: "*.pie *.kxm *.3ds *.obj".
+QString modelFilePatterns();
 
 // Reads the file into model (a fresh one) and runs the load checks on the result. False when
 // the file does not exist (nothing reported), cannot be read, or fails the checks; the

@@ -3,7 +3,6 @@
 #include "names.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -45,15 +44,6 @@ std::string geometrySaveProblem(const KXM& model)
         }
     }
     return {};
-}
-
-std::string kxmSaveProblem(const KXM& model)
-{
-    const std::string diffuse = model.getTexture(TexDiffuse);
-    if (std::any_of(diffuse.begin(), diffuse.end(), [](unsigned char c) { return std::isspace(c); }))
-        return "the diffuse texture name \"" + printableName(diffuse) + "\" holds white space";
-    const std::string names = meshNameSaveProblem(model);
-    return names.empty() ? geometrySaveProblem(model) : names;
 }
 
 std::string meshNameSaveProblem(const KXM& model)

@@ -14,8 +14,5 @@ std::string meshLabel(int index, const Mesh& mesh);
 // indices below the vertex count.
 std::string geometrySaveProblem(const KXM& model);
 
-// KXM: the diffuse name is a single token and every mesh name passes isValidName.
-std::string kxmSaveProblem(const KXM& model);
-
 // Every mesh name passes isValidName.
 std::string meshNameSaveProblem(const KXM& model);

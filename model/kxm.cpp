@@ -43,6 +43,7 @@ void KXM::clear()
 {
     meshes.clear();
     textures.clear();
+    m_gameData = {};
 }
 
 std::string KXM::getTexture(kxm_texture_type_t type) const

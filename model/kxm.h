@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata.h"
 #include "mesh.h"
 
 #include <istream>
@@ -68,8 +69,12 @@ public:
     void addMesh(const Mesh& mesh);
     // index == meshCount() does nothing; callers pass only 0 .. meshCount().
     void removeMesh(int index);
-    // Removes meshes and texture entries; the materials stay.
+    // Removes meshes, texture entries and game data; the materials stay.
     void clear();
+
+    // What only PIE keeps of the model as a whole (TYPE bits, EVENT lines).
+    const ModelGameData& gameData() const { return m_gameData; }
+    ModelGameData& gameData() { return m_gameData; }
 
     const std::vector<KXMMaterial>& getMaterials() const { return materials; }
     const std::map<kxm_texture_type_t, std::string>& getTextures() const { return textures; }
@@ -103,4 +108,5 @@ protected:
     std::vector<Mesh> meshes;
     std::vector<KXMMaterial> materials;
     std::map<kxm_texture_type_t, std::string> textures;
+    ModelGameData m_gameData;
 };

@@ -22,6 +22,7 @@ void Mesh::clear()
     indices.clear();
     connectors.clear();
     m_teamColours = false;
+    m_gameData = {};
 }
 
 void Mesh::scale(float sx, float sy, float sz)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata.h"
 #include "geometry.h"
 #include "kxmconnector.h"
 
@@ -76,6 +77,10 @@ public:
     void addTextureArray(TextureArray set) { textureArrays.push_back(std::move(set)); }
     void addConnector(const KXMConnector& connector) { connectors.push_back(connector); }
 
+    // What only PIE keeps of this mesh (its level's texture animation and keyframes).
+    const MeshGameData& gameData() const { return m_gameData; }
+    MeshGameData& gameData() { return m_gameData; }
+
     // Empties the mesh; the bounds keep their values.
     void clear();
     // Multiplies positions, connectors and the stored bounds; windings and bounds order stay.
@@ -107,9 +112,13 @@ protected:
     std::vector<KXMConnector> connectors;
     // The flag behind teamColours(); the accessor takes the plain name.
     bool m_teamColours = false;
+    MeshGameData m_gameData;
     Vertex<float> boundsMin{0.0f, 0.0f, 0.0f};
     Vertex<float> boundsMax{0.0f, 0.0f, 0.0f};
 };
 
 // The largest vertex count 16-bit triangle indices can address.
 constexpr std::size_t kMaxMeshVertices = 65536;
+// The most meshes a model may have: every reader refuses more, and so does every save check,
+// so that what ORVA writes it reads back.
+constexpr std::size_t kMaxModelMeshes = 10000;

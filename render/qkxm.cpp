@@ -4,7 +4,7 @@
 #include "iglshadermanager.h"
 #include "igltexturemanager.h"
 #include "loadcheck.h"
-#include "piemodel.h"
+#include "pie/piemodel.h"
 #include "shadertype.h"
 
 #include <QOpenGLFunctions_2_1>
@@ -494,8 +494,14 @@ void QKXM::updateDisplay()
 bool QKXM::bindTextures(QOpenGLFunctions_2_1& gl, int type)
 {
     const std::uint32_t diffuse = textureId(TexDiffuse);
-    if (diffuse == 0)
+    if (diffuse == 0) {
+        // Texturing is on from the viewer's set-up, and unit 0 still holds whatever was bound
+        // last (another model's page, or the cache's latest upload): it would show through.
+        gl.glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
         return false;
+    }
     gl.glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, diffuse);
@@ -589,13 +595,8 @@ void QKXM::render()
     glColor3f(1.0f, 1.0f, 1.0f);
 
     const bool textured = bindTextures(*gl, activeShader);
-    if (textured) {
+    if (textured)
         bindShader(activeShader);
-    } else {
-        // Whatever texture is bound on unit 0 belongs to someone else.
-        gl->glActiveTexture(GL_TEXTURE0);
-        glDisable(GL_TEXTURE_2D);
-    }
 
     gl->glClientActiveTexture(GL_TEXTURE0);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);

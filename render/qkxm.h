@@ -6,7 +6,7 @@
 #include "iglrenderable.h"
 #include "kxm.h"
 #include "modelfiles.h"
-#include "piemodel.h"
+#include "pie/piemodel.h"
 
 #include <QColor>
 #include <QMap>

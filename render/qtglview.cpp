@@ -28,6 +28,12 @@ QtGLView::QtGLView(QWidget* parent) : QGLViewer(parent)
     initShaderResources();
     connect(&fileWatcher, &QFileSystemWatcher::fileChanged, this, &QtGLView::textureChanged);
     setShortcut(DISPLAY_FPS, 0);
+    // Keys that must never act behind the editor's back: Escape would quit without asking,
+    // Return starts an animation loop that redraws at full speed, and Ctrl+S belongs to
+    // File > Save (screenshots have their own menu entry).
+    setShortcut(EXIT_VIEWER, 0);
+    setShortcut(ANIMATION, 0);
+    setShortcut(SAVE_SCREENSHOT, 0);
     setGridIsDrawn(true);
     setAxisIsDrawn(true);
 }
@@ -136,7 +142,7 @@ void QtGLView::updateAnimation()
 
 void QtGLView::animate()
 {
-    // The library's own animation key starts the same timer; only playback moves the drawables.
+    // The library's timer may be started by others too; only playback moves the drawables.
     if (m_animationPlaying) {
         const QList<IGLRenderable*> drawables = renderList;
         for (IGLRenderable* drawable : drawables)

@@ -1,13 +1,17 @@
 #include "mainwindow.h"
 
+#include "filtersuffix.h"
 #include "helpmenu.h"
+#include "lossysave.h"
 #include "modelfiles.h"
 #include "modelsummary.h"
 #include "qtglview.h"
 #include "recentfiles.h"
+#include "savetarget.h"
 #include "shadertype.h"
 #include "texturedialog.h"
 #include "transformdock.h"
+#include "usermessages.h"
 #include "ui_mainwindow.h"
 #include "viewmenu.h"
 
@@ -22,12 +26,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMap>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
 #include <QSignalMapper>
 #include <QStatusBar>
 #include <QSurfaceFormat>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <utility>
@@ -66,9 +72,15 @@ MainWindow::MainWindow(QWidget* parent)
       transformDock(new TransformDock(this)),
       textureDialog(new TextureDialog(this)),
       settings(new QSettings(this)),
-      shaderMapper(new QSignalMapper(this))
+      shaderMapper(new QSignalMapper(this)),
+      m_undoStack(new QUndoStack(this))
 {
     ui->setupUi(this);
+    setupEditActions();
+    m_searchFoldersAction = new QAction(tr("Texture Search Folders..."), this);
+    m_searchFoldersAction->setObjectName(QStringLiteral("actionTextureSearchFolders"));
+    ui->menuModel->insertAction(ui->menuModel->actions().value(ui->menuModel->actions().indexOf(ui->actionSetupTextures) + 1),
+                                m_searchFoldersAction);
     m_viewMenu = new ViewMenu(ui->centralWidget, &model, settings, this);
     ui->menuBar->addMenu(m_viewMenu);
     m_helpMenu = new HelpMenu(ui->centralWidget, this);
@@ -87,21 +99,33 @@ MainWindow::MainWindow(QWidget* parent)
     connect(transformDock, &TransformDock::scaleYChanged, this, &MainWindow::_on_scaleYChanged);
     connect(transformDock, &TransformDock::scaleZChanged, this, &MainWindow::_on_scaleZChanged);
     connect(transformDock, &TransformDock::reverseWindings, this, &MainWindow::_on_reverseWindings);
-    connect(transformDock, &TransformDock::applyTransformations, &model, &QKXM::applyTransformations);
+    connect(transformDock, &TransformDock::applyTransformations, this, &MainWindow::applyPendingScale);
     connect(&model, &QKXM::meshCountChanged, transformDock, &TransformDock::setMeshCount);
     connect(transformDock, &TransformDock::setActiveMeshIdx, &model, qOverload<int>(&QKXM::setActiveMesh));
     connect(transformDock, &TransformDock::removeMeshIdx, this, &MainWindow::_on_removeMesh);
     connect(transformDock, &TransformDock::mirrorAxis, this, &MainWindow::_on_mirrorAxis);
 
     connect(&model, &QKXM::meshCountChanged, this, &MainWindow::updateSummary);
+    connect(&model, &QKXM::meshCountChanged, this, &MainWindow::updateSaveAction);
     connect(transformDock, &TransformDock::setActiveMeshIdx, this, &MainWindow::updateSummary);
     connect(transformDock, &TransformDock::applyTransformations, this, &MainWindow::updateSummary);
     connect(ui->menuRecent, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentMenu);
+    // A pending scale preview counts as a change from the moment it is shown.
+    for (auto scaleChanged : {&TransformDock::scaleXYZChanged, &TransformDock::scaleXChanged,
+                              &TransformDock::scaleYChanged, &TransformDock::scaleZChanged})
+        connect(transformDock, scaleChanged, this, &MainWindow::updateModified);
+    connect(m_searchFoldersAction, &QAction::triggered, textureDialog, &TextureDialog::showSearchFolders);
     connect(&model, &QKXM::meshCountChanged, m_viewMenu, &ViewMenu::modelChanged);
     // The selected mesh may be highlighted.
     connect(transformDock, &TransformDock::setActiveMeshIdx, this, &MainWindow::redraw);
 
-    ui->actionSave_As->setShortcut(QKeySequence::SaveAs);
+    ui->actionSave->setShortcut(QKeySequence::Save);
+    // Some desktops have no Save As key of their own.
+    QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    const QKeySequence ctrlShiftS(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    if (!saveAsKeys.contains(ctrlShiftS))
+        saveAsKeys << ctrlShiftS;
+    ui->actionSave_As->setShortcuts(saveAsKeys);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("modelSummary"));
     ui->statusBar->addPermanentWidget(m_summary);
@@ -136,6 +160,8 @@ void MainWindow::changeEvent(QEvent* event)
         ui->retranslateUi(this);
         if (m_renderedMenu)
             m_renderedMenu->setTitle(tr("Rendered"));
+        retranslateEditActions();
+        m_searchFoldersAction->setText(tr("Texture Search Folders..."));
         updateTitle();
         updateSummary();
     }
@@ -144,6 +170,10 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!maybeSave()) {
+        event->ignore();
+        return;
+    }
     settings->setValue(kGeometryKey, saveGeometry());
     settings->setValue(kWindowStateKey, saveState());
     QMainWindow::closeEvent(event);
@@ -173,33 +203,18 @@ void MainWindow::on_actionOpen_triggered()
 
 void MainWindow::on_actionSave_As_triggered()
 {
-    QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(tr("PIE models (*.pie);;KXM models (*.kxm);;3DS files (*.3ds);;OBJ files (*.obj)"));
-    dialog.setWindowTitle(tr("Choose output file"));
-    dialog.setDefaultSuffix(QStringLiteral("pie"));
-    dialog.setDirectory(exportFolder);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-
-    exportFolder = dialog.directory().absolutePath();
-    settings->setValue(kExportFolderKey, exportFolder);
-
-    const QString fileName = dialog.selectedFiles().value(0);
-    const SaveResult result = model.saveAs(fileName);
-    if (!result.ok)
-        showFailure(tr("Could not save %1: %2").arg(QFileInfo(fileName).fileName(), result.error));
+    saveAs();
 }
 
 void MainWindow::on_actionSave_triggered()
 {
+    save();
 }
 
 void MainWindow::on_actionClose_triggered()
 {
-    closeModel();
+    if (maybeSave())
+        closeModel();
 }
 
 void MainWindow::on_actionTransform_triggered()
@@ -218,11 +233,13 @@ void MainWindow::on_actionAppend_Model_triggered()
     if (fileName.isEmpty())
         return;
     KXM loaded;
-    if (!loadModel(fileName, loaded))
+    if (!loadModel(fileName, loaded, tr("Append Failed")))
         return;
+    const MeshList before = meshesOf(model);
     // Only the meshes join the model: its texture slots, title and file stay.
     for (int i = 0; i < loaded.meshCount(); ++i)
         model.addMesh(loaded.getMesh(i));
+    recordMeshChange(tr("Append Model"), before);
     m_viewMenu->frameModel();
 }
 
@@ -322,13 +339,17 @@ void MainWindow::_on_scaleZChanged(double z)
 
 void MainWindow::_on_reverseWindings(int mesh)
 {
+    const MeshList before = meshesOf(model);
     model.reverseWindings(mesh);
+    recordMeshChange(tr("Reverse Windings"), before);
     redraw();
 }
 
 void MainWindow::_on_mirrorAxis(int axis)
 {
+    const MeshList before = meshesOf(model);
     model.slotMirrorAxis(axis);
+    recordMeshChange(tr("Mirror"), before);
     redraw();
 }
 
@@ -338,7 +359,9 @@ void MainWindow::_on_removeMesh(int index)
     // dock rebuild its list.
     if (index < 0 || index > model.meshCount())
         return;
+    const MeshList before = meshesOf(model);
     model.removeMesh(index);
+    recordMeshChange(tr("Remove Mesh"), before);
     redraw();
 }
 
@@ -385,11 +408,85 @@ void MainWindow::on_actionSaveScreenshot_triggered()
         showFailure(tr("Could not save %1").arg(QFileInfo(fileName).fileName()));
 }
 
+bool MainWindow::maybeSave()
+{
+    if (!isModelModified())
+        return true;
+    const QString name = currentFile.isEmpty() ? tr("Untitled") : QFileInfo(currentFile).fileName();
+    QMessageBox box(QMessageBox::Warning, tr("ORVA"), tr("Save changes to %1?").arg(name),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("saveChangesBox"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::save()
+{
+    if (currentFile.isEmpty() || !isWrittenAsRead(currentFile))
+        return saveAs();
+    return saveTo(currentFile);
+}
+
+bool MainWindow::saveAs()
+{
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(modelFileFilters());
+    dialog.setWindowTitle(tr("Choose output file"));
+    dialog.setDefaultSuffix(QLatin1String(modelFormats().front().suffixes.front()));
+    // A name typed without a suffix gets the chosen filter's, not always PIE's.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog](const QString& filter) { dialog.setDefaultSuffix(filterSuffix(filter)); });
+    dialog.setDirectory(exportFolder);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+
+    exportFolder = dialog.directory().absolutePath();
+    settings->setValue(kExportFolderKey, exportFolder);
+    return saveTo(dialog.selectedFiles().value(0));
+}
+
+bool MainWindow::saveTo(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    // Known compromise: nothing computes what a format cannot hold yet, so no loss is listed.
+    if (!confirmLossySave(this, fileName, QStringList()))
+        return false;
+    const SaveResult result = model.saveAs(fileName);
+    if (!result.ok) {
+        showError(tr("Save Failed"), tr("Could not save %1: %2").arg(file.fileName(), result.error));
+        return false;
+    }
+    currentFile = file.absoluteFilePath();
+    rememberRecentFile(currentFile);
+    rememberSavedPreview();
+    m_undoStack->setClean();
+    updateTitle();
+    ui->actionClose->setEnabled(true);
+    ui->actionSetupTextures->setEnabled(true);
+    ui->statusBar->showMessage(
+        tr("Saved %1 as %2").arg(file.fileName(), QString::fromLatin1(modelFileTypeName(modelFileType(fileName)))),
+        kStatusMessageMs);
+    return true;
+}
+
 void MainWindow::closeModel()
 {
     model.clear();
     if (!currentFile.isEmpty())
         currentFile.clear();
+    m_textureSlots.clear();
+    m_undoStack->clear();
+    m_savedPreview.reset();
     updateTitle();
     ui->actionClose->setEnabled(false);
     ui->actionSetupTextures->setEnabled(false);
@@ -406,27 +503,39 @@ bool MainWindow::runTextureDialog(bool reinit)
     if (textureDialog->exec() != QDialog::Accepted)
         return false;
 
-    model.clearTextures();
-    model.unloadTextures();
     textureDialog->getTexturesMap(textures);
+    TextureSlots slotTextures;
     for (auto it = textures.cbegin(); it != textures.cend(); ++it) {
         if (it.value().isEmpty())
             continue;
         // The renderer gets the full path, the model keeps only the file name: the game looks
         // textures up by name in its own folders.
         const QFileInfo file(it.value());
-        model.loadTexture(it.key(), file.filePath());
-        model.setTexture(it.key(), file.fileName().toLocal8Bit().toStdString());
+        slotTextures[it.key()] = {file.fileName().toLocal8Bit().toStdString(), file.filePath()};
     }
-    redraw();
+    // A name whose file was not found stays in the model, so that saving writes it back; the
+    // model's names came in as Latin-1 text.
+    const QMap<kxm_texture_type_t, QString> kept = textureDialog->keptTextureNames();
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        slotTextures[it.key()] = {it.value().toLatin1().toStdString(), QString()};
+
+    if (reinit)
+        setTextureSlots(slotTextures);
+    else
+        changeTextures(tr("Change Textures"), slotTextures);
+    if (!kept.isEmpty()) {
+        const QStringList names = kept.values();
+        ui->statusBar->showMessage(tr("Textures not found: %1 (searched %2)")
+                                       .arg(names.join(QStringLiteral(", ")),
+                                            textureDialog->searchedFolders().join(QStringLiteral(", "))));
+    }
     return true;
 }
 
 QString MainWindow::askForModelFile(const QString& caption, bool storeFolder)
 {
-    QFileDialog dialog(this, caption, importFolder, 
-                       tr("All Compatible (*.pie *.kxm *.3ds *.obj);;PIE models (*.pie);;KXM models (*.kxm);;"
-                          "3DS files (*.3ds);;OBJ files (*.obj)"));
+    QFileDialog dialog(this, caption, importFolder);
+    dialog.setNameFilters(QStringList(tr("All Compatible (%1)").arg(modelFilePatterns())) + modelFileFilters());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted)
@@ -438,30 +547,38 @@ QString MainWindow::askForModelFile(const QString& caption, bool storeFolder)
     return dialog.selectedFiles().value(0);
 }
 
-bool MainWindow::loadModel(const QString& fileName, KXM& loaded)
+bool MainWindow::loadModel(const QString& fileName, KXM& loaded, const QString& failureTitle)
 {
     std::string messages;
-    if (loadModelFile(fileName, loaded, messages))
+    QString reason;
+    if (!loadModelFile(fileName, loaded, messages)) {
+        // The reader stops at its first error; a missing file has no message.
+        reason = QFileInfo::exists(fileName) ? QString::fromLocal8Bit(messagesForPeople(messages).c_str()) : tr("the file does not exist");
+    } else if (loaded.meshCount() == 0) {
+        // A reader of the wrong format may take another format's text for an empty model.
+        reason = tr("holds no meshes");
+    } else {
         return true;
-    // The reader stops at its first error, so its messages make one line; a missing file
-    // has none.
-    const QString reason = QString::fromLocal8Bit(messages.c_str()).simplified();
+    }
     const QString name = QFileInfo(fileName).fileName();
-    showFailure(reason.isEmpty() ? tr("Could not read %1").arg(name) : tr("Could not read %1: %2").arg(name, reason));
+    showError(failureTitle,
+              reason.isEmpty() ? tr("Could not read %1").arg(name) : tr("Could not read %1: %2").arg(name, reason));
     return false;
 }
 
 void MainWindow::openModelFile(const QString& fileName)
 {
     KXM loaded;
-    if (!loadModel(fileName, loaded))
+    if (!loadModel(fileName, loaded, tr("Open Failed")) || !maybeSave())
         return;
     model = loaded;
+    m_undoStack->clear();
+    m_savedPreview.reset();
+    m_textureSlots.clear();
     m_viewMenu->frameModel();
     const QFileInfo file(fileName);
     currentFile = file.absoluteFilePath();
-    settings->setValue(kRecentFilesKey, withRecentFile(settings->value(kRecentFilesKey).toStringList(), currentFile));
-    rebuildRecentMenu();
+    rememberRecentFile(currentFile);
     updateTitle();
     ui->actionClose->setEnabled(true);
     ui->actionSetupTextures->setEnabled(true);
@@ -474,12 +591,25 @@ void MainWindow::showFailure(const QString& reason)
     ui->statusBar->showMessage(reason, kStatusMessageMs);
 }
 
+void MainWindow::showError(const QString& title, const QString& text)
+{
+    showFailure(text);
+    QMessageBox::warning(this, title, text);
+}
+
 void MainWindow::updateTitle()
 {
-    if (currentFile.isEmpty())
-        setWindowTitle(tr("ORVA"));
-    else
-        setWindowTitle(tr("%1 - ORVA").arg(QFileInfo(currentFile).baseName()));
+    // The file name without its last suffix: tank.body.pie shows as tank.body.
+    const QString name = currentFile.isEmpty() ? QString() : QFileInfo(currentFile).completeBaseName();
+    setWindowTitle(name.isEmpty() ? tr("ORVA[*]") : tr("%1[*] - ORVA").arg(name));
+    updateModified();
+    updateSaveAction();
+}
+
+void MainWindow::updateSaveAction()
+{
+    // Without a file of its own, Save acts as Save As.
+    ui->actionSave->setEnabled(!currentFile.isEmpty() || model.meshCount() > 0);
 }
 
 void MainWindow::updateSummary()
@@ -496,13 +626,41 @@ void MainWindow::rebuildRecentMenu()
         const QString& path = files.at(i);
         QString name = QFileInfo(path).fileName();
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        // Entries of missing files stay choosable: choosing one removes it.
         QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
         entry->setData(path);
         entry->setStatusTip(path);
-        entry->setEnabled(QFileInfo::exists(path));
-        connect(entry, &QAction::triggered, this, [this, path] { openModelFile(path); });
+        connect(entry, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+    if (!files.isEmpty()) {
+        menu->addSeparator();
+        QAction* clear = menu->addAction(tr("Clear Recent Files"));
+        clear->setObjectName(QStringLiteral("actionClearRecentFiles"));
+        connect(clear, &QAction::triggered, this, [this] {
+            settings->remove(kRecentFilesKey);
+            rebuildRecentMenu();
+        });
     }
     menu->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::rememberRecentFile(const QString& path)
+{
+    settings->setValue(kRecentFilesKey, withRecentFile(settings->value(kRecentFilesKey).toStringList(), path));
+    rebuildRecentMenu();
+}
+
+void MainWindow::openRecentFile(const QString& path)
+{
+    if (QFileInfo::exists(path)) {
+        openModelFile(path);
+        return;
+    }
+    QStringList files = settings->value(kRecentFilesKey).toStringList();
+    files.removeAll(path);
+    settings->setValue(kRecentFilesKey, files);
+    rebuildRecentMenu();
+    showError(tr("Open Failed"), tr("%1 no longer exists and was removed from the recent files.").arg(path));
 }
 
 void MainWindow::redraw()

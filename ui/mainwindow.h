@@ -1,16 +1,20 @@
 #pragma once
 
+#include "modelstate.h"
 #include "qkxm.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class HelpMenu;
+class QAction;
 class QLabel;
 class QSettings;
 class QSignalMapper;
+class QUndoStack;
 class TextureDialog;
 class TransformDock;
 class QtGLView;
@@ -22,7 +26,13 @@ class MainWindow;
 
 // The program's one window: owns the edited model, the viewer (its central widget), the
 // transform dock and the texture dialog, and turns the menu commands into loads and saves.
-// Failures are never shown in a message box; their reason goes to the status bar.
+// Failed loads and saves are shown in a message box with the file's name and the reason, and
+// in the status bar.
+//
+// Every change of the model goes on the undo stack; the model is modified while the stack is
+// away from its clean state (set by open and save) or a scale preview that the last save did
+// not write is pending. Nothing that
+// discards a modified model does so without asking "Save changes to NAME?".
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -31,6 +41,7 @@ public:
     ~MainWindow() override;
 
     const QKXM& editedModel() const { return model; }
+    bool isModelModified() const;
     // Opens the file as File > Open does once the view can draw it (textures need its
     // OpenGL context); the program's FILE argument.
     void openWhenReady(const QString& fileName);
@@ -63,6 +74,15 @@ private slots:
 
 private:
     void closeModel();
+    // Asks whether to save a modified model before it is discarded. True when the model may
+    // go: it was not modified, the user discarded it, or saving it succeeded.
+    bool maybeSave();
+    // Save writes the file the model came from or was last saved to, in its format, when ORVA
+    // writes that format as it reads it; otherwise it acts as Save As. Both are false when
+    // nothing was saved (cancelled or failed).
+    bool save();
+    bool saveAs();
+    bool saveTo(const QString& fileName);
     // Runs the texture dialog; when reinit, first hands it the model's texture names and
     // folder. False when the user cancelled, and then nothing changed.
     bool runTextureDialog(bool reinit);
@@ -70,15 +90,42 @@ private:
     // Asks for an existing model file; empty when cancelled. An accepted dialog stores its
     // folder as the import folder when storeFolder is set.
     QString askForModelFile(const QString& caption, bool storeFolder);
-    // Reads the file into loaded; on failure shows the reader's reason in the status bar.
-    bool loadModel(const QString& fileName, KXM& loaded);
+    // Reads the file into loaded; a file without meshes fails too. On failure shows the
+    // reader's reason with the failed command's title.
+    bool loadModel(const QString& fileName, KXM& loaded, const QString& failureTitle);
     // The open command from the load on: replaces the model and runs the texture dialog.
     void openModelFile(const QString& fileName);
     void showFailure(const QString& reason);
+    // The failure in the status bar and in a message box.
+    void showError(const QString& title, const QString& text);
     void updateTitle();
+    void updateModified();
+    void updateSaveAction();
+    void rememberRecentFile(const QString& path);
+    void openRecentFile(const QString& path);
     void updateSummary();
     void rebuildRecentMenu();
     void redraw();
+
+    // The undoable changes (mainwindowedit.cpp).
+    void setupEditActions();
+    void retranslateEditActions();
+    // Bakes a pending scale preview into the meshes as one undoable change.
+    void applyPendingScale();
+    bool hasPendingScale() const;
+    // A pending preview that differs from the one the last save wrote with the meshes.
+    bool hasUnsavedScale() const;
+    // Called by a save: whatever preview is pending went into the file.
+    void rememberSavedPreview();
+    // Records the change just made to the meshes, from the meshes before it.
+    void recordMeshChange(const QString& text, const MeshList& before);
+    // Replaces the texture slots as one undoable change; nothing when they stay the same.
+    void changeTextures(const QString& text, const TextureSlots& slotTextures);
+    void setTextureSlots(const TextureSlots& slotTextures);
+    void undo();
+    void redo();
+    // The dock flushes its pending factors when its mesh list is announced again.
+    void commitPendingScale();
 
     std::unique_ptr<Ui::MainWindow> ui;
     TransformDock* transformDock;
@@ -96,4 +143,15 @@ private:
     HelpMenu* m_helpMenu = nullptr;
     QString m_fileToOpen;
     QLabel* m_summary = nullptr;
+    QUndoStack* m_undoStack = nullptr;
+    QAction* m_searchFoldersAction = nullptr;
+    // The preview factors and mesh of a scale preview pending at the last save: the file holds
+    // the meshes scaled by it.
+    struct SavedPreview {
+        Vertex<float> factors;
+        int mesh = -1;
+    };
+    std::optional<SavedPreview> m_savedPreview;
+    // The texture slots as last applied to the model, with the paths the renderer loaded.
+    TextureSlots m_textureSlots;
 };

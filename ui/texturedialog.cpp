@@ -50,6 +50,18 @@ void showImage(QListWidgetItem* item, const QString& path)
     item->setIcon(QIcon(QPixmap::fromImage(image)));
 }
 
+// The slot's caption: its type, and below it the model's name when that was not found.
+void showKeptName(QListWidgetItem* item, kxm_texture_type_t slot, const QString& keptName)
+{
+    item->setData(TextureDialog::kKeptNameRole, keptName);
+    if (keptName.isEmpty()) {
+        item->setText(slotName(slot));
+        return;
+    }
+    item->setText(TextureDialog::tr("%1\n%2\n(not found)").arg(slotName(slot), keptName));
+    item->setToolTip(TextureDialog::tr("Not found: %1").arg(keptName));
+}
+
 } // namespace
 
 TextureDialog::TextureDialog(QWidget* parent)
@@ -57,6 +69,9 @@ TextureDialog::TextureDialog(QWidget* parent)
 {
     initImageResources();
     ui->setupUi(this);
+    // A file name that was not found stands under its slot's type and may be wider than the
+    // list: it wraps instead of being cut off.
+    ui->lwTextures->setWordWrap(true);
 
     connect(ui->lwTextures, &QListWidget::itemDoubleClicked, this, &TextureDialog::iconDoubleClicked);
     connect(texConfigDialog, &TexConfigDialog::updateTextureSearchDirs, this, &TextureDialog::setSearchDirs);
@@ -90,8 +105,29 @@ void TextureDialog::getTexturesMap(QMap<kxm_texture_type_t, QString>& out) const
     }
 }
 
+QMap<kxm_texture_type_t, QString> TextureDialog::keptTextureNames() const
+{
+    QMap<kxm_texture_type_t, QString> kept;
+    for (int row = 0; row < ui->lwTextures->count(); ++row) {
+        const QListWidgetItem* item = ui->lwTextures->item(row);
+        const QString name = item->data(kKeptNameRole).toString();
+        if (!name.isEmpty())
+            kept[static_cast<kxm_texture_type_t>(item->data(kSlotRole).toInt())] = name;
+    }
+    return kept;
+}
+
+QStringList TextureDialog::searchedFolders() const
+{
+    QStringList folders = m_searchDirs;
+    if (!modelFilePath.isEmpty())
+        folders << QFileInfo(modelFilePath).absolutePath();
+    return folders;
+}
+
 void TextureDialog::setSearchDirs(const QStringList& list)
 {
+    m_searchDirs = list;
     predefinedTextures.clear();
     for (const QString& folder : list) {
         // Name filters ignore case unless asked not to, and QDir::Files leaves out hidden files.
@@ -120,6 +156,14 @@ void TextureDialog::iconDoubleClicked(QListWidgetItem* icon)
         return;
     icon->setData(kPathRole, path);
     showImage(icon, path);
+    showKeptName(icon, static_cast<kxm_texture_type_t>(icon->data(kSlotRole).toInt()), QString());
+}
+
+void TextureDialog::showSearchFolders()
+{
+    texConfigDialog->show();
+    texConfigDialog->raise();
+    texConfigDialog->activateWindow();
 }
 
 void TextureDialog::changeEvent(QEvent* event)
@@ -179,7 +223,7 @@ void TextureDialog::on_lwPredefined_itemClicked(QListWidgetItem* item)
 
 void TextureDialog::on_pbConfig_clicked()
 {
-    texConfigDialog->show();
+    showSearchFolders();
 }
 
 QString TextureDialog::findTextureFile(kxm_texture_type_t slot) const
@@ -205,8 +249,13 @@ QString TextureDialog::findTextureFile(kxm_texture_type_t slot) const
 
 void TextureDialog::setSlotFile(kxm_texture_type_t slot, QString path)
 {
-    if (path.isEmpty())
+    // Only a lookup that finds nothing keeps the model's name: a given path replaces it.
+    QString keptName;
+    if (path.isEmpty()) {
         path = findTextureFile(slot);
+        if (path.isEmpty())
+            keptName = modelTextures.value(slot);
+    }
     if (path.isEmpty())
         path = kPlaceholder;
 
@@ -218,7 +267,7 @@ void TextureDialog::setSlotFile(kxm_texture_type_t slot, QString path)
     item->setData(kSlotRole, static_cast<int>(slot));
     item->setData(kPathRole, path);
     showImage(item, path);
-    item->setText(slotName(slot));
+    showKeptName(item, slot, keptName);
     item->setTextAlignment(Qt::AlignHCenter);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
 }

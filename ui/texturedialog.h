@@ -19,10 +19,11 @@ class TextureDialog;
 // Assigns an image file to each texture slot of a model: found by itself when the dialog is set
 // up for a model, chosen by a file chooser, or picked from the predefined textures (the PNG files
 // directly in the search folders). Slots without a file show the built-in placeholder and are
-// left out of the result.
+// left out of the result; one whose model name was not found shows that name as not found and
+// keeps it (keptTextureNames) until the user gives the slot a file or removes it.
 //
 // Use: setTexturesMap with the model's slot -> file name map, initSlots, run the dialog, and on
-// OK read the slot -> absolute path map with getTexturesMap.
+// OK read the slot -> absolute path map with getTexturesMap and the kept names.
 class TextureDialog : public QDialog {
     Q_OBJECT
 
@@ -30,6 +31,8 @@ public:
     // The item data of each slot in the slot list.
     static constexpr int kSlotRole = Qt::UserRole;
     static constexpr int kPathRole = Qt::UserRole + 1;
+    // The model's name for a slot whose file was not found; empty otherwise.
+    static constexpr int kKeptNameRole = Qt::UserRole + 2;
 
     explicit TextureDialog(QWidget* parent = nullptr);
     ~TextureDialog() override;
@@ -39,6 +42,10 @@ public:
     void initSlots(const QString& folder, const QString& filePath);
     // Replaces out with slot -> file path of every slot that does not show the placeholder.
     void getTexturesMap(QMap<kxm_texture_type_t, QString>& out) const;
+    // Slot -> model name of every slot shown as not found.
+    QMap<kxm_texture_type_t, QString> keptTextureNames() const;
+    // Where the automatic lookup searches: the search folders, then the model's folder.
+    QStringList searchedFolders() const;
 
 public slots:
     // Lists the PNG files directly in each folder, in folder order, then re-applies the filter.
@@ -46,6 +53,8 @@ public slots:
     void setTexturesMap(const QMap<kxm_texture_type_t, QString>& texnames);
     // Lets the user choose the slot's file; a cancelled choice changes nothing.
     void iconDoubleClicked(QListWidgetItem* icon);
+    // Shows the search-folder dialog without blocking.
+    void showSearchFolders();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -72,4 +81,5 @@ private:
     QMap<kxm_texture_type_t, QString> modelTextures;
     QMap<kxm_texture_type_t, QListWidgetItem*> slotItems;
     QStringList predefinedTextures;
+    QStringList m_searchDirs;
 };

@@ -2,7 +2,7 @@
 // and stream position for tricky and damaged input; the vertex numbering against a plain
 // std::map where near-equal keys make the map's search path matter.
 
-#include "objrecords.h"
+#include "obj/objrecords.h"
 #include "readercomparison.h"
 
 #include <gtest/gtest.h>

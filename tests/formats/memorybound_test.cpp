@@ -1,6 +1,6 @@
 #include "modelfiles.h"
 #include "tempdir.h"
-#include "threedsbytes.h"
+#include "threeds/threedsbytes.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "kxm.h"
 #include "modelbuilders.h"
-#include "objreading.h"
-#include "piemodel.h"
+#include "obj/objreading.h"
+#include "pie/piemodel.h"
 #include "streamcapture.h"
 
 #include <iostream>

@@ -49,9 +49,9 @@ TEST(OrvaConvertObj, ReportsReaderMessagesOnOneLine)
     };
     const Case cases[] = {
         {"index past the positions", "v 0 0 0\nf 1 1 2\n", 1,
-         "KXM::importFromOBJ - Line 2: the corner 2 refers to none of the 1 positions read so far"},
+         "Line 2: the corner 2 refers to none of the 1 positions read so far"},
         {"warning", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\nf 1 2 3\n", 0,
-         "KXM::importFromOBJ - Warning! Lines are not supported and will be ignored!"},
+         "Warning! Lines are not supported and will be ignored!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

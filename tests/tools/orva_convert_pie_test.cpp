@@ -36,12 +36,12 @@ TEST(OrvaConvertPie, ReportsSkippedAnimationAndRefusedFiles)
     const CommandResult events = runConvert({"--to", "kxm", fixture("events_v3.pie"), "-o", dir.path().string()});
     EXPECT_EQ(events.exitCode, 0) << events.output;
     EXPECT_EQ(events.output, "orva-convert: " + fixture("events_v3.pie")
-                                 + ": Pie3Model::read - The file's events and animation are not kept (1 EVENT, 2 ANIMOBJECT)\n");
+                                 + ": The file's events and animation are not kept (1 EVENT, 2 ANIMOBJECT)\n");
 
     const std::string bad = dir.write("bad.pie", "PIE 3\nTYPE 200\nTEXTURE 0 a.png 0 0\nLEVELS 1\nLEVEL 1\nPOINTS 1\n"
                                                  "\t0 0 0\nPOLYGONS 1\n\t200 3 0 0 5 0 0 0 0 0 0\n");
     const CommandResult refused = runConvert({bad, dir.file("bad.kxm")});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.output, "orva-convert: " + bad
-                                  + ": loadModelFile - level 1 polygon 1 uses point index 5 of a level with 1 points\n");
+                                  + ": level 1 polygon 1 uses point index 5 of a level with 1 points\n");
 }

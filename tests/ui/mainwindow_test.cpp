@@ -9,6 +9,7 @@
 #include "qtglview.h"
 #include "shadertype.h"
 #include "tempdir.h"
+#include "texconfigdialog.h"
 #include "texturedialog.h"
 #include "transformdock.h"
 
@@ -18,11 +19,13 @@
 #include <QDoubleSpinBox>
 #include <QGLViewer/camera.h>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTextBrowser>
 #include <QTranslator>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -101,6 +104,26 @@ bool isRed(QRgb pixel)
     return qRed(pixel) > qGreen(pixel) + 60 && qRed(pixel) > qBlue(pixel) + 60;
 }
 
+// A message box answer: remembers the box's text and presses the button.
+std::function<void(QMessageBox*)> pressButton(QMessageBox::StandardButton button, QString* text = nullptr)
+{
+    return [button, text](QMessageBox* box) {
+        if (text)
+            *text = box->text();
+        QAbstractButton* pressed = box->button(button);
+        QVERIFY(pressed);
+        pressed->click();
+    };
+}
+
+// The PIE text of a one-level square whose TYPE and texture line are given.
+std::string pieSquare(const std::string& type, const std::string& texture)
+{
+    return "PIE 3\nTYPE " + type + "\nTEXTURE 0 " + texture
+           + " 0 0\nLEVELS 1\nLEVEL 1\nPOINTS 4\n\t-128 0 -128\n\t128 0 -128\n\t128 0 128\n\t-128 0 128\n"
+             "POLYGONS 2\n\t200 3 0 3 2 0 0 0 1 1 1\n\t200 3 0 2 1 0 0 1 1 1 0\n";
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -118,6 +141,7 @@ private slots:
     void openThatLoadsNothingKeepsModel();
     void cancellingTextureDialogClosesModel();
     void appendAddsOnlyMeshes();
+    void saveAsAddsDefaultSuffixAndStoresFolder_data();
     void saveAsAddsDefaultSuffixAndStoresFolder();
     void failedSaveIsShown();
     void saveDuringScalePreviewWritesScaledCopy();
@@ -146,6 +170,19 @@ private slots:
     void aboutNamesVersionAndFormats();
     void viewChoicesAreRememberedAndFollowTheViewerKeys();
     void viewAndHelpMenusFollowTheLanguage();
+    void discardingAsksWhenModified_data();
+    void discardingAsksWhenModified();
+    void failedSaveCancelsDiscard();
+    void viewKeysNeverDiscard();
+    void undoRedoBackToClean_data();
+    void undoRedoBackToClean();
+    void saveShortcuts_data();
+    void saveShortcuts();
+    void notFoundTextureKeepsNameThroughSave();
+    void texturelessModelAfterTexturedDrawsNoTexture_data();
+    void texturelessModelAfterTexturedDrawsNoTexture();
+    void recentDropsMissingFileAndClears();
+    void searchFoldersReachableFromWindow();
 
 private:
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
@@ -153,6 +190,18 @@ private:
     TransformDock* dock() const { return m_window->findChild<TransformDock*>(); }
     const QKXM& model() const { return m_window->editedModel(); }
     QString statusText() const { return m_window->statusBar()->currentMessage(); }
+    // The title as the window system shows it, the modified mark resolved.
+    QString title() const { return m_window->windowHandle()->title(); }
+    // The model as it would be saved: meshes with a pending preview applied, and texture names.
+    std::string savedState() const
+    {
+        KXM copy(model().model());
+        model().applyPendingTransformTo(copy);
+        return writeKxm(copy);
+    }
+    void activateWindow();
+    // Presses a key sequence in the window, as typed while the view has the focus.
+    void press(const QKeySequence& keys);
     QImage frame() const { return viewer()->grabFramebuffer(); }
     // Where the floor square shows, inside one grid cell (of the empty view's size and of the
     // square's) and off the axes.
@@ -220,6 +269,21 @@ void MainWindowTest::cleanup()
     m_dir.reset();
 }
 
+void MainWindowTest::activateWindow()
+{
+    // Without a window manager the focus that a closed dialog hands back arrives late; the
+    // window's shortcuts need it now.
+    QTest::qWait(50);
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    viewer()->setFocus();
+}
+
+void MainWindowTest::press(const QKeySequence& keys)
+{
+    QTest::keySequence(viewer(), keys);
+}
+
 void MainWindowTest::openModel(const QString& path)
 {
     ModalDriver driver;
@@ -231,7 +295,7 @@ void MainWindowTest::openModel(const QString& path)
 
 void MainWindowTest::startState()
 {
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("ORVA"));
+    QCOMPARE(title(), QStringLiteral("ORVA"));
     for (const char* name : {"actionClose", "actionSetupTextures", "actionSave"})
         QVERIFY2(!action(name)->isEnabled(), name);
     for (const char* name : {"actionOpen", "actionSave_As", "actionTransform", "actionAppend_Model", "actionExit"})
@@ -239,7 +303,7 @@ void MainWindowTest::startState()
     QStringList menus;
     for (QAction* menu : m_window->menuBar()->actions())
         menus << menu->text();
-    QCOMPARE(menus, (QStringList{"File", "Model", "View", "Rendered", "Help"}));
+    QCOMPARE(menus, (QStringList{"File", "Edit", "Model", "View", "Rendered", "Help"}));
     QVERIFY(!dock()->isVisible());
     QCOMPARE(m_window->dockWidgetArea(dock()), Qt::RightDockWidgetArea);
 }
@@ -247,23 +311,29 @@ void MainWindowTest::startState()
 void MainWindowTest::openSetsTitleAndDrawsTexture_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shownTitle");
     QTest::newRow("kxm") << "tank.kxm" << "tank - ORVA";
-    // The base name ends at the first full stop.
-    QTest::newRow("pie") << "tank.body.pie" << "tank - ORVA";
+    // Only the last suffix goes.
+    QTest::newRow("pie") << "tank.body.pie" << "tank.body - ORVA";
+    QTest::newRow("full stops and ampersand") << "buggy.v2 & co.pie" << "buggy.v2 & co - ORVA";
 }
 
 void MainWindowTest::openSetsTitleAndDrawsTexture()
 {
     QFETCH(QString, fileName);
-    QFETCH(QString, title);
-    const QString path = fileName.endsWith(".kxm") ? writeModel(*m_dir, fileName.toStdString(), makeTexturedModel(1))
-                                                   : copyFixture(*m_dir, fileName);
+    QFETCH(QString, shownTitle);
+    QString path;
+    if (fileName.endsWith(".kxm"))
+        path = writeModel(*m_dir, fileName.toStdString(), makeTexturedModel(1));
+    else if (fileName == "tank.body.pie")
+        path = copyFixture(*m_dir, fileName);
+    else
+        path = QString::fromStdString(m_dir->write(fileName.toStdString(), pieSquare("200", "tank.png")));
     QVERIFY(!isRed(modelPixel()));
 
     openModel(path);
 
-    QCOMPARE(m_window->windowTitle(), title);
+    QCOMPARE(title(), shownTitle);
     QCOMPARE(model().meshCount(), 1);
     QVERIFY(action("actionClose")->isEnabled());
     QVERIFY(action("actionSetupTextures")->isEnabled());
@@ -275,29 +345,43 @@ void MainWindowTest::openSetsTitleAndDrawsTexture()
 
 void MainWindowTest::openThatLoadsNothingKeepsModel_data()
 {
-    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("contents");
     QTest::addColumn<bool>("folderStored");
     QTest::addColumn<QString>("status");
-    QTest::newRow("cancelled") << true << false << "";
-    QTest::newRow("unreadable") << false << true << "Could not read broken.kxm: KXM::read - Missing KXM header";
+    QTest::newRow("cancelled") << "" << "" << false << "";
+    // The reader's own prefix is not for the user.
+    QTest::newRow("unreadable") << "broken.kxm" << "not a model\n" << true
+                                << "Could not read broken.kxm: Missing KXM header";
+    // The OBJ reader finds no objects in PIE text: an empty model is no model.
+    QTest::newRow("no meshes") << "pie.obj" << QString::fromStdString(pieSquare("200", "tank.png")) << true
+                               << "Could not read pie.obj: holds no meshes";
 }
 
 void MainWindowTest::openThatLoadsNothingKeepsModel()
 {
-    QFETCH(bool, cancel);
+    QFETCH(QString, fileName);
+    QFETCH(QString, contents);
     QFETCH(bool, folderStored);
     QFETCH(QString, status);
     openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
     const QString firstFolder = QSettings().value("importFolder").toString();
     const TempDir other;
-    const QString broken = QString::fromStdString(other.write("broken.kxm", "not a model\n"));
 
     ModalDriver driver;
-    driver.expect<QFileDialog>(cancel ? cancelFileDialog() : typePath(broken));
+    QString boxText;
+    if (fileName.isEmpty()) {
+        driver.expect<QFileDialog>(cancelFileDialog());
+    } else {
+        driver.expect<QFileDialog>(
+            typePath(QString::fromStdString(other.write(fileName.toStdString(), contents.toStdString()))));
+        driver.expect<QMessageBox>(pressButton(QMessageBox::Ok, &boxText));
+    }
     action("actionOpen")->trigger();
     QVERIFY(driver.isDone());
+    QCOMPARE(boxText, status);
 
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("tank - ORVA"));
+    QCOMPARE(title(), QStringLiteral("tank - ORVA"));
     QCOMPARE(model().meshCount(), 1);
     QVERIFY(model().hasTexture(TexDiffuse));
     QCOMPARE(QSettings().value("importFolder").toString(),
@@ -314,7 +398,7 @@ void MainWindowTest::cancellingTextureDialogClosesModel()
     action("actionOpen")->trigger();
     QVERIFY(driver.isDone());
 
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("ORVA"));
+    QCOMPARE(title(), QStringLiteral("ORVA"));
     QCOMPARE(model().meshCount(), 0);
     QVERIFY(!action("actionClose")->isEnabled());
     QVERIFY(!action("actionSetupTextures")->isEnabled());
@@ -338,24 +422,52 @@ void MainWindowTest::appendAddsOnlyMeshes()
 
     QCOMPARE(model().meshCount(), 3);
     QCOMPARE(announced.last().at(1).toStringList(), (QStringList{"m0", "m0", "m1"}));
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("tank - ORVA"));
+    // Still the opened file's title, now marked as modified.
+    QCOMPARE(title(), QStringLiteral("tank* - ORVA"));
     QCOMPARE(model().getTexture(TexDiffuse), std::string("tank.png"));
     QCOMPARE(model().getTextures().count(TexTCMask), size_t(0));
     QCOMPARE(QSettings().value("importFolder").toString(), importFolder);
 }
 
+void MainWindowTest::saveAsAddsDefaultSuffixAndStoresFolder_data()
+{
+    QTest::addColumn<int>("filter"); // index into the dialog's filters
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("default PIE") << 0 << "out" << "out.pie" << "PIE 3";
+    QTest::newRow("OBJ filter") << 3 << "out" << "out.obj" << "# texture: tank.png";
+    QTest::newRow("KXM filter") << 1 << "out" << "out.kxm" << "KXM";
+    // A typed suffix wins over the filter's.
+    QTest::newRow("typed suffix") << 3 << "out.kxm" << "out.kxm" << "KXM";
+}
+
 void MainWindowTest::saveAsAddsDefaultSuffixAndStoresFolder()
 {
+    QFETCH(int, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, firstLine);
     openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
     const TempDir out;
     ModalDriver driver;
-    driver.expect<QFileDialog>(typePath(QString::fromStdString(out.file("out"))));
+    driver.expect<QFileDialog>([&](QFileDialog* dialog) {
+        // As a user picks it: arrow keys in the dialog's filter box.
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        for (int step = 0; step < filter; ++step)
+            QTest::keyClick(types, Qt::Key_Down);
+        QCOMPARE(types->currentIndex(), std::max(filter, 0));
+        typePath(QString::fromStdString(out.file(typed.toStdString())))(dialog);
+    });
     action("actionSave_As")->trigger();
     QVERIFY(driver.isDone());
 
-    QCOMPARE(QString::fromStdString(readFile(out.file("out.pie"))).section('\n', 0, 0), QStringLiteral("PIE 3"));
+    QVERIFY(QFileInfo::exists(QString::fromStdString(out.file(written.toStdString()))));
+    const QString text = QString::fromStdString(readFile(out.file(written.toStdString())));
+    QVERIFY2(text.startsWith(firstLine), qPrintable(text.left(40)));
     QCOMPARE(QSettings().value("exportFolder").toString(), QString::fromStdString(out.path().string()));
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("tank - ORVA"));
+    QCOMPARE(title(), QFileInfo(written).completeBaseName() + " - ORVA");
 }
 
 void MainWindowTest::failedSaveIsShown()
@@ -364,12 +476,17 @@ void MainWindowTest::failedSaveIsShown()
     const TempDir out;
     std::filesystem::permissions(out.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     ModalDriver driver;
+    QString boxText;
     driver.expect<QFileDialog>(typePath(QString::fromStdString(out.file("out.kxm"))));
+    driver.expect<QMessageBox>(pressButton(QMessageBox::Ok, &boxText));
     action("actionSave_As")->trigger();
     QVERIFY(driver.isDone());
 
     QVERIFY(!QFileInfo::exists(QString::fromStdString(out.file("out.kxm"))));
     QCOMPARE(statusText(), QStringLiteral("Could not save out.kxm: the folder is read-only"));
+    QCOMPARE(boxText, statusText());
+    // A failed save is no save.
+    QCOMPARE(title(), QStringLiteral("tank - ORVA"));
 }
 
 void MainWindowTest::saveDuringScalePreviewWritesScaledCopy()
@@ -390,6 +507,14 @@ void MainWindowTest::saveDuringScalePreviewWritesScaledCopy()
     // The preview stays a preview: the model on screen is not scaled by the save.
     QCOMPARE(model().getMesh(0).getVertices().front().x, -128.0f);
     QVERIFY(model().isTransformPending());
+    // What is on screen is what the file holds, before and after the preview is applied.
+    QVERIFY(!m_window->isModelModified());
+    dock()->findChild<QComboBox*>(QStringLiteral("cbMeshIdx"))->setCurrentIndex(1);
+    QCOMPARE(model().getMesh(0).getVertices().front().x, -256.0f);
+    QVERIFY(!m_window->isModelModified());
+    action("actionUndo")->trigger();
+    QCOMPARE(model().getMesh(0).getVertices().front().x, -128.0f);
+    QVERIFY(m_window->isModelModified());
 }
 
 void MainWindowTest::renderedMenuChecksTheRendererInUse_data()
@@ -542,7 +667,7 @@ void MainWindowTest::dropRunsOpenForOneModelFile()
     QApplication::sendEvent(m_window.get(), &drop);
     QVERIFY(driver.isDone());
 
-    QCOMPARE(m_window->windowTitle(), opens ? QStringLiteral("pair - ORVA") : QStringLiteral("tank - ORVA"));
+    QCOMPARE(title(), opens ? QStringLiteral("pair - ORVA") : QStringLiteral("tank - ORVA"));
     QCOMPARE(model().meshCount(), opens ? 2 : 1);
     QCOMPARE(QSettings().value("importFolder").toString(), importFolder);
 }
@@ -565,13 +690,12 @@ void MainWindowTest::recentFilesNewestFirstAndLimited()
     const QStringList expected{tank, pair, earlier[0], earlier[1], earlier[2], earlier[4], earlier[5], earlier[6]};
     QCOMPARE(QSettings().value("recentFiles").toStringList(), expected);
     QStringList shown;
-    QList<bool> enabled;
     for (QAction* entry : recentEntries()) {
-        shown << entry->data().toString();
-        enabled << entry->isEnabled();
+        if (!entry->data().toString().isEmpty())
+            shown << entry->data().toString();
     }
     QCOMPARE(shown, expected);
-    QCOMPARE(enabled, (QList<bool>{true, true, false, false, false, false, false, false}));
+    QCOMPARE(recentEntries().last()->text(), QStringLiteral("Clear Recent Files"));
 }
 
 void MainWindowTest::recentEntryOpensItsFile()
@@ -584,7 +708,7 @@ void MainWindowTest::recentEntryOpensItsFile()
     driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
     recentEntries().value(0)->trigger();
     QVERIFY(driver.isDone());
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("pair - ORVA"));
+    QCOMPARE(title(), QStringLiteral("pair - ORVA"));
     QCOMPARE(model().meshCount(), 2);
 }
 
@@ -759,7 +883,7 @@ void MainWindowTest::fileArgumentOpensOnceTheViewIsReady()
     ModalDriver driver;
     driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
     m_window->show();
-    QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("tank - ORVA"));
+    QTRY_COMPARE(title(), QStringLiteral("tank - ORVA"));
     QVERIFY(driver.isDone());
     QVERIFY(model().hasTexture(TexDiffuse));
     QVERIFY(isRed(modelPixel()));
@@ -767,7 +891,7 @@ void MainWindowTest::fileArgumentOpensOnceTheViewIsReady()
     // Once the view is ready the file opens at the next turn of the event loop.
     driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
     m_window->openWhenReady(writeModel(*m_dir, "pair.kxm", makeTexturedModel(2)));
-    QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("pair - ORVA"));
+    QTRY_COMPARE(title(), QStringLiteral("pair - ORVA"));
     QCOMPARE(model().meshCount(), 2);
 }
 
@@ -856,6 +980,376 @@ void MainWindowTest::viewAndHelpMenusFollowTheLanguage()
     QCOMPARE(about, QStringLiteral("<About ORVA>"));
     QCOMPARE(action("actionFrameModel")->text(), QStringLiteral("Frame Model"));
     QCOMPARE(menu("View")->title(), QStringLiteral("View"));
+}
+
+void MainWindowTest::discardingAsksWhenModified_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer"); // the button pressed in "Save changes to NAME?"
+    for (const char* way : {"close window", "exit", "quit key", "close model", "open", "recent", "drop"}) {
+        QTest::addRow("%s unmodified", way) << way << false << int(QMessageBox::NoButton);
+        QTest::addRow("%s cancelled", way) << way << true << int(QMessageBox::Cancel);
+        QTest::addRow("%s discarded", way) << way << true << int(QMessageBox::Discard);
+    }
+    QTest::newRow("close model saved") << "close model" << true << int(QMessageBox::Save);
+}
+
+void MainWindowTest::discardingAsksWhenModified()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    const TempDir other;
+    const QString pair = writeModel(other, "pair.kxm", makeTexturedModel(2));
+    QSettings().setValue("recentFiles", QStringList{pair});
+    const QString tank = writeModel(*m_dir, "tank.kxm", makeTexturedModel(1));
+    openModel(tank);
+    action("actionTransform")->trigger();
+    if (modified)
+        QTest::mouseClick(dock()->findChild<QPushButton*>(QStringLiteral("pbMirrorX")), Qt::LeftButton);
+    QCOMPARE(title(), modified ? QStringLiteral("tank* - ORVA") : QStringLiteral("tank - ORVA"));
+    QCOMPARE(m_window->isModelModified(), modified);
+    const std::string before = savedState();
+    activateWindow();
+
+    ModalDriver driver;
+    if (way == "open")
+        driver.expect<QFileDialog>(typePath(pair));
+    QString question;
+    if (modified)
+        driver.expect<QMessageBox>(pressButton(QMessageBox::StandardButton(answer), &question));
+    const bool proceeds = answer != QMessageBox::Cancel;
+    const bool replaces = way == "open" || way == "recent" || way == "drop";
+    if (replaces && proceeds)
+        driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+
+    if (way == "close window") {
+        m_window->close();
+    } else if (way == "exit") {
+        action("actionExit")->trigger();
+    } else if (way == "quit key") {
+        press(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    } else if (way == "close model") {
+        press(QKeySequence(Qt::CTRL | Qt::Key_W));
+    } else if (way == "open") {
+        action("actionOpen")->trigger();
+    } else if (way == "recent") {
+        QAction* entry = recentEntries().value(1);
+        QCOMPARE(entry->data().toString(), pair);
+        entry->trigger();
+    } else {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(pair)});
+        const QPoint centre = m_window->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &enter);
+        QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &drop);
+    }
+    QVERIFY(driver.isDone());
+    if (modified)
+        QCOMPARE(question, QStringLiteral("Save changes to tank.kxm?"));
+
+    if (!proceeds) {
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(savedState(), before);
+        QCOMPARE(title(), QStringLiteral("tank* - ORVA"));
+        return;
+    }
+    if (way == "close window" || way == "exit" || way == "quit key")
+        QVERIFY(!m_window->isVisible());
+    else if (replaces)
+        QCOMPARE(model().meshCount(), 2);
+    else
+        QCOMPARE(model().meshCount(), 0);
+    if (answer == QMessageBox::Save)
+        QCOMPARE(writeKxm(readKxm(tank)), before);
+    else
+        QCOMPARE(writeKxm(readKxm(tank)), writeKxm(makeTexturedModel(1)));
+}
+
+void MainWindowTest::failedSaveCancelsDiscard()
+{
+    const QString tank = writeModel(*m_dir, "tank.kxm", makeTexturedModel(1));
+    openModel(tank);
+    action("actionTransform")->trigger();
+    QTest::mouseClick(dock()->findChild<QPushButton*>(QStringLiteral("pbMirrorX")), Qt::LeftButton);
+    const std::string before = savedState();
+    QFile::setPermissions(tank, QFile::ReadOwner);
+
+    ModalDriver driver;
+    QString error;
+    driver.expect<QMessageBox>(pressButton(QMessageBox::Save));
+    driver.expect<QMessageBox>(pressButton(QMessageBox::Ok, &error));
+    m_window->close();
+    QVERIFY(driver.isDone());
+
+    QCOMPARE(error, QStringLiteral("Could not save tank.kxm: the file is read-only"));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(savedState(), before);
+    QCOMPARE(title(), QStringLiteral("tank* - ORVA"));
+}
+
+void MainWindowTest::viewKeysNeverDiscard()
+{
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    action("actionTransform")->trigger();
+    QTest::mouseClick(dock()->findChild<QPushButton*>(QStringLiteral("pbMirrorX")), Qt::LeftButton);
+    const std::string before = savedState();
+    activateWindow();
+
+    // No dialog is expected: one that opens is rejected late and counted.
+    ModalDriver driver;
+    QTest::keyClick(viewer(), Qt::Key_Escape);
+    QTest::keyClick(viewer(), Qt::Key_Return);
+    QTest::qWait(100);
+    QVERIFY(driver.isDone());
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!viewer()->animationIsStarted());
+    QCOMPARE(savedState(), before);
+    QVERIFY(m_window->isModelModified());
+}
+
+void MainWindowTest::undoRedoBackToClean_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("scale applied") << "scale applied";
+    // Undo while the preview is still pending takes the preview back.
+    QTest::newRow("scale pending") << "scale pending";
+    QTest::newRow("mirror") << "mirror";
+    QTest::newRow("reverse windings") << "reverse windings";
+    QTest::newRow("remove mesh") << "remove mesh";
+    QTest::newRow("append") << "append";
+    QTest::newRow("textures") << "textures";
+}
+
+void MainWindowTest::undoRedoBackToClean()
+{
+    QFETCH(QString, change);
+    openModel(writeModel(*m_dir, "pair.kxm", makeTexturedModel(2)));
+    action("actionTransform")->trigger();
+    const std::string original = savedState();
+    auto* meshList = dock()->findChild<QComboBox*>(QStringLiteral("cbMeshIdx"));
+
+    ModalDriver driver;
+    if (change.startsWith("scale")) {
+        auto* factor = dock()->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox"));
+        factor->selectAll();
+        QTest::keyClicks(factor, "2");
+        if (change == "scale applied")
+            meshList->setCurrentIndex(1);
+    } else if (change == "mirror") {
+        QTest::mouseClick(dock()->findChild<QPushButton*>(QStringLiteral("pbMirrorY")), Qt::LeftButton);
+    } else if (change == "reverse windings") {
+        dock()->findChild<QPushButton*>(QStringLiteral("pb_revWindings"))->click();
+    } else if (change == "remove mesh") {
+        meshList->setCurrentIndex(1);
+        QTest::mouseClick(dock()->findChild<QPushButton*>(QStringLiteral("pbRemoveMesh")), Qt::LeftButton);
+    } else if (change == "append") {
+        KXM triangle;
+        triangle.addMesh(makeTriangle("t"));
+        driver.expect<QFileDialog>(typePath(writeModel(*m_dir, "triangle.kxm", triangle)));
+        action("actionAppend_Model")->trigger();
+    } else {
+        driver.expect<TextureDialog>([](TextureDialog* dialog) {
+            auto* slotList = dialog->findChild<QListWidget*>(QStringLiteral("lwTextures"));
+            slotList->setCurrentRow(0);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("pbRemoveType")), Qt::LeftButton);
+            dialog->accept();
+        });
+        action("actionSetupTextures")->trigger();
+    }
+    QVERIFY(driver.isDone());
+    const std::string changed = savedState();
+    QVERIFY(changed != original);
+    QVERIFY(m_window->isModelModified());
+    QCOMPARE(title(), QStringLiteral("pair* - ORVA"));
+    const bool texturesChange = change == "textures";
+    QCOMPARE(model().hasTexture(TexDiffuse), !texturesChange);
+
+    activateWindow();
+    press(QKeySequence::Undo);
+    QCOMPARE(savedState(), original);
+    QVERIFY(!m_window->isModelModified());
+    QCOMPARE(title(), QStringLiteral("pair - ORVA"));
+    QVERIFY(model().hasTexture(TexDiffuse));
+    QCOMPARE(model().meshCount(), 2);
+
+    press(QKeySequence::Redo);
+    QCOMPARE(savedState(), changed);
+    QVERIFY(m_window->isModelModified());
+    QCOMPARE(model().hasTexture(TexDiffuse), !texturesChange);
+
+    press(QKeySequence::Undo);
+    QCOMPARE(savedState(), original);
+    QVERIFY(!m_window->isModelModified());
+}
+
+void MainWindowTest::saveShortcuts_data()
+{
+    QTest::addColumn<QString>("opened"); // empty: the meshes were appended to no model
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("typed"); // the Save As dialog's answer; empty when none opens
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("shownTitle");
+    const QKeySequence save(QKeySequence::Save);
+    const QKeySequence saveAs(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    QTest::newRow("save opened kxm") << "tank.kxm" << save << "" << "Saved tank.kxm as KXM" << "tank - ORVA";
+    QTest::newRow("save opened pie") << "tank.pie" << save << "" << "Saved tank.pie as PIE" << "tank - ORVA";
+    // ORVA writes PIE 3 only: Save must not turn the PIE 2 file into another version.
+    QTest::newRow("save opened pie 2") << "old.pie" << save << "new.pie" << "Saved new.pie as PIE" << "new - ORVA";
+    QTest::newRow("save as obj") << "tank.kxm" << saveAs << "out.obj" << "Saved out.obj as OBJ" << "out - ORVA";
+    QTest::newRow("save without file") << "" << save << "new.3ds" << "Saved new.3ds as 3DS" << "new - ORVA";
+}
+
+void MainWindowTest::saveShortcuts()
+{
+    QFETCH(QString, opened);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, typed);
+    QFETCH(QString, status);
+    QFETCH(QString, shownTitle);
+    const TempDir out;
+    QString path;
+    if (opened.isEmpty()) {
+        ModalDriver driver;
+        driver.expect<QFileDialog>(typePath(writeModel(*m_dir, "pair.kxm", makeTexturedModel(2))));
+        action("actionAppend_Model")->trigger();
+        QVERIFY(driver.isDone());
+    } else {
+        path = QString::fromStdString(m_dir->file(opened.toStdString()));
+        if (opened == "old.pie")
+            m_dir->write("old.pie", "PIE 2\nTYPE 200\nTEXTURE 0 tank.png 256 256\nLEVELS 1\nLEVEL 1\nPOINTS 3\n"
+                                    "\t0 0 0\n\t128 0 0\n\t0 0 128\nPOLYGONS 1\n\t200 3 2 1 0 0 0 128 0 0 128\n");
+        else
+            QVERIFY(saveModelFile(path, makeTexturedModel(2)).ok);
+        openModel(path);
+        action("actionTransform")->trigger();
+        QTest::mouseClick(dock()->findChild<QPushButton*>(QStringLiteral("pbMirrorZ")), Qt::LeftButton);
+    }
+    QVERIFY(m_window->isModelModified());
+    QVERIFY(action("actionSave")->isEnabled());
+    const KXM expected(model().model());
+    activateWindow();
+
+    ModalDriver driver;
+    const QString openedText = path.isEmpty() ? QString() : QString::fromStdString(readFile(path.toStdString()));
+    if (!typed.isEmpty()) {
+        path = QString::fromStdString(out.file(typed.toStdString()));
+        driver.expect<QFileDialog>(typePath(path));
+    }
+    press(keys);
+    QVERIFY(driver.isDone());
+    if (opened == "old.pie")
+        QCOMPARE(QString::fromStdString(readFile(m_dir->file("old.pie"))), openedText);
+
+    QCOMPARE(statusText(), status);
+    QCOMPARE(title(), shownTitle);
+    QVERIFY(!m_window->isModelModified());
+    QVERIFY(action("actionSave")->isEnabled());
+    // The file holds the model as it was when saved, in the file's format.
+    const std::string reference = out.file("reference." + QFileInfo(path).suffix().toStdString());
+    QVERIFY(saveModelFile(QString::fromStdString(reference), expected).ok);
+    QVERIFY(readFile(path.toStdString()) == readFile(reference));
+}
+
+void MainWindowTest::notFoundTextureKeepsNameThroughSave()
+{
+    // Neither the page nor its mask lies in a search folder or beside the model.
+    const QString path = QString::fromStdString(m_dir->write("droid.pie", pieSquare("10200", "page-16-droid-drives.png")));
+    ModalDriver driver;
+    QStringList shown;
+    driver.expect<QFileDialog>(typePath(path));
+    driver.expect<TextureDialog>([&shown](TextureDialog* dialog) {
+        auto* slotList = dialog->findChild<QListWidget*>(QStringLiteral("lwTextures"));
+        for (int row = 0; row < slotList->count(); ++row)
+            shown << slotList->item(row)->text();
+        dialog->accept();
+    });
+    action("actionOpen")->trigger();
+    QVERIFY(driver.isDone());
+
+    QCOMPARE(shown, (QStringList{"Diffuse\npage-16-droid-drives.png\n(not found)", "TCMask\npage-16_tcmask.png\n(not found)"}));
+    QVERIFY2(statusText().startsWith("Textures not found: page-16-droid-drives.png, page-16_tcmask.png (searched "),
+             qPrintable(statusText()));
+    QVERIFY(statusText().contains(QString::fromStdString(m_dir->path().string())));
+    QCOMPARE(model().getTexture(TexDiffuse), std::string("page-16-droid-drives.png"));
+    QVERIFY(!model().hasTexture(TexDiffuse));
+
+    action("actionTransform")->trigger();
+    QTest::mouseClick(dock()->findChild<QPushButton*>(QStringLiteral("pbMirrorX")), Qt::LeftButton);
+    activateWindow();
+    press(QKeySequence::Save);
+    const QString text = QString::fromStdString(readFile(path.toStdString()));
+    QVERIFY2(text.contains("\nTYPE 10200\n"), qPrintable(text));
+    QVERIFY2(text.contains("\nTEXTURE 0 page-16-droid-drives.png "), qPrintable(text));
+}
+
+void MainWindowTest::texturelessModelAfterTexturedDrawsNoTexture_data()
+{
+    QTest::addColumn<int>("shader");
+    QTest::newRow("fixed pipeline") << int(SHADER_FIXED_PIPELINE);
+    QTest::newRow("PIE3 shader") << int(SHADER_PIE3);
+}
+
+void MainWindowTest::texturelessModelAfterTexturedDrawsNoTexture()
+{
+    QFETCH(int, shader);
+    QMenu* rendered = menu("Rendered");
+    rendered->actions().at(shader)->trigger();
+    const QRgb background = modelPixel();
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    QVERIFY(isRed(modelPixel()));
+
+    KXM untextured = makeTexturedModel(1);
+    untextured.clearTextures();
+    openModel(writeModel(*m_dir, "plain.kxm", untextured));
+    QCOMPARE(model().getActiveShader(), shader);
+    const QRgb pixel = modelPixel();
+    QVERIFY2(!isRed(pixel), qPrintable(QColor(pixel).name()));
+    QVERIFY(pixel != background);
+    // Untextured and lit white: a grey, all channels alike.
+    QVERIFY2(qAbs(qRed(pixel) - qGreen(pixel)) < 16 && qAbs(qRed(pixel) - qBlue(pixel)) < 16, qPrintable(QColor(pixel).name()));
+}
+
+void MainWindowTest::recentDropsMissingFileAndClears()
+{
+    const QString gone = QString::fromStdString(m_dir->file("gone.kxm"));
+    const QString tank = writeModel(*m_dir, "tank.kxm", makeTexturedModel(1));
+    QSettings().setValue("recentFiles", QStringList{gone, tank});
+    createWindow();
+
+    QAction* entry = recentEntries().value(0);
+    QCOMPARE(entry->data().toString(), gone);
+    QVERIFY(entry->isEnabled());
+    ModalDriver driver;
+    QString message;
+    driver.expect<QMessageBox>(pressButton(QMessageBox::Ok, &message));
+    entry->trigger();
+    QVERIFY(driver.isDone());
+    QCOMPARE(message, gone + " no longer exists and was removed from the recent files.");
+    QCOMPARE(QSettings().value("recentFiles").toStringList(), QStringList{tank});
+    QCOMPARE(recentEntries().value(0)->data().toString(), tank);
+
+    QAction* clear = m_window->findChild<QAction*>(QStringLiteral("actionClearRecentFiles"));
+    QVERIFY(clear);
+    clear->trigger();
+    QCOMPARE(QSettings().value("recentFiles").toStringList(), QStringList());
+    QVERIFY(recentEntries().isEmpty());
+}
+
+void MainWindowTest::searchFoldersReachableFromWindow()
+{
+    QMenu* modelMenu = m_window->findChild<QMenu*>(QStringLiteral("menuModel"));
+    QAction* entry = action("actionTextureSearchFolders");
+    QVERIFY(modelMenu->actions().contains(entry));
+    entry->trigger();
+    // The texture dialog's own folder dialog, the one its button opens.
+    auto* folders = m_window->findChild<TexConfigDialog*>();
+    QVERIFY(folders);
+    QVERIFY(QTest::qWaitForWindowExposed(folders));
+    QCOMPARE(folders->parent(), m_window->findChild<TextureDialog*>());
 }
 
 int main(int argc, char* argv[])

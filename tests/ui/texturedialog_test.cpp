@@ -141,6 +141,7 @@ private slots:
     void configCommitsAndReverts();
     void committedFoldersReachTheDialog();
     void languageChangeRestoresTexts();
+    void notFoundNameKeptUntilUserChanges();
 
 private:
     QTemporaryDir settingsDir;
@@ -207,7 +208,11 @@ void TextureDialogTest::findsSlotFile()
 
     auto* slotList = child<QListWidget>(dialog, "lwTextures");
     QCOMPARE(slotList->count(), 1);
-    QCOMPARE(slotList->item(0)->text(), QString::fromStdString(KXM::textureTypeName(type)));
+    // A name that was looked for and not found is shown under the slot's type.
+    const QString typeName = QString::fromStdString(KXM::textureTypeName(type));
+    const bool isNotFound = expected.isEmpty() && !name.isEmpty();
+    QCOMPARE(slotList->item(0)->text(), isNotFound ? typeName + "\n" + name + "\n(not found)" : typeName);
+    QCOMPARE(dialog.keptTextureNames(), (isNotFound ? TextureMap{{type, name}} : TextureMap()));
     QCOMPARE(slotList->item(0)->data(TextureDialog::kSlotRole).toInt(), slot);
     const QString path = expected.isEmpty() ? kPlaceholder : root.filePath(expected);
     QCOMPARE(slotList->item(0)->data(TextureDialog::kPathRole).toString(), path);
@@ -222,7 +227,8 @@ void TextureDialogTest::initSlotsNeedsModel_data()
     QTest::addColumn<QStringList>("shown");
 
     const TextureMap two{{TexNormalMap, "n.png"}, {TexDiffuse, "d.png"}};
-    QTest::newRow("slots in ascending order") << true << true << two << QStringList{"Diffuse", "Normal map"};
+    QTest::newRow("slots in ascending order")
+        << true << true << two << QStringList{"Diffuse\nd.png\n(not found)", "Normal map\nn.png\n(not found)"};
     QTest::newRow("no folder") << false << true << two << QStringList();
     QTest::newRow("no model path") << true << false << two << QStringList();
     QTest::newRow("model without slots") << true << true << TextureMap() << QStringList();
@@ -558,6 +564,41 @@ void TextureDialogTest::languageChangeRestoresTexts()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Texture mappings"));
     QCOMPARE(config->windowTitle(), QStringLiteral("Config"));
     QCOMPARE(child<QGroupBox>(*config, "groupBox")->title(), QStringLiteral("Texture search directories"));
+}
+
+void TextureDialogTest::notFoundNameKeptUntilUserChanges()
+{
+    QTemporaryDir root;
+    const QString search = root.filePath("search");
+    const QString predefined = writePng(search + "/other.png");
+    TextureDialog dialog;
+    dialog.setSearchDirs({search});
+    dialog.setTexturesMap({{TexDiffuse, "gone.png"}, {TexTCMask, "gone_tcmask.png"}, {TexNormalMap, "gone_nm.png"}});
+    dialog.initSlots(root.path(), root.filePath("model/tank.pie"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* slotList = child<QListWidget>(dialog, "lwTextures");
+    QCOMPARE(dialog.keptTextureNames(),
+             (TextureMap{{TexDiffuse, "gone.png"}, {TexTCMask, "gone_tcmask.png"}, {TexNormalMap, "gone_nm.png"}}));
+    QCOMPARE(slotList->item(0)->toolTip(), QStringLiteral("Not found: gone.png"));
+    QCOMPARE(dialog.searchedFolders(), (QStringList{search, root.filePath("model")}));
+
+    // A predefined texture picked for the slot replaces the name.
+    clickRow(slotList, 0);
+    clickRow(child<QListWidget>(dialog, "lwPredefined"), 0);
+    // A file chosen for the slot replaces it too.
+    auto answered = answerChooser(predefined);
+    doubleClickRow(slotList, 2);
+    QVERIFY(*answered);
+    QCOMPARE(slotList->item(2)->text(), QStringLiteral("Normal map"));
+    QCOMPARE(dialog.keptTextureNames(), (TextureMap{{TexTCMask, "gone_tcmask.png"}}));
+    QCOMPARE(slotList->item(0)->text(), QStringLiteral("Diffuse"));
+
+    // A removed slot keeps nothing.
+    clickRow(slotList, 1);
+    QTest::mouseClick(child<QPushButton>(dialog, "pbRemoveType"), Qt::LeftButton);
+    QCOMPARE(dialog.keptTextureNames(), TextureMap());
+    QCOMPARE(result(dialog), (TextureMap{{TexDiffuse, predefined}, {TexNormalMap, predefined}}));
 }
 
 QTEST_MAIN(TextureDialogTest)

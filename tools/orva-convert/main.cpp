@@ -3,6 +3,7 @@
 
 #include "conversion.h"
 #include "heaptuning.h"
+#include "modelformats.h"
 #include "modelinfo.h"
 
 #include <QCommandLineParser>
@@ -23,10 +24,24 @@ int usageError(const QCommandLineParser& parser, const QString& message)
     return kExitUsage;
 }
 
-bool isWritableFormat(const QString& format)
+// "pie, kxm, obj or 3ds": the suffix each format is written with.
+QString formatSuffixList()
 {
-    static const QStringList formats = {"pie", "kxm", "obj", "3ds"};
-    return formats.contains(format.toLower());
+    QStringList suffixes;
+    for (const ModelFormat& format : modelFormats())
+        suffixes << QLatin1String(format.suffixes.front());
+    const QString last = suffixes.takeLast();
+    return suffixes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+// "PIE, KXM, OBJ and 3DS".
+QString formatNameList()
+{
+    QStringList names;
+    for (const ModelFormat& format : modelFormats())
+        names << QLatin1String(format.name);
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
 } // namespace
@@ -39,15 +54,16 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVA_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Converts KX game models between PIE, KXM, OBJ and 3DS; the suffix of a file names its format.\n"
-        "  orva-convert INPUT OUTPUT\n"
-        "  orva-convert --to FORMAT FILE... [-o DIR]\n"
-        "  orva-convert --info FILE..."));
+    parser.setApplicationDescription(
+        QStringLiteral("Converts KX game models between %1; the suffix of a file names its format.\n"
+                       "  orva-convert INPUT OUTPUT\n"
+                       "  orva-convert --to FORMAT FILE... [-o DIR]\n"
+                       "  orva-convert --info FILE...")
+            .arg(formatNameList()));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption toOption(QStringLiteral("to"),
-                                      QStringLiteral("Convert every FILE to FORMAT (pie, kxm, obj or 3ds)."),
+                                      QStringLiteral("Convert every FILE to FORMAT (%1).").arg(formatSuffixList()),
                                       QStringLiteral("FORMAT"));
     const QCommandLineOption outputDirOption(QStringList{QStringLiteral("o"), QStringLiteral("output-dir")},
                                              QStringLiteral("With --to: write the results into DIR."),
@@ -81,11 +97,13 @@ int main(int argc, char* argv[])
     }
     if (parser.isSet(toOption)) {
         const QString format = parser.value(toOption);
-        if (!isWritableFormat(format))
+        const ModelFormat* target = modelFormatForSuffix(format.toStdString());
+        if (!target)
             return usageError(parser, QStringLiteral("unknown format \"%1\"").arg(format));
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--to needs at least one FILE"));
-        return convertFiles(files, format.toLower(), parser.value(outputDirOption)) ? 0 : kExitFailure;
+        return convertFiles(files, QLatin1String(target->suffixes.front()), parser.value(outputDirOption)) ? 0
+                                                                                                         : kExitFailure;
     }
     if (parser.isSet(outputDirOption))
         return usageError(parser, QStringLiteral("-o goes with --to"));

@@ -1,6 +1,7 @@
 #include "reporting.h"
 
 #include "modelfiles.h"
+#include "usermessages.h"
 
 #include <QFileInfo>
 
@@ -8,10 +9,10 @@
 
 namespace {
 
-// The readers' messages carry no line breaks of their own; one failure is one line.
+// One failure is one line, in words for people.
 QString asOneLine(const std::string& messages)
 {
-    return QString::fromLocal8Bit(messages.c_str()).simplified();
+    return QString::fromLocal8Bit(messagesForPeople(messages).c_str()).simplified();
 }
 
 } // namespace

@@ -1,0 +1,231 @@
+#pragma once
+
+#include "geometry.h"
+#include "obj/objrecords.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+// The first stage of the OBJ reader: what each line says. Numbers are read, corners split,
+// the usual corners resolved against the counts of the lists so far, polygons turned into
+// fans and object names taken here; the second stage (objreader.cpp) keeps the lists, builds
+// the meshes, reads the unusual corners and writes every message. The stages meet only
+// through ObjParsedText, so the first can run ahead of the second, on other threads.
+
+// The text of one face corner and, when it has the usual form, its numbers.
+struct CornerText {
+    std::string_view word;
+    bool plain = false;
+    long long position = 0;
+    long long textureCoordinate = 0;
+};
+
+struct ObjLine {
+    enum class Kind : std::uint8_t {
+        Position,
+        TextureCoordinate,
+        // A polygon whose corners all resolved: its fan of triangles.
+        Face,
+        // A polygon with a corner of another form, or one that names no entry: its corners,
+        // for the general rules and their messages.
+        FaceToResolve,
+        Object,
+        LineElement,
+        PointElement,
+        // A position or texture coordinate whose numbers do not read: the import fails there.
+        Unreadable,
+    };
+    // From 1; lines that hold nothing the import uses get no entry.
+    std::size_t number;
+    // A position's x, y, z or a texture coordinate's u, v as the file gives them.
+    float values[3];
+    // Face: the triangles; FaceToResolve: the corners; Object: the name, at index first of
+    // names.
+    std::uint32_t first;
+    std::uint32_t count;
+    Kind kind;
+};
+
+// The lines of a piece of text, in file order, and what they refer to. Corner words point
+// into the text the lines were parsed from (or into words, for the stream reference), so the
+// text must outlive them.
+struct ObjParsedText {
+    std::vector<ObjLine> lines;
+    std::vector<ObjFace> faces;
+    std::vector<CornerText> corners;
+    std::vector<std::string> names;
+    std::deque<std::string> words;
+
+    void clear()
+    {
+        lines.clear();
+        faces.clear();
+        corners.clear();
+        names.clear();
+        words.clear();
+    }
+};
+
+// The entries of the file's shared lists so far: what a corner's index may name.
+struct ObjListCounts {
+    std::size_t positions = 0;
+    std::size_t textureCoordinates = 0;
+};
+
+// The fields of one line read by std::istringstream extraction: the reference the token
+// reader over memory (MemoryTokenReader) is held to. readWord gives a word as extraction into
+// a std::string would, kept in words while they live.
+class StreamFields : public std::istringstream {
+public:
+    StreamFields(const char* first, const char* last) : std::istringstream(std::string(first, last)) {}
+    bool readWord(std::string_view& word, std::deque<std::string>& words)
+    {
+        std::string read;
+        if (!(*this >> read))
+            return false;
+        words.push_back(std::move(read));
+        word = words.back();
+        return true;
+    }
+};
+
+// The corners after the keyword of a face line in memory, split as stream extraction splits
+// words and appended; the usual ones are read in the same pass.
+void splitCorners(const char* at, const char* end, std::vector<CornerText>& corners);
+
+// The integer a corner part starts with, as stream extraction reads it; false when it starts
+// with none. A number beyond 64 bits counts as the largest one, which no list reaches.
+bool readObjIndex(std::string_view part, long long& value);
+
+// The 1-based entry an OBJ index names among the count entries read so far: positive indices
+// count from the first entry, negative ones back from the last (-1 is the last). 0 when the
+// index names none of them.
+std::uint32_t resolveObjIndex(long long index, std::size_t count);
+
+// A polygon becomes the fan (c1, c2, c3), (c1, c3, c4), ... in the file's corner order: each
+// corner is read by readCorner(i, position, textureCoordinate), and each triangle is handed
+// to addTriangle once its third corner is read. Stops with false at the first corner that
+// does not read.
+template <typename ReadCorner, typename AddTriangle>
+bool forEachObjFanTriangle(std::size_t count, ReadCorner readCorner, AddTriangle addTriangle)
+{
+    ObjFace face{};
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t slot = i < 2 ? i : 2;
+        if (!readCorner(i, face.position[slot], face.textureCoordinate[slot]))
+            return false;
+        if (slot == 2) {
+            addTriangle(face);
+            face.position[1] = face.position[2];
+            face.textureCoordinate[1] = face.textureCoordinate[2];
+        }
+    }
+    return true;
+}
+
+// The fan of a polygon's corners, appended to faces, when every corner has the usual form and
+// names entries that exist; false, appending nothing, otherwise.
+bool appendObjFan(const CornerText* corners, std::size_t count, const ObjListCounts& lists,
+                  std::vector<ObjFace>& faces);
+
+// The keyword of a line: its first letter or digit, after blanks and punctuation; end for a
+// comment (exporters head their files with some such as "# vertices: 8") or an empty line.
+const char* findObjKeyword(const char* begin, const char* end);
+
+// What a line adds to the file's shared lists, told by its keyword.
+enum class ObjListEntry { None, Position, TextureCoordinate };
+inline ObjListEntry objListEntryAt(const char* keyword, const char* end)
+{
+    if (keyword == end || *keyword != 'v')
+        return ObjListEntry::None;
+    const char next = end - keyword > 1 ? keyword[1] : '\0';
+    if (next == 'n' || next == 'p')
+        return ObjListEntry::None;
+    return next == 't' ? ObjListEntry::TextureCoordinate : ObjListEntry::Position;
+}
+
+// Parses one line (its text without the line feed) with Fields, appending what it holds.
+template <typename Fields>
+void parseObjLine(const char* begin, const char* end, std::size_t number, ObjListCounts& lists, ObjParsedText& into)
+{
+    const char* const keyword = findObjKeyword(begin, end);
+    if (keyword == end)
+        return;
+
+    ObjLine line{number, {0.0f, 0.0f, 0.0f}, 0, 0, ObjLine::Kind::Position};
+    switch (*keyword) {
+    case 'v': {
+        const ObjListEntry entry = objListEntryAt(keyword, end);
+        if (entry == ObjListEntry::None)
+            return;
+        if (entry == ObjListEntry::TextureCoordinate) {
+            Fields fields(keyword + 2, end);
+            line.kind = (fields >> line.values[0] >> line.values[1]) ? ObjLine::Kind::TextureCoordinate
+                                                                     : ObjLine::Kind::Unreadable;
+            ++lists.textureCoordinates;
+        } else {
+            Fields fields(keyword + 1, end);
+            line.kind = (fields >> line.values[0] >> line.values[1] >> line.values[2]) ? ObjLine::Kind::Position
+                                                                                       : ObjLine::Kind::Unreadable;
+            ++lists.positions;
+        }
+        break;
+    }
+    case 'f': {
+        const std::size_t firstCorner = into.corners.size();
+        if constexpr (std::is_same_v<Fields, StreamFields>) {
+            // The stream reference reads every corner by the general rules.
+            Fields words(keyword, end);
+            std::string_view word;
+            words.readWord(word, into.words);
+            while (words.readWord(word, into.words))
+                into.corners.push_back({word});
+        } else {
+            splitCorners(keyword, end, into.corners);
+        }
+        const std::size_t count = into.corners.size() - firstCorner;
+        // Fewer than three corners make no triangle, whatever they say.
+        if (count < 3) {
+            into.corners.resize(firstCorner);
+            return;
+        }
+        const std::size_t firstFace = into.faces.size();
+        if (appendObjFan(into.corners.data() + firstCorner, count, lists, into.faces)) {
+            into.corners.resize(firstCorner);
+            line.kind = ObjLine::Kind::Face;
+            line.first = static_cast<std::uint32_t>(firstFace);
+            line.count = static_cast<std::uint32_t>(into.faces.size() - firstFace);
+        } else {
+            line.kind = ObjLine::Kind::FaceToResolve;
+            line.first = static_cast<std::uint32_t>(firstCorner);
+            line.count = static_cast<std::uint32_t>(count);
+        }
+        break;
+    }
+    case 'o': {
+        line.kind = ObjLine::Kind::Object;
+        Fields words(keyword, end);
+        std::string objectKeyword;
+        std::string name;
+        words >> objectKeyword >> name;
+        line.first = static_cast<std::uint32_t>(into.names.size());
+        into.names.push_back(std::move(name));
+        break;
+    }
+    case 'l':
+        line.kind = ObjLine::Kind::LineElement;
+        break;
+    case 'p':
+        line.kind = ObjLine::Kind::PointElement;
+        break;
+    default:
+        return;
+    }
+    into.lines.push_back(line);
+}

@@ -1,0 +1,47 @@
+#include "obj/objmeshbuilder.h"
+
+ObjMeshBuilder::ObjMeshBuilder(std::size_t expectedVertices, ObjLastCorners& lastCorners)
+    : m_vertexNumbers(expectedVertices), m_lastCorners(lastCorners), m_object(lastCorners.startObject())
+{
+    m_textureCoordinates.reserve(expectedVertices);
+}
+
+void ObjMeshBuilder::addFace(const ObjFace& face, const std::vector<Vertex<float>>& positions,
+                             const std::vector<UV<float>>& textureCoordinates)
+{
+    m_hasFaces = true;
+    if (m_tooManyVertices)
+        return;
+    std::uint16_t corners[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::uint32_t t = face.textureCoordinate[i];
+        // Faces use only the positions read before them, so the table grows with the list.
+        ObjLastCorners::Corner& last = m_lastCorners.at(face.position[i], positions.size());
+        if (last.object == m_object && last.textureCoordinate == t && m_vertexNumbers.repeatsNumbers()) {
+            corners[i] = static_cast<std::uint16_t>(last.number - 1);
+            continue;
+        }
+        const ObjCorner corner{positions[face.position[i] - 1],
+                               t > 0 ? textureCoordinates[t - 1] : UV<float>{0.0f, 0.0f}};
+        const std::uint32_t number = m_vertexNumbers.numberOf(corner);
+        last = {m_object, t, number};
+        if (number > m_mesh.vertexCount()) {
+            if (m_mesh.vertexCount() == kMaxMeshVertices) {
+                m_tooManyVertices = true;
+                return;
+            }
+            m_mesh.addVertex(corner.position);
+            m_textureCoordinates.push_back(corner.textureCoordinate);
+        }
+        corners[i] = static_cast<std::uint16_t>(number - 1);
+    }
+    m_mesh.addTriangle({corners[0], corners[1], corners[2]});
+}
+
+Mesh ObjMeshBuilder::takeMesh(const std::string& name)
+{
+    m_mesh.addTextureArray(std::move(m_textureCoordinates));
+    m_mesh.setName(name);
+    m_mesh.updateBounds();
+    return std::move(m_mesh);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "mesh.h"
+#include "obj/objrecords.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// For each file position, the texture coordinate and vertex number of the last corner at it,
+// marked with the object that met it. The objects of a file share it, so that none has to
+// clear a table as long as the file's list of positions.
+class ObjLastCorners {
+public:
+    struct Corner {
+        std::uint32_t object;
+        std::uint32_t textureCoordinate;
+        std::uint32_t number;
+    };
+    // Starts a new object: every entry counts as unseen for it.
+    std::uint32_t startObject() { return ++m_object; }
+    // The entry of the 1-based position, growing the table to positionCount entries first.
+    Corner& at(std::uint32_t position, std::size_t positionCount)
+    {
+        if (m_corners.size() < positionCount)
+            m_corners.resize(positionCount, Corner{0, 0, 0});
+        return m_corners[position - 1];
+    }
+
+private:
+    std::vector<Corner> m_corners;
+    std::uint32_t m_object = 0;
+};
+
+// One object's mesh, built face by face as the reader meets them: corners that name the same
+// file entries, or entries that the corner order takes as equal, share a vertex. Each corner
+// is numbered as soon as its face is read, so no face list is kept.
+class ObjMeshBuilder {
+public:
+    // Room for expectedVertices vertices is made at once.
+    ObjMeshBuilder(std::size_t expectedVertices, ObjLastCorners& lastCorners);
+
+    // A triangle whose indices point into the file's shared lists (checked by the reader).
+    // Once the object needs more than kMaxMeshVertices vertices, faces are no longer taken.
+    void addFace(const ObjFace& face, const std::vector<Vertex<float>>& positions,
+                 const std::vector<UV<float>>& textureCoordinates);
+    bool hasFaces() const { return m_hasFaces; }
+    bool tooManyVertices() const { return m_tooManyVertices; }
+    // The mesh built so far, named name.
+    Mesh takeMesh(const std::string& name);
+
+private:
+    Mesh m_mesh;
+    Mesh::TextureArray m_textureCoordinates;
+    ObjNumberedList<ObjCorner, ObjCornerOrder> m_vertexNumbers;
+    // Corners that name the same file entries are the same key: the number of the last one
+    // at each position is kept while numbers repeat.
+    ObjLastCorners& m_lastCorners;
+    std::uint32_t m_object;
+    bool m_hasFaces = false;
+    bool m_tooManyVertices = false;
+};

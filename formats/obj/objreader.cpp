@@ -1,0 +1,233 @@
+// The OBJ reader: positions, texture coordinates, faces and object names, one line at a time,
+// numbers read by formatted stream extraction. Everything else an OBJ file may hold (normals,
+// groups, smoothing groups, materials, free-form data) is skipped; lines and points are
+// warned about once each. Every object becomes one mesh.
+//
+// The lines are parsed first (objlines.h), then used here in file order: indices are resolved
+// against the lists read so far, and each face is numbered into its object's mesh at once.
+
+#include "kxm.h"
+#include "names.h"
+#include "obj/objlines.h"
+#include "obj/objmeshbuilder.h"
+#include "obj/objpieces.h"
+#include "obj/objreading.h"
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char* kLineWarning = "KXM::importFromOBJ - Warning! Lines are not supported and will be ignored!";
+constexpr const char* kPointWarning = "Model::importFromOBJ - Warning! Points are not supported and will be ignored!";
+constexpr const char* kErrorPrefix = "KXM::importFromOBJ - ";
+
+// One import: the shared lists, the current object and the meshes finished so far.
+class ObjImport {
+public:
+    // Uses the parsed lines in order; false at the first that fails the import.
+    bool useLines(const ObjParsedText& text);
+    // Turns the current object's faces, if any, into a mesh named after it.
+    bool finishObject();
+    std::vector<Mesh> takeMeshes() { return std::move(m_meshes); }
+
+private:
+    bool useLine(const ObjLine& line, const ObjParsedText& text);
+    void addFace(const ObjFace& face);
+    // The corners of a polygon of at least three, by the general rules.
+    bool readCorners(const CornerText* corners, std::size_t count);
+    bool readCorner(const CornerText& corner, std::uint32_t& position, std::uint32_t& textureCoordinate);
+    bool failAtCorner(std::string_view word, std::size_t count, const char* listName);
+    std::size_t expectedObjectVertices() const;
+    void warnOnce(bool& warned, const char* warning);
+
+    std::vector<Vertex<float>> m_positions;
+    std::vector<UV<float>> m_textureCoordinates;
+    std::string m_name = "Default";
+    ObjLastCorners m_lastCorners;
+    // The current object's mesh, from its first face on.
+    std::optional<ObjMeshBuilder> m_object;
+    // The positions read when the last object ended, and its vertex count.
+    std::size_t m_positionsBeforeObject = 0;
+    std::size_t m_lastObjectVertices = 0;
+    std::vector<Mesh> m_meshes;
+    std::size_t m_lineNumber = 0;
+    bool m_warnedLines = false;
+    bool m_warnedPoints = false;
+};
+
+bool ObjImport::useLines(const ObjParsedText& text)
+{
+    for (const ObjLine& line : text.lines) {
+        if (!useLine(line, text))
+            return false;
+    }
+    return true;
+}
+
+bool ObjImport::useLine(const ObjLine& line, const ObjParsedText& text)
+{
+    m_lineNumber = line.number;
+    switch (line.kind) {
+    case ObjLine::Kind::Position:
+        m_positions.push_back({line.values[0], line.values[1], line.values[2]});
+        return true;
+    case ObjLine::Kind::TextureCoordinate:
+        m_textureCoordinates.push_back({line.values[0], 1.0f - line.values[1]});
+        return true;
+    case ObjLine::Kind::Face:
+        for (std::uint32_t i = 0; i < line.count; ++i)
+            addFace(text.faces[line.first + i]);
+        return true;
+    case ObjLine::Kind::FaceToResolve:
+        return readCorners(text.corners.data() + line.first, line.count);
+    case ObjLine::Kind::Object: {
+        if (!finishObject())
+            return false;
+        const std::string& name = text.names[line.first];
+        m_name = isValidName(name) ? name : std::to_string(m_meshes.size());
+        return true;
+    }
+    case ObjLine::Kind::LineElement:
+        warnOnce(m_warnedLines, kLineWarning);
+        return true;
+    case ObjLine::Kind::PointElement:
+        warnOnce(m_warnedPoints, kPointWarning);
+        return true;
+    case ObjLine::Kind::Unreadable:
+        return false;
+    }
+    return false;
+}
+
+void ObjImport::addFace(const ObjFace& face)
+{
+    if (!m_object)
+        m_object.emplace(expectedObjectVertices(), m_lastCorners);
+    m_object->addFace(face, m_positions, m_textureCoordinates);
+}
+
+bool ObjImport::readCorners(const CornerText* corners, std::size_t count)
+{
+    return forEachObjFanTriangle(
+        count,
+        [this, corners](std::size_t i, std::uint32_t& position, std::uint32_t& textureCoordinate) {
+            return readCorner(corners[i], position, textureCoordinate);
+        },
+        [this](const ObjFace& face) { addFace(face); });
+}
+
+bool ObjImport::readCorner(const CornerText& corner, std::uint32_t& position, std::uint32_t& textureCoordinate)
+{
+    if (corner.plain) {
+        position = resolveObjIndex(corner.position, m_positions.size());
+        textureCoordinate =
+            corner.textureCoordinate == 0 ? 0 : resolveObjIndex(corner.textureCoordinate, m_textureCoordinates.size());
+        if (position != 0 && (corner.textureCoordinate == 0 || textureCoordinate != 0))
+            return true;
+    }
+    // A corner is position[/texture[/normal]]; the normal is not used.
+    const std::string_view word = corner.word;
+    const std::size_t firstSlash = word.find('/');
+    long long index = 0;
+    position = readObjIndex(word.substr(0, firstSlash), index) ? resolveObjIndex(index, m_positions.size()) : 0;
+    if (position == 0)
+        return failAtCorner(word, m_positions.size(), "positions");
+
+    textureCoordinate = 0;
+    if (firstSlash == std::string_view::npos)
+        return true;
+    const std::size_t secondSlash = word.find('/', firstSlash + 1);
+    const std::string_view part = word.substr(firstSlash + 1, secondSlash - firstSlash - 1);
+    if (!readObjIndex(part, index) || index == 0)
+        return true;
+    textureCoordinate = resolveObjIndex(index, m_textureCoordinates.size());
+    if (textureCoordinate == 0)
+        return failAtCorner(word, m_textureCoordinates.size(), "texture coordinates");
+    return true;
+}
+
+bool ObjImport::failAtCorner(std::string_view word, std::size_t count, const char* listName)
+{
+    std::cerr << kErrorPrefix << "Line " << m_lineNumber << ": the corner " << word << " refers to none of the "
+              << count << ' ' << listName << " read so far";
+    return false;
+}
+
+// Most files list an object's positions just before its faces; those that list all positions
+// first have objects of similar size, as a rule.
+std::size_t ObjImport::expectedObjectVertices() const
+{
+    const std::size_t sinceLastObject = m_positions.size() - m_positionsBeforeObject;
+    return sinceLastObject > 0 ? std::min(sinceLastObject, kMaxMeshVertices) : m_lastObjectVertices;
+}
+
+bool ObjImport::finishObject()
+{
+    if (!m_object)
+        return true;
+    if (m_object->tooManyVertices()) {
+        std::cerr << kErrorPrefix << "Object \"" << m_name << "\" needs more than " << kMaxMeshVertices
+                  << " vertices";
+        return false;
+    }
+    m_meshes.push_back(m_object->takeMesh(m_name));
+    m_object.reset();
+    m_positionsBeforeObject = m_positions.size();
+    m_lastObjectVertices = m_meshes.back().vertexCount();
+    return true;
+}
+
+void ObjImport::warnOnce(bool& warned, const char* warning)
+{
+    if (warned)
+        return;
+    std::cout << warning;
+    warned = true;
+}
+
+} // namespace
+
+bool readObjMeshesByStreams(std::istream& in, std::vector<Mesh>& meshes)
+{
+    ObjImport import;
+    ObjParsedText text;
+    ObjListCounts lists;
+    std::string line;
+    std::size_t number = 0;
+    while (std::getline(in, line)) {
+        text.clear();
+        parseObjLine<StreamFields>(line.data(), line.data() + line.size(), ++number, lists, text);
+        if (!import.useLines(text))
+            return false;
+    }
+    if (!import.finishObject())
+        return false;
+    meshes = import.takeMeshes();
+    return true;
+}
+
+bool readObjMeshes(std::istream& in, std::vector<Mesh>& meshes)
+{
+    ObjImport import;
+    if (!forEachParsedObjPiece(in, [&import](const ObjParsedText& text) { return import.useLines(text); }))
+        return false;
+    if (!import.finishObject())
+        return false;
+    meshes = import.takeMeshes();
+    return true;
+}
+
+bool KXM::importFromOBJ(std::istream& in)
+{
+    clear();
+    std::vector<Mesh> read;
+    if (!readObjMeshes(in, read))
+        return false;
+    meshes = std::move(read);
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "pie/piemodel.h"
+
+#include <cstddef>
+#include <string>
+
+// Checks a PIE model that has been read before it is converted: the readers accept corner
+// indices outside the points, version-3 polygons of fewer than 3 corners and any frame
+// count, none of which a mesh can be built from.
+
+// The most animation frames a polygon may have: every frame is a texture-coordinate set of
+// the whole mesh, so the count decides how much memory the conversion takes.
+constexpr std::uint32_t kMaxPieFrames = 256;
+
+// Whether the conversion can take this polygon of a level with pointCount points, and if
+// not, why ("" when it can).
+bool isConvertiblePie3Polygon(const Pie3Polygon& polygon, std::size_t pointCount);
+std::string pie3PolygonProblem(const Pie3Polygon& polygon, std::size_t pointCount);
+
+// The first problem of the model, naming the level and polygon (both counted from 1), or "".
+// Version-2 polygons of fewer than 3 corners are fine: the upgrade drops them.
+std::string pieLoadProblem(const Pie2Model& model);
+std::string pieLoadProblem(const Pie3Model& model);

@@ -1,0 +1,57 @@
+// orva-mimeinfo: the desktop's view of the table of formats, for the install.
+//   orva-mimeinfo xml     the shared-mime-info package of the types ORVA declares itself
+//   orva-mimeinfo types   every format's MIME type, as a desktop entry's MimeType value
+
+#include "modelformats.h"
+
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+void printMimePackage()
+{
+    std::cout << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<!-- Written at build time from ORVA's table of formats; the types it leaves out are known to\n"
+                 "     shared-mime-info already. -->\n"
+                 "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    for (const ModelFormat& format : modelFormats()) {
+        if (!format.mimeComment)
+            continue;
+        std::cout << "  <mime-type type=\"" << format.mimeType << "\">\n"
+                  << "    <comment>" << format.mimeComment << "</comment>\n"
+                  << "    <sub-class-of type=\"text/plain\"/>\n";
+        for (const char* suffix : format.suffixes)
+            std::cout << "    <glob pattern=\"*." << suffix << "\"/>\n";
+        if (format.mimeMagic) {
+            std::cout << "    <magic priority=\"50\">\n"
+                      << "      <match type=\"string\" offset=\"0\" value=\"" << format.mimeMagic << "\"/>\n"
+                      << "    </magic>\n";
+        }
+        std::cout << "  </mime-type>\n";
+    }
+    std::cout << "</mime-info>\n";
+}
+
+void printMimeTypes()
+{
+    for (const ModelFormat& format : modelFormats())
+        std::cout << format.mimeType << ';';
+    std::cout << '\n';
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 2 && std::strcmp(argv[1], "xml") == 0) {
+        printMimePackage();
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "types") == 0) {
+        printMimeTypes();
+        return 0;
+    }
+    std::cerr << "usage: orva-mimeinfo xml|types\n";
+    return 2;
+}
