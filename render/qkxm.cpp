@@ -10,6 +10,7 @@
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLShaderProgram>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -19,6 +20,16 @@ namespace {
 
 constexpr GLfloat kModelUnitsPerViewUnit = 128.0f;
 constexpr kxm_texture_type_t kExtraSlots[] = {TexTCMask, TexNormalMap, TexSpecularMap};
+// Until meshes carry a playback rate of their own, every texture animation runs at this one.
+constexpr int kDefaultFramePeriodMs = 100;
+
+// A mid grey that light and shadow both change visibly: an untextured mesh shows its shape.
+constexpr KXMMaterial kNeutralMaterial = {
+    {0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.75f, 0.75f, 0.75f, 1.0f},
+    {0.3f, 0.3f, 0.3f, 1.0f}, 24.0f,
+};
+const GLfloat kWireframeColour[] = {0.08f, 0.08f, 0.08f};
+const GLfloat kHighlightColour[] = {1.0f, 0.65f, 0.1f};
 
 bool usesPie3Program(int type)
 {
@@ -32,6 +43,25 @@ bool isDrawable(const Mesh& mesh)
 {
     return mesh.textureArrayCount() > 0 && mesh.getTextureArrays().front().size() == mesh.vertexCount()
            && mesh.vertexCount() <= kMaxMeshVertices && mesh.isValid();
+}
+
+void applyMaterial(const KXMMaterial& material)
+{
+    glMaterialfv(GL_FRONT, GL_EMISSION, material.emission);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, material.ambient);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, material.diffuse);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, material.specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, material.shininess);
+}
+
+// With the vertex (and other) array pointers set to the mesh's arrays.
+void drawTriangles(const DisplayMesh& shown)
+{
+    if (shown.isIndexed)
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shown.triangles.size() * 3), GL_UNSIGNED_SHORT,
+                       shown.triangles.data());
+    else
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shown.positions.size()));
 }
 
 } // namespace
@@ -49,25 +79,47 @@ QKXM& QKXM::operator=(const KXM& other)
     KXM copy(other);
     clear();
     KXM::operator=(std::move(copy));
+    markDisplayStale();
     announceMeshes();
     return *this;
+}
+
+void QKXM::mirror(int axis, int meshIndex)
+{
+    KXM::mirror(axis, meshIndex);
+    markDisplayStale();
+}
+
+void QKXM::reverseWindings(int meshIndex)
+{
+    KXM::reverseWindings(meshIndex);
+    markDisplayStale();
+}
+
+void QKXM::scale(float x, float y, float z, int meshIndex)
+{
+    KXM::scale(x, y, z, meshIndex);
+    markDisplayStale();
 }
 
 void QKXM::removeMesh(int index)
 {
     KXM::removeMesh(index);
+    markDisplayStale();
     announceMeshes();
 }
 
 void QKXM::addMesh(const Mesh& mesh)
 {
     KXM::addMesh(mesh);
+    markDisplayStale();
     announceMeshes();
 }
 
 void QKXM::clear()
 {
     KXM::clear();
+    markDisplayStale();
     unloadTextures();
     scaleXYZ = scaleX = scaleY = scaleZ = 1.0f;
     activeMesh = -1;
@@ -108,6 +160,7 @@ auto QKXM::withPreviewApplied(Exporter exporter) const
 
 bool QKXM::finishImport(bool imported, const char* operation)
 {
+    markDisplayStale();
     std::string problem;
     if (imported && !checkLoadedModel(*this, problem))
         std::cerr << "QKXM::" << operation << " - " << problem;
@@ -332,7 +385,111 @@ QString QKXM::shaderTypeName(int type)
     return tr("Unknown!");
 }
 
-void QKXM::animate() {}
+void QKXM::setShading(Shading shading)
+{
+    if (shading == m_shading)
+        return;
+    m_shading = shading;
+    markDisplayStale();
+}
+
+int QKXM::framePeriodMs(const Mesh&)
+{
+    return kDefaultFramePeriodMs;
+}
+
+void QKXM::animate()
+{
+    ++m_animationTicks;
+}
+
+bool QKXM::isAnimated() const
+{
+    for (const Mesh& mesh : meshes)
+        if (mesh.textureArrayCount() > 1 && isDrawable(mesh))
+            return true;
+    return false;
+}
+
+void QKXM::rewind()
+{
+    m_animationTicks = 0;
+}
+
+int QKXM::drawnTextureSet(int meshIndex) const
+{
+    const Mesh& mesh = KXM::getMesh(meshIndex);
+    const auto sets = static_cast<long long>(mesh.textureArrayCount());
+    if (sets < 2)
+        return 0;
+    const long long elapsedMs = m_animationTicks * kAnimationTickMs;
+    return static_cast<int>((elapsedMs / framePeriodMs(mesh)) % sets);
+}
+
+Vertex<float> QKXM::factorsFor(int meshIndex) const
+{
+    if (activeMesh < 0 || meshIndex == activeMesh)
+        return previewFactors();
+    return {1.0f, 1.0f, 1.0f};
+}
+
+bool QKXM::drawnBounds(Vertex<float>& min, Vertex<float>& max) const
+{
+    bool found = false;
+    for (int i = 0; i < meshCount(); ++i) {
+        const Mesh& mesh = meshes[static_cast<std::size_t>(i)];
+        if (!isDrawable(mesh))
+            continue;
+        const Vertex<float> f = factorsFor(i);
+        for (const Vertex<float>& vertex : mesh.getVertices()) {
+            const Vertex<float> p{vertex.x * f.x / kModelUnitsPerViewUnit, vertex.y * f.y / kModelUnitsPerViewUnit,
+                                  vertex.z * f.z / kModelUnitsPerViewUnit};
+            if (!found) {
+                min = max = p;
+                found = true;
+                continue;
+            }
+            min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+            max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+        }
+    }
+    return found;
+}
+
+QVector<IGLMarkedRenderable::Marker> QKXM::markers() const
+{
+    int meshesWithConnectors = 0;
+    for (const Mesh& mesh : meshes)
+        if (mesh.connectorCount() > 0)
+            ++meshesWithConnectors;
+
+    QVector<Marker> found;
+    for (int i = 0; i < meshCount(); ++i) {
+        const Mesh& mesh = meshes[static_cast<std::size_t>(i)];
+        const Vertex<float> f = factorsFor(i);
+        for (std::size_t j = 0; j < mesh.connectorCount(); ++j) {
+            const KXMConnector& connector = mesh.getConnectors()[j];
+            Marker marker;
+            marker.x = connector.x * f.x / kModelUnitsPerViewUnit;
+            marker.y = connector.y * f.y / kModelUnitsPerViewUnit;
+            marker.z = connector.z * f.z / kModelUnitsPerViewUnit;
+            marker.label = meshesWithConnectors > 1 ? QStringLiteral("%1:%2").arg(i + 1).arg(j) : QString::number(j);
+            found.append(marker);
+        }
+    }
+    return found;
+}
+
+void QKXM::updateDisplay()
+{
+    if (!m_displayIsStale)
+        return;
+    m_display.clear();
+    m_display.reserve(meshes.size());
+    for (const Mesh& mesh : meshes)
+        m_display.push_back(isDrawable(mesh) ? makeDisplayMesh(mesh, m_shading) : DisplayMesh{});
+    m_displayIsStale = false;
+}
 
 bool QKXM::bindTextures(QOpenGLFunctions_2_1& gl, int type)
 {
@@ -373,70 +530,98 @@ void QKXM::unbindTextures(QOpenGLFunctions_2_1& gl, int type)
     glDisable(GL_TEXTURE_2D);
 }
 
+void QKXM::drawMeshes(bool textured)
+{
+    for (int i = 0; i < meshCount(); ++i) {
+        const DisplayMesh& shown = m_display[static_cast<std::size_t>(i)];
+        if (shown.textureSets.empty())
+            continue;
+        const Vertex<float> factors = factorsFor(i);
+        glPushMatrix();
+        glScalef(factors.x, factors.y, factors.z);
+        if (!textured)
+            applyMaterial(kNeutralMaterial);
+        else if (!materials.empty())
+            applyMaterial(materials.front());
+        glTexCoordPointer(2, GL_FLOAT, 0, shown.textureSets[static_cast<std::size_t>(drawnTextureSet(i))].data());
+        glNormalPointer(GL_FLOAT, 0, shown.normals.data());
+        glVertexPointer(3, GL_FLOAT, 0, shown.positions.data());
+        drawTriangles(shown);
+        glPopMatrix();
+    }
+}
+
+void QKXM::drawOutlines()
+{
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    for (int i = 0; i < meshCount(); ++i) {
+        const DisplayMesh& shown = m_display[static_cast<std::size_t>(i)];
+        const bool selected = m_activeMeshHighlighted && i == activeMesh;
+        if (shown.textureSets.empty() || (!m_wireframeDrawn && !selected))
+            continue;
+        glColor3fv(selected ? kHighlightColour : kWireframeColour);
+        glLineWidth(selected ? 2.0f : 1.0f);
+        const Vertex<float> factors = factorsFor(i);
+        glPushMatrix();
+        glScalef(factors.x, factors.y, factors.z);
+        glVertexPointer(3, GL_FLOAT, 0, shown.positions.data());
+        drawTriangles(shown);
+        glPopMatrix();
+    }
+}
+
 void QKXM::render()
 {
     // Without the 2.1 entry points (no current context) there is nothing to draw into.
     QOpenGLFunctions_2_1* gl = currentGLFunctions();
     if (!gl)
         return;
+    updateDisplay();
 
     GLint frontFace = GL_CCW;
     glGetIntegerv(GL_FRONT_FACE, &frontFace);
 
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glPushAttrib(GL_TEXTURE_BIT);
+    glPushAttrib(GL_TEXTURE_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
 
     const GLfloat toView = 1.0f / kModelUnitsPerViewUnit;
     glScalef(toView, toView, toView);
+    // The scale to the viewer's units (and the preview's) changes the normals' length too.
+    glEnable(GL_NORMALIZE);
     glColor3f(1.0f, 1.0f, 1.0f);
 
-    if (bindTextures(*gl, activeShader))
+    const bool textured = bindTextures(*gl, activeShader);
+    if (textured)
         bindShader(activeShader);
 
     gl->glClientActiveTexture(GL_TEXTURE0);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
 
     const bool windingChanged = frontFace != GL_CCW;
     if (windingChanged)
         glFrontFace(GL_CCW);
 
-    const Vertex<float> factors = previewFactors();
-    if (activeMesh < 0)
-        glScalef(factors.x, factors.y, factors.z);
-
-    for (int i = 0; i < meshCount(); ++i) {
-        const Mesh& mesh = meshes[static_cast<std::size_t>(i)];
-        if (!isDrawable(mesh))
-            continue;
-        const bool scaledAlone = i == activeMesh;
-        if (scaledAlone) {
-            glPushMatrix();
-            glScalef(factors.x, factors.y, factors.z);
-        }
-        if (!materials.empty()) {
-            const KXMMaterial& material = materials.front();
-            glMaterialfv(GL_FRONT, GL_EMISSION, material.emission);
-            glMaterialfv(GL_FRONT, GL_AMBIENT, material.ambient);
-            glMaterialfv(GL_FRONT, GL_DIFFUSE, material.diffuse);
-            glMaterialfv(GL_FRONT, GL_SPECULAR, material.specular);
-            glMaterialf(GL_FRONT, GL_SHININESS, material.shininess);
-        }
-        glTexCoordPointer(2, GL_FLOAT, 0, mesh.getTextureArrays().front().data());
-        glVertexPointer(3, GL_FLOAT, 0, mesh.getVertices().data());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.faceCount() * 3), GL_UNSIGNED_SHORT,
-                       mesh.getIndices().data());
-        if (scaledAlone)
-            glPopMatrix();
+    const bool outlined = m_wireframeDrawn || (m_activeMeshHighlighted && activeMesh >= 0 && activeMesh < meshCount());
+    if (outlined) {
+        // The lines drawn over the faces win the depth test against them.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 1.0f);
     }
-
-    if (windingChanged)
-        glFrontFace(static_cast<GLenum>(frontFace));
+    drawMeshes(textured);
 
     releaseShader(activeShader);
     unbindTextures(*gl, activeShader);
+    if (outlined)
+        drawOutlines();
+
+    if (windingChanged)
+        glFrontFace(static_cast<GLenum>(frontFace));
 
     glPopMatrix();
     glPopClientAttrib();

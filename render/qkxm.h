@@ -1,6 +1,8 @@
 #pragma once
 
+#include "displaymesh.h"
 #include "ianimatable.h"
+#include "iglmarkedrenderable.h"
 #include "iglrenderable.h"
 #include "kxm.h"
 #include "modelfiles.h"
@@ -17,6 +19,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 class QOpenGLFunctions_2_1;
 
@@ -32,7 +35,16 @@ class QOpenGLFunctions_2_1;
 // The scale preview: the scale slots set factors that render() shows but that reach the
 // vertex data only through applyTransformations(). Exports and saveAs() write a copy with the
 // preview applied while one is pending, and never change the model.
-class QKXM : public QObject, protected KXM, public IAnimatable, public IGLTexturedRenderable, public IGLShaderRenderable {
+//
+// What is drawn of a mesh (its normals, the corners of flat shading) is kept beside the
+// container and made again on the next frame after any change of positions or triangles:
+// every operation below that changes them marks it stale.
+class QKXM : public QObject,
+             protected KXM,
+             public IAnimatable,
+             public IGLTexturedRenderable,
+             public IGLShaderRenderable,
+             public IGLMarkedRenderable {
     Q_OBJECT
 
 public:
@@ -55,13 +67,15 @@ public:
     using KXM::getTextures;
     using KXM::isValid;
     using KXM::meshCount;
-    using KXM::mirror;
-    using KXM::reverseWindings;
-    using KXM::scale;
     using KXM::setTexture;
     using KXM::textureTypeName;
     // Read only: changing a mesh in place would bypass the announcements.
     const Mesh& getMesh(int index) const { return KXM::getMesh(index); }
+
+    // The container's operations (mesh selectors and mirror codes of KXM).
+    void mirror(int axis, int meshIndex);
+    void reverseWindings(int meshIndex);
+    void scale(float x, float y, float z, int meshIndex);
 
     // Each ends by emitting meshCountChanged with the new list.
     void removeMesh(int index);
@@ -122,7 +136,30 @@ public:
     // Only drawn: no file format stores it. The next frame shows it.
     void setTeamColour(const QColor& colour) { teamColour = colour; }
 
+    // The box around every drawable mesh as drawn now (the preview included), in the
+    // viewer's units; false when nothing is drawn.
+    bool drawnBounds(Vertex<float>& min, Vertex<float>& max) const;
+
+    // How the next frames look. Flat shading, no wireframe and no highlight at first.
+    void setShading(Shading shading);
+    Shading getShading() const { return m_shading; }
+    void setWireframeDrawn(bool drawn) { m_wireframeDrawn = drawn; }
+    // Outlines the mesh that activeMesh selects (none when it selects every mesh).
+    void setActiveMeshHighlighted(bool highlighted) { m_activeMeshHighlighted = highlighted; }
+
+    // Texture animation: a mesh with several texture-coordinate sets shows them in turn, one
+    // every framePeriodMs, counted in ticks; without ticks (and after rewind) the first set.
     void animate() override;
+    bool isAnimated() const override;
+    void rewind() override;
+    // The set that the next frame draws for the mesh.
+    int drawnTextureSet(int meshIndex) const;
+    static int framePeriodMs(const Mesh& mesh);
+
+    // The connectors, labelled with their index in their mesh, and with the mesh's number as
+    // well ("2:0") when more than one mesh has connectors.
+    QVector<Marker> markers() const override;
+
     void render() override;
 
 signals:
@@ -146,6 +183,13 @@ private:
     bool bindTextures(QOpenGLFunctions_2_1& gl, int type);
     void unbindTextures(QOpenGLFunctions_2_1& gl, int type);
     std::uint32_t textureId(kxm_texture_type_t slot) const;
+    void markDisplayStale() { m_displayIsStale = true; }
+    void updateDisplay();
+    void drawMeshes(bool textured);
+    void drawOutlines();
+    // The preview factors that apply to the mesh: those of the preview, or 1 for a mesh that
+    // activeMesh leaves out.
+    Vertex<float> factorsFor(int meshIndex) const;
     // Calls exporter with the model as it should be exported.
     template <typename Exporter>
     auto withPreviewApplied(Exporter exporter) const;
@@ -158,4 +202,12 @@ private:
     int activeMesh = -1;
     bool transformPending = false;
     QColor teamColour{0, 96, 0, 255};
+
+    Shading m_shading = Shading::Flat;
+    bool m_wireframeDrawn = false;
+    bool m_activeMeshHighlighted = false;
+    // One entry per mesh, made from it by updateDisplay(); an undrawable mesh gets an empty one.
+    std::vector<DisplayMesh> m_display;
+    bool m_displayIsStale = true;
+    long long m_animationTicks = 0;
 };

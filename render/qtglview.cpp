@@ -1,5 +1,7 @@
 #include "qtglview.h"
 
+#include "ianimatable.h"
+
 #include <QOpenGLShaderProgram>
 
 // The compiled-in shader pair lives in this static library; a resource object is only linked
@@ -11,14 +13,14 @@ static void initShaderResources()
 
 namespace {
 const GLfloat kGlobalAmbient[] = {0.0f, 0.0f, 0.0f, 1.0f};
-const GLfloat kLightAmbient[] = {0.5f, 0.5f, 0.5f, 1.0f};
-const GLfloat kLightDiffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
-const GLfloat kLightSpecular[] = {1.0f, 1.0f, 1.0f, 1.0f};
+// Ambient and diffuse light sum to less than one, so a white material (the models' usual one)
+// shows faces at different angles to the light in different brightness instead of all white.
+const GLfloat kLightAmbient[] = {0.3f, 0.3f, 0.3f, 1.0f};
+const GLfloat kLightDiffuse[] = {0.65f, 0.65f, 0.65f, 1.0f};
+const GLfloat kLightSpecular[] = {0.3f, 0.3f, 0.3f, 1.0f};
 // w = 0: a directional light, set every frame so that it stays fixed in world space.
 const GLfloat kLightPosition[] = {225.0f, 600.0f, 450.0f, 0.0f};
-constexpr qreal kSceneRadius = 3.0;
 const qglviewer::Vec kCameraPosition(1.0, 4.24, -4.24);
-const qglviewer::Vec kCameraViewDirection(-0.5, -2.12, 2.12);
 } // namespace
 
 QtGLView::QtGLView(QWidget* parent) : QGLViewer(parent)
@@ -96,9 +98,9 @@ void QtGLView::init()
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    setSceneRadius(kSceneRadius);
+    resetScene();
     camera()->setPosition(kCameraPosition);
-    camera()->setViewDirection(kCameraViewDirection);
+    camera()->setViewDirection(startViewDirection());
     Q_EMIT viewerInitialized();
 }
 
@@ -109,4 +111,50 @@ void QtGLView::draw()
     const QList<IGLRenderable*> drawables = renderList;
     for (IGLRenderable* drawable : drawables)
         drawable->render();
+}
+
+void QtGLView::setAnimationPlaying(bool playing)
+{
+    m_animationPlaying = playing;
+    if (!playing) {
+        for (IGLRenderable* drawable : renderList)
+            if (auto* animatable = dynamic_cast<IAnimatable*>(drawable))
+                animatable->rewind();
+        update();
+    }
+    updateAnimation();
+}
+
+void QtGLView::updateAnimation()
+{
+    bool isAnimated = false;
+    for (IGLRenderable* drawable : renderList)
+        if (auto* animatable = dynamic_cast<IAnimatable*>(drawable))
+            isAnimated = isAnimated || animatable->isAnimated();
+    const bool ticks = m_animationPlaying && isAnimated;
+    if (ticks && !animationIsStarted()) {
+        setAnimationPeriod(IAnimatable::kAnimationTickMs);
+        startAnimation();
+    } else if (!ticks && animationIsStarted()) {
+        stopAnimation();
+    }
+}
+
+void QtGLView::animate()
+{
+    // The library's timer may be started by others too; only playback moves the drawables.
+    if (m_animationPlaying) {
+        const QList<IGLRenderable*> drawables = renderList;
+        for (IGLRenderable* drawable : drawables)
+            if (auto* animatable = dynamic_cast<IAnimatable*>(drawable))
+                animatable->animate();
+    }
+    QGLViewer::animate();
+}
+
+void QtGLView::setHelpTexts(const QString& help, const QString& keyboard, const QString& mouse)
+{
+    m_helpText = help;
+    m_keyboardText = keyboard;
+    m_mouseText = mouse;
 }

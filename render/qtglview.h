@@ -64,12 +64,46 @@ public:
     bool loadShader(int type, const QString& vertexFileName, const QString& fragmentFileName) override;
     void freeShader(int type) override;
 
+    // The directions the camera can look at the scene from: the start view (from the front,
+    // above and a little to the right), straight from the front (-z), from the side (+x) and
+    // from the top (+y, the front at the bottom of the view).
+    enum class ViewPoint { Start, Front, Side, Top };
+    // The box (in the viewer's units) becomes the scene: its centre and radius, and with them
+    // the clipping planes, the axes' length and the grid's cell size.
+    void setSceneBox(const qglviewer::Vec& min, const qglviewer::Vec& max);
+    // The scene of an empty view: radius 3 around the origin, one-unit grid cells.
+    void resetScene();
+    // Turns the camera to look from the view point and moves it until the whole scene is in
+    // view, with a margin.
+    void showSceneFrom(ViewPoint viewPoint);
+    // A power of two near a third of the scene radius; 1 for the empty view.
+    float gridCellSize() const { return m_gridCellSize; }
+
+    // Labelled points of the drawables (IGLMarkedRenderable) drawn over the scene.
+    void setMarkersDrawn(bool drawn);
+    bool markersDrawn() const { return m_markersDrawn; }
+
+    // While playing, the animatable drawables of the render list get a tick every
+    // IAnimatable::kAnimationTickMs and the view is redrawn, but only as long as one of them
+    // is animated: without animation no timer runs. Stopping rewinds them.
+    void setAnimationPlaying(bool playing);
+    bool isAnimationPlaying() const { return m_animationPlaying; }
+    // Starts or stops the ticks after the drawables changed; call when a model was replaced.
+    void updateAnimation();
+
+    // The texts of the help window (H): its first tab, the keyboard tab and the mouse tab.
+    void setHelpTexts(const QString& help, const QString& keyboard, const QString& mouse);
+    QString helpString() const override { return m_helpText; }
+    QString keyboardString() const override { return m_keyboardText; }
+    QString mouseString() const override { return m_mouseText; }
+
 signals:
     // After changed image files were uploaded again into their textures.
     void texturesReloaded(const QStringList& fileNames);
 
 protected:
     void timerEvent(QTimerEvent* event) override;
+    void animate() override;
     void init() override;
     void draw() override;
     // Replaces the library's overlay (grid, axes, frame rate) with the system's own.
@@ -86,13 +120,22 @@ private slots:
 private:
     using CacheEntry = QHash<QString, ManagedGLTexture>::iterator;
 
+    static qglviewer::Vec startViewDirection();
     void attach(IGLRenderable* drawable, bool detach);
     bool hasShaderSupport();
     void drawGrid() const;
     void drawAxes() const;
+    void drawMarkers();
     CacheEntry findTexture(std::uint32_t textureId);
     void releaseTexture(CacheEntry entry);
     CacheEntry removeTexture(CacheEntry entry);
     void removeReleasedTextures();
     void reloadTextures();
+
+    float m_gridCellSize = 1.0f;
+    bool m_markersDrawn = false;
+    bool m_animationPlaying = false;
+    QString m_helpText;
+    QString m_keyboardText;
+    QString m_mouseText;
 };

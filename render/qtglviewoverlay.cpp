@@ -1,3 +1,4 @@
+#include "iglmarkedrenderable.h"
 #include "qtglview.h"
 
 namespace {
@@ -7,6 +8,9 @@ const GLfloat kMinusZArrowColour[] = {0.7f, 0.7f, 1.0f, 1.0f};
 const GLfloat kXArrowColour[] = {1.0f, 0.7f, 0.7f, 1.0f};
 const GLfloat kYArrowColour[] = {0.7f, 1.0f, 0.7f, 1.0f};
 constexpr int kArrowSubdivisions = 12;
+const GLfloat kMarkerColour[] = {1.0f, 0.85f, 0.2f};
+// Half the size of a marker's cross, and the offset of its label, on screen.
+constexpr qreal kMarkerPixels = 6.0;
 
 void drawArrowAfterRotation(const GLfloat* colour, GLfloat angle, GLfloat x, GLfloat y, qreal length)
 {
@@ -30,6 +34,8 @@ void QtGLView::postDraw()
         drawGrid();
     if (axisIsDrawn())
         drawAxes();
+    if (m_markersDrawn)
+        drawMarkers();
 
     if (wasLit)
         glEnable(GL_LIGHTING);
@@ -44,6 +50,7 @@ void QtGLView::drawGrid() const
     glPushMatrix();
     // The lines are given in the x-y plane; the floor is the x-z plane.
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glScalef(m_gridCellSize, m_gridCellSize, m_gridCellSize);
     glBegin(GL_LINES);
     for (int k = 0; k < 4; ++k) {
         const GLfloat d = static_cast<GLfloat>(k) - kGridHalfSize;
@@ -98,4 +105,48 @@ void QtGLView::drawAxes() const
     drawArrowAfterRotation(kMinusZArrowColour, 180.0f, 0.0f, 1.0f, length);
     drawArrowAfterRotation(kXArrowColour, 90.0f, 0.0f, 1.0f, length);
     drawArrowAfterRotation(kYArrowColour, -90.0f, 1.0f, 0.0f, length);
+}
+
+void QtGLView::setMarkersDrawn(bool drawn)
+{
+    if (drawn == m_markersDrawn)
+        return;
+    m_markersDrawn = drawn;
+    update();
+}
+
+void QtGLView::drawMarkers()
+{
+    QVector<IGLMarkedRenderable::Marker> markers;
+    for (IGLRenderable* drawable : renderList)
+        if (auto* marked = dynamic_cast<IGLMarkedRenderable*>(drawable))
+            markers += marked->markers();
+    if (markers.isEmpty())
+        return;
+
+    // Markers show through the model: connectors often sit inside it. The axes' arrows leave
+    // lighting on; the markers are plain colour.
+    const bool wasDepthTested = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glLineWidth(2.0f);
+    glColor3fv(kMarkerColour);
+    glBegin(GL_LINES);
+    for (const IGLMarkedRenderable::Marker& marker : markers) {
+        const qglviewer::Vec at(marker.x, marker.y, marker.z);
+        const auto half = static_cast<GLfloat>(camera()->pixelGLRatio(at) * kMarkerPixels);
+        glVertex3f(marker.x - half, marker.y, marker.z);
+        glVertex3f(marker.x + half, marker.y, marker.z);
+        glVertex3f(marker.x, marker.y - half, marker.z);
+        glVertex3f(marker.x, marker.y + half, marker.z);
+        glVertex3f(marker.x, marker.y, marker.z - half);
+        glVertex3f(marker.x, marker.y, marker.z + half);
+    }
+    glEnd();
+    for (const IGLMarkedRenderable::Marker& marker : markers) {
+        const qglviewer::Vec window = camera()->projectedCoordinatesOf(qglviewer::Vec(marker.x, marker.y, marker.z));
+        drawText(static_cast<int>(window.x + kMarkerPixels), static_cast<int>(window.y - kMarkerPixels), marker.label);
+    }
+    if (wasDepthTested)
+        glEnable(GL_DEPTH_TEST);
 }

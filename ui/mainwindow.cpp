@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "filtersuffix.h"
+#include "helpmenu.h"
 #include "lossysave.h"
 #include "modelfiles.h"
 #include "modelsummary.h"
@@ -12,6 +13,7 @@
 #include "transformdock.h"
 #include "usermessages.h"
 #include "ui_mainwindow.h"
+#include "viewmenu.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -30,8 +32,11 @@
 #include <QSignalMapper>
 #include <QStatusBar>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -76,6 +81,10 @@ MainWindow::MainWindow(QWidget* parent)
     m_searchFoldersAction->setObjectName(QStringLiteral("actionTextureSearchFolders"));
     ui->menuModel->insertAction(ui->menuModel->actions().value(ui->menuModel->actions().indexOf(ui->actionSetupTextures) + 1),
                                 m_searchFoldersAction);
+    m_viewMenu = new ViewMenu(ui->centralWidget, &model, settings, this);
+    ui->menuBar->addMenu(m_viewMenu);
+    m_helpMenu = new HelpMenu(ui->centralWidget, this);
+    ui->menuBar->addMenu(m_helpMenu);
 
     importFolder = settings->value(kImportFolderKey, QDir::currentPath()).toString();
     exportFolder = settings->value(kExportFolderKey, QDir::currentPath()).toString();
@@ -106,6 +115,9 @@ MainWindow::MainWindow(QWidget* parent)
                               &TransformDock::scaleYChanged, &TransformDock::scaleZChanged})
         connect(transformDock, scaleChanged, this, &MainWindow::updateModified);
     connect(m_searchFoldersAction, &QAction::triggered, textureDialog, &TextureDialog::showSearchFolders);
+    connect(&model, &QKXM::meshCountChanged, m_viewMenu, &ViewMenu::modelChanged);
+    // The selected mesh may be highlighted.
+    connect(transformDock, &TransformDock::setActiveMeshIdx, this, &MainWindow::redraw);
 
     ui->actionSave->setShortcut(QKeySequence::Save);
     // Some desktops have no Save As key of their own.
@@ -228,7 +240,14 @@ void MainWindow::on_actionAppend_Model_triggered()
     for (int i = 0; i < loaded.meshCount(); ++i)
         model.addMesh(loaded.getMesh(i));
     recordMeshChange(tr("Append Model"), before);
-    redraw();
+    m_viewMenu->frameModel();
+}
+
+void MainWindow::openWhenReady(const QString& fileName)
+{
+    m_fileToOpen = fileName;
+    if (m_renderedMenu)
+        QTimer::singleShot(0, this, [this] { openModelFile(std::exchange(m_fileToOpen, QString())); });
 }
 
 void MainWindow::_on_viewerInitialized()
@@ -264,13 +283,22 @@ void MainWindow::_on_viewerInitialized()
     }
     connect(shaderMapper, &QSignalMapper::mappedInt, this, &MainWindow::_on_shaderActionTriggered);
 
-    m_renderedMenu = ui->menuBar->addMenu(tr("Rendered"));
+    m_renderedMenu = new QMenu(tr("Rendered"), this);
+    ui->menuBar->insertMenu(m_helpMenu->menuAction(), m_renderedMenu);
     m_renderedMenu->addActions(group->actions());
+    m_rendererActions = group->actions();
 
-    // A disabled action is still checked and still emits triggered(): the external pair is
-    // asked for at start and, when missing, the model keeps the fixed pipeline.
-    if (!group->actions().isEmpty())
-        group->actions().last()->activate(QAction::Trigger);
+    // The last renderer that works: the external pair when it is there and compiles, else
+    // the built-in one (which shows the team colour), else the fixed pipeline.
+    for (auto it = m_rendererActions.crbegin(); it != m_rendererActions.crend(); ++it) {
+        if ((*it)->isEnabled()) {
+            (*it)->trigger();
+            break;
+        }
+    }
+
+    if (!m_fileToOpen.isEmpty())
+        openWhenReady(m_fileToOpen);
 }
 
 void MainWindow::_on_shaderActionTriggered(int type)
@@ -279,6 +307,10 @@ void MainWindow::_on_shaderActionTriggered(int type)
         model.useFixedPipeline();
     else
         model.setActiveShader(type);
+    // A type whose program cannot be prepared leaves the model with the one it had.
+    if (QAction* used = m_rendererActions.value(model.getActiveShader()))
+        used->setChecked(true);
+    redraw();
 }
 
 void MainWindow::_on_scaleXYZChanged(double xyz)
@@ -543,6 +575,7 @@ void MainWindow::openModelFile(const QString& fileName)
     m_undoStack->clear();
     m_savedPreview.reset();
     m_textureSlots.clear();
+    m_viewMenu->frameModel();
     const QFileInfo file(fileName);
     currentFile = file.absoluteFilePath();
     rememberRecentFile(currentFile);

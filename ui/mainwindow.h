@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class HelpMenu;
 class QAction;
 class QLabel;
 class QSettings;
@@ -17,6 +18,7 @@ class QUndoStack;
 class TextureDialog;
 class TransformDock;
 class QtGLView;
+class ViewMenu;
 
 namespace Ui {
 class MainWindow;
@@ -40,6 +42,9 @@ public:
 
     const QKXM& editedModel() const { return model; }
     bool isModelModified() const;
+    // Opens the file as File > Open does once the view can draw it (textures need its
+    // OpenGL context); the program's FILE argument.
+    void openWhenReady(const QString& fileName);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -132,6 +137,11 @@ private:
     QString currentFile;
     QKXM model;
     QMenu* m_renderedMenu = nullptr;
+    // By shader type; the checked one is the renderer the model draws with.
+    QList<QAction*> m_rendererActions;
+    ViewMenu* m_viewMenu = nullptr;
+    HelpMenu* m_helpMenu = nullptr;
+    QString m_fileToOpen;
     QLabel* m_summary = nullptr;
     QUndoStack* m_undoStack = nullptr;
     QAction* m_searchFoldersAction = nullptr;

@@ -74,6 +74,11 @@ private slots:
         QVERIFY(m_viewer);
         m_viewer->setGridIsDrawn(false);
         m_viewer->setAxisIsDrawn(false);
+        // Ambient light that alone brings a white material to full brightness: these cases
+        // look at textures, programs and geometry, whatever the shading.
+        m_viewer->makeCurrent();
+        const GLfloat fullAmbient[] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glLightfv(GL_LIGHT0, GL_AMBIENT, fullAmbient);
         qglviewer::Camera* camera = m_viewer->camera();
         camera->setPosition(qglviewer::Vec(0.0, 0.0, 3.0));
         camera->setViewDirection(qglviewer::Vec(0.0, 0.0, -1.0));

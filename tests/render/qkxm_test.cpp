@@ -506,3 +506,87 @@ TEST(QkxmTest, SaveAsReportsAFailedSave)
 }
 
 } // namespace
+
+TEST(QkxmTest, DrawnBoundsAreInViewerUnitsWithThePreview)
+{
+    QKXM model;
+    Vertex<float> min{};
+    Vertex<float> max{};
+    EXPECT_FALSE(model.drawnBounds(min, max));
+
+    model.addMesh(makeTriangle("a", -128.0f, 0.0f, 0.0f));
+    model.addMesh(makeTriangle("b", 256.0f, 64.0f, 32.0f));
+    ASSERT_TRUE(model.drawnBounds(min, max));
+    EXPECT_EQ(min, (Vertex<float>{-1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(max, (Vertex<float>{257.0f / 128.0f, 65.0f / 128.0f, 0.25f}));
+
+    // Only mesh 1 is previewed, doubled; a negative factor turns its box inside out.
+    model.setActiveMesh(1);
+    model.setScaleX(-2.0f);
+    ASSERT_TRUE(model.drawnBounds(min, max));
+    EXPECT_EQ(min, (Vertex<float>{-514.0f / 128.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(max, (Vertex<float>{-127.0f / 128.0f, 65.0f / 128.0f, 0.25f}));
+}
+
+TEST(QkxmTest, ConnectorMarkersCarryTheirIndexAndTheMeshNumberWhenNeeded)
+{
+    QKXM model;
+    Mesh first = makeTriangle("a");
+    first.addConnector({128, 0, -256});
+    first.addConnector({0, 64, 0});
+    model.addMesh(first);
+    QVector<IGLMarkedRenderable::Marker> markers = model.markers();
+    ASSERT_EQ(markers.size(), 2);
+    EXPECT_EQ(markers[0].label, QStringLiteral("0"));
+    EXPECT_EQ(markers[1].label, QStringLiteral("1"));
+    EXPECT_EQ(markers[0].x, 1.0f);
+    EXPECT_EQ(markers[0].z, -2.0f);
+    EXPECT_EQ(markers[1].y, 0.5f);
+
+    model.addMesh(makeTriangle("no connectors"));
+    Mesh third = makeTriangle("c");
+    third.addConnector({0, 0, 128});
+    model.addMesh(third);
+    // The preview moves the markers with the meshes it scales.
+    model.setScaleXYZ(2.0f);
+    markers = model.markers();
+    ASSERT_EQ(markers.size(), 3);
+    EXPECT_EQ(markers[0].label, QStringLiteral("1:0"));
+    EXPECT_EQ(markers[1].label, QStringLiteral("1:1"));
+    EXPECT_EQ(markers[2].label, QStringLiteral("3:0"));
+    EXPECT_EQ(markers[2].z, 2.0f);
+}
+
+TEST(QkxmTest, TextureSetsTakeTurnsOverTicksAndRewindToTheFirst)
+{
+    QKXM model;
+    model.addMesh(makeTriangle("still"));
+    EXPECT_FALSE(model.isAnimated());
+
+    Mesh animated = makeTriangle("animated");
+    for (int frame = 1; frame < 3; ++frame)
+        animated.addTextureArray(animated.getTextureArrays().front());
+    model.addMesh(animated);
+    EXPECT_TRUE(model.isAnimated());
+
+    // Ticks until frame k's time has come, then one look at what is drawn; a tick is
+    // shorter than a frame, so no frame is skipped.
+    const int period = QKXM::framePeriodMs(animated);
+    ASSERT_GT(period, IAnimatable::kAnimationTickMs);
+    std::vector<int> shown;
+    int elapsedMs = 0;
+    for (int k = 0; k < 4; ++k) {
+        while (elapsedMs < k * period) {
+            model.animate();
+            elapsedMs += IAnimatable::kAnimationTickMs;
+        }
+        shown.push_back(model.drawnTextureSet(1));
+        EXPECT_EQ(model.drawnTextureSet(0), 0);
+    }
+    EXPECT_THAT(shown, ElementsAre(0, 1, 2, 0));
+
+    model.rewind();
+    EXPECT_EQ(model.drawnTextureSet(1), 0);
+    model.removeMesh(1);
+    EXPECT_FALSE(model.isAnimated());
+}

@@ -203,6 +203,38 @@ private slots:
         QCOMPARE(m_viewer->shortcut(QGLViewer::DISPLAY_FPS), 0u);
     }
 
+    // The floor grid of 3 x 3 cells spans about the scene, whatever its size, in cells of a
+    // power of two viewer units (128 model units make one).
+    void gridFollowsTheSceneSize_data()
+    {
+        QTest::addColumn<double>("half");
+        QTest::newRow("a 0.05-unit model") << 0.025 / 128.0;
+        QTest::newRow("a 250-unit model") << 125.0 / 128.0;
+        QTest::newRow("a 20,000-unit model") << 10000.0 / 128.0;
+    }
+
+    void gridFollowsTheSceneSize()
+    {
+        QFETCH(double, half);
+        m_viewer->setSceneBox(qglviewer::Vec(-half, -half, -half), qglviewer::Vec(half, half, half));
+        const double radius = m_viewer->sceneRadius();
+        QVERIFY(std::abs(radius - half * std::sqrt(3.0)) < 1e-6 * radius);
+        const double cell = m_viewer->gridCellSize();
+        QCOMPARE(std::exp2(std::round(std::log2(cell))), cell);
+        QVERIFY2(3.0 * cell > 0.7 * radius && 3.0 * cell < 1.42 * radius, qPrintable(QString::number(cell)));
+
+        m_viewer->showSceneFrom(QtGLView::ViewPoint::Start);
+        m_viewer->setAxisIsDrawn(false);
+        const QImage image = m_viewer->grabFramebuffer();
+        const auto gridGrey = [](QColor c) { return std::abs(c.red() - 102) <= 12 && c.red() == c.blue(); };
+        QVERIFY(anyPixelNear(image, pixelOf(*m_viewer, 0.5 * cell, 0.0, cell), 2, gridGrey));
+        QVERIFY(!anyPixelNear(image, pixelOf(*m_viewer, 0.0, 0.0, cell), 2, gridGrey));
+
+        m_viewer->resetScene();
+        QCOMPARE(m_viewer->gridCellSize(), 1.0f);
+        QCOMPARE(m_viewer->sceneRadius(), 3.0);
+    }
+
 private:
     std::unique_ptr<QtGLView> m_viewer;
 };

@@ -22,6 +22,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTextBrowser>
+#include <QTranslator>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
@@ -71,6 +73,32 @@ KXM readKxm(const QString& path)
     return model;
 }
 
+// A closed box of side `side` model units with its low corner at the origin, as 12 triangles
+// wound counter-clockwise from outside, without texture.
+KXM makeBox(float side)
+{
+    KXM model;
+    model.addMesh(makeMesh("box",
+                           {{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, 0},
+                            {0, 0, side}, {side, 0, side}, {side, side, side}, {0, side, side}},
+                           {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                            {2, 3, 7}, {2, 7, 6}, {1, 2, 6}, {1, 6, 5}, {0, 4, 7}, {0, 7, 3}}));
+    return model;
+}
+
+// Brackets every text of the View and Help menus, so a language change shows.
+class BracketingTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        const QByteArray menu(context);
+        if (menu != "ViewMenu" && menu != "HelpMenu")
+            return {};
+        return QStringLiteral("<%1>").arg(QString::fromLatin1(sourceText));
+    }
+    bool isEmpty() const override { return false; }
+};
+
 bool isRed(QRgb pixel)
 {
     return qRed(pixel) > qGreen(pixel) + 60 && qRed(pixel) > qBlue(pixel) + 60;
@@ -117,7 +145,8 @@ private slots:
     void saveAsAddsDefaultSuffixAndStoresFolder();
     void failedSaveIsShown();
     void saveDuringScalePreviewWritesScaledCopy();
-    void renderedMenuWithoutExternalShaders();
+    void renderedMenuChecksTheRendererInUse_data();
+    void renderedMenuChecksTheRendererInUse();
     void removeRequest_data();
     void removeRequest();
     void transformShortcutTogglesDock();
@@ -134,6 +163,13 @@ private slots:
     void screenshotWritesViewSizedPng();
     void geometryAndDockStateRestored();
 
+    void framingShowsTheWholeModelLarge_data();
+    void framingShowsTheWholeModelLarge();
+    void fileArgumentOpensOnceTheViewIsReady();
+    void helpTellsOrvasKeysMouseAndShortcuts();
+    void aboutNamesVersionAndFormats();
+    void viewChoicesAreRememberedAndFollowTheViewerKeys();
+    void viewAndHelpMenusFollowTheLanguage();
     void discardingAsksWhenModified_data();
     void discardingAsksWhenModified();
     void failedSaveCancelsDiscard();
@@ -167,10 +203,11 @@ private:
     // Presses a key sequence in the window, as typed while the view has the focus.
     void press(const QKeySequence& keys);
     QImage frame() const { return viewer()->grabFramebuffer(); }
-    // Where the floor square shows, inside one grid cell and off the axes.
+    // Where the floor square shows, inside one grid cell (of the empty view's size and of the
+    // square's) and off the axes.
     QPoint modelPoint() const
     {
-        const qglviewer::Vec projected = viewer()->camera()->projectedCoordinatesOf(qglviewer::Vec(0.25, 0.0, 0.25));
+        const qglviewer::Vec projected = viewer()->camera()->projectedCoordinatesOf(qglviewer::Vec(0.375, 0.0, 0.125));
         return QPoint(qRound(projected.x), qRound(projected.y));
     }
     QRgb modelPixel() const { return frame().pixel(modelPoint()); }
@@ -180,6 +217,13 @@ private:
     void createWindow();
     QString summaryText() const { return m_window->findChild<QLabel*>(QStringLiteral("modelSummary"))->text(); }
     QList<QAction*> recentEntries() const { return m_window->findChild<QMenu*>(QStringLiteral("menuRecent"))->actions(); }
+    QMenu* menu(const QString& title) const
+    {
+        for (QAction* entry : m_window->menuBar()->actions())
+            if (entry->text() == title)
+                return entry->menu();
+        qFatal("no menu %s", qPrintable(title));
+    }
 
     std::unique_ptr<TempDir> m_settingsDir;
     std::unique_ptr<TempDir> m_dir;
@@ -259,7 +303,7 @@ void MainWindowTest::startState()
     QStringList menus;
     for (QAction* menu : m_window->menuBar()->actions())
         menus << menu->text();
-    QCOMPARE(menus, (QStringList{"File", "Edit", "Model", "Rendered"}));
+    QCOMPARE(menus, (QStringList{"File", "Edit", "Model", "View", "Rendered", "Help"}));
     QVERIFY(!dock()->isVisible());
     QCOMPARE(m_window->dockWidgetArea(dock()), Qt::RightDockWidgetArea);
 }
@@ -296,7 +340,7 @@ void MainWindowTest::openSetsTitleAndDrawsTexture()
     QCOMPARE(QSettings().value("importFolder").toString(), QString::fromStdString(m_dir->path().string()));
     QCOMPARE(model().getTexture(TexDiffuse), std::string("tank.png"));
     QVERIFY(model().hasTexture(TexDiffuse));
-    QVERIFY(isRed(modelPixel()));
+    QVERIFY2(isRed(modelPixel()), qPrintable(QColor(modelPixel()).name()));
 }
 
 void MainWindowTest::openThatLoadsNothingKeepsModel_data()
@@ -473,24 +517,53 @@ void MainWindowTest::saveDuringScalePreviewWritesScaledCopy()
     QVERIFY(m_window->isModelModified());
 }
 
-void MainWindowTest::renderedMenuWithoutExternalShaders()
+void MainWindowTest::renderedMenuChecksTheRendererInUse_data()
 {
-    QMenu* rendered = m_window->menuBar()->actions().last()->menu();
+    QTest::addColumn<bool>("externalPair");
+    QTest::addColumn<int>("startType");
+    // The built-in pair compiles under Mesa, so the team colour shows from the start.
+    QTest::newRow("built-in pair only") << false << int(SHADER_PIE3);
+    QTest::newRow("external pair in the working directory") << true << int(SHADER_PIE3_EXTERNAL);
+}
+
+void MainWindowTest::renderedMenuChecksTheRendererInUse()
+{
+    QFETCH(bool, externalPair);
+    QFETCH(int, startType);
+    if (externalPair) {
+        for (const char* name : {"pie3.vert", "pie3.frag"})
+            QVERIFY(QFile::copy(QStringLiteral(":/data/shaders/") + name, QString::fromStdString(m_dir->file(name))));
+        createWindow();
+    }
+    const QList<QAction*> entries = menu("Rendered")->actions();
     QStringList names;
-    for (QAction* entry : rendered->actions())
+    for (QAction* entry : entries)
         names << entry->text();
     QCOMPARE(names, (QStringList{"Fixed pipeline", "PIE3 shader", "PIE3 shader (external)"}));
-    QAction* external = rendered->actions().at(2);
-    QVERIFY(!external->isEnabled());
-    QVERIFY(external->isChecked());
-    QVERIFY(rendered->actions().at(0)->isEnabled());
-    QCOMPARE(model().getActiveShader(), int(SHADER_FIXED_PIPELINE));
+    QCOMPARE(entries.at(SHADER_PIE3_EXTERNAL)->isEnabled(), externalPair);
+    const auto checkedType = [&entries] {
+        for (int type = 0; type < entries.size(); ++type)
+            if (entries.at(type)->isChecked())
+                return type;
+        return -1;
+    };
+    QCOMPARE(checkedType(), startType);
+    QCOMPARE(model().getActiveShader(), startType);
 
-    // Choosing the fixed pipeline by hand keeps it, and the textured model still draws.
-    rendered->actions().at(0)->trigger();
+    // The fixed pipeline is one click away, and the textured model still draws with it.
+    entries.at(SHADER_FIXED_PIPELINE)->trigger();
+    QCOMPARE(checkedType(), int(SHADER_FIXED_PIPELINE));
     QCOMPARE(model().getActiveShader(), int(SHADER_FIXED_PIPELINE));
     openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
     QVERIFY(isRed(modelPixel()));
+
+    // A program that can no longer be prepared leaves the model, and the check, where they were.
+    viewer()->makeCurrent();
+    viewer()->freeShader(SHADER_PIE3);
+    entries.at(SHADER_PIE3)->setEnabled(true);
+    entries.at(SHADER_PIE3)->trigger();
+    QCOMPARE(model().getActiveShader(), int(SHADER_FIXED_PIPELINE));
+    QCOMPARE(checkedType(), int(SHADER_FIXED_PIPELINE));
 }
 
 void MainWindowTest::removeRequest_data()
@@ -680,7 +753,7 @@ void MainWindowTest::teamColourReachesShaderAndSetting()
     const QString path = QString::fromStdString(m_dir->file("masked.pie"));
     QVERIFY(saveModelFile(path, masked).ok);
     openModel(path);
-    QMenu* rendered = m_window->menuBar()->actions().last()->menu();
+    QMenu* rendered = menu("Rendered");
     QAction* builtIn = rendered->actions().at(SHADER_PIE3);
     QVERIFY(builtIn->isEnabled());
     builtIn->trigger();
@@ -744,6 +817,169 @@ void MainWindowTest::geometryAndDockStateRestored()
     createWindow();
     QCOMPARE(m_window->size(), QSize(800, 600));
     QVERIFY(dock()->isVisible());
+}
+
+void MainWindowTest::framingShowsTheWholeModelLarge_data()
+{
+    QTest::addColumn<float>("side");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QVector3D>("viewDirection");
+    const QVector3D start = QVector3D(-0.5f, -2.12f, 2.12f).normalized();
+    QTest::newRow("0.05 units, after open") << 0.05f << "" << start;
+    QTest::newRow("250 units, after open") << 250.0f << "" << start;
+    QTest::newRow("250 units, front view") << 250.0f << "actionFrontView" << QVector3D(0, 0, 1);
+    QTest::newRow("0.05 units, side view") << 0.05f << "actionSideView" << QVector3D(-1, 0, 0);
+    QTest::newRow("250 units, top view") << 250.0f << "actionTopView" << QVector3D(0, -1, 0);
+    // After the camera went elsewhere, Frame Model brings back the start view.
+    QTest::newRow("0.05 units, frame model") << 0.05f << "actionFrameModel" << start;
+}
+
+void MainWindowTest::framingShowsTheWholeModelLarge()
+{
+    QFETCH(float, side);
+    QFETCH(QString, command);
+    QFETCH(QVector3D, viewDirection);
+    openModel(writeModel(*m_dir, "box.kxm", makeBox(side)));
+    if (!command.isEmpty()) {
+        viewer()->camera()->setPosition(qglviewer::Vec(40.0, -3.0, 7.0));
+        viewer()->camera()->lookAt(qglviewer::Vec(-100.0, 0.0, 0.0));
+        action(command.toLatin1().constData())->trigger();
+    }
+    const qglviewer::Vec direction = viewer()->camera()->viewDirection();
+    QVERIFY((QVector3D(direction.x, direction.y, direction.z) - viewDirection).length() < 1e-4f);
+
+    // The box's corners, in the viewer's units, as they appear in the view.
+    const double s = side / 128.0;
+    int left = viewer()->width();
+    int top = viewer()->height();
+    int right = 0;
+    int bottom = 0;
+    for (const double x : {0.0, s})
+        for (const double y : {0.0, s})
+            for (const double z : {0.0, s}) {
+                const qglviewer::Vec p = viewer()->camera()->projectedCoordinatesOf(qglviewer::Vec(x, y, z));
+                left = std::min(left, int(p.x));
+                right = std::max(right, int(p.x));
+                top = std::min(top, int(p.y));
+                bottom = std::max(bottom, int(p.y));
+            }
+    const QString box = QStringLiteral("corners within (%1, %2) - (%3, %4) of %5 x %6")
+                            .arg(left).arg(top).arg(right).arg(bottom).arg(viewer()->width()).arg(viewer()->height());
+    QVERIFY2(left > 4 && top > 4 && right < viewer()->width() - 4 && bottom < viewer()->height() - 4, qPrintable(box));
+    QVERIFY2(std::max(double(right - left) / viewer()->width(), double(bottom - top) / viewer()->height()) > 0.4,
+             qPrintable(box));
+    // And it is drawn there: inside the clipping planes, lit, not the background.
+    const qglviewer::Vec middle = viewer()->camera()->projectedCoordinatesOf(qglviewer::Vec(s / 2, s / 2, s / 2));
+    const QImage shown = frame();
+    QVERIFY(shown.pixel(int(middle.x), int(middle.y)) != shown.pixel(2, 2));
+}
+
+void MainWindowTest::fileArgumentOpensOnceTheViewIsReady()
+{
+    const QString path = writeModel(*m_dir, "tank.kxm", makeTexturedModel(1));
+    m_window = std::make_unique<MainWindow>();
+    // Before the view has its OpenGL context: the texture must still arrive.
+    m_window->openWhenReady(path);
+    ModalDriver driver;
+    driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+    m_window->show();
+    QTRY_COMPARE(title(), QStringLiteral("tank - ORVA"));
+    QVERIFY(driver.isDone());
+    QVERIFY(model().hasTexture(TexDiffuse));
+    QVERIFY(isRed(modelPixel()));
+
+    // Once the view is ready the file opens at the next turn of the event loop.
+    driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+    m_window->openWhenReady(writeModel(*m_dir, "pair.kxm", makeTexturedModel(2)));
+    QTRY_COMPARE(title(), QStringLiteral("pair - ORVA"));
+    QCOMPARE(model().meshCount(), 2);
+}
+
+void MainWindowTest::helpTellsOrvasKeysMouseAndShortcuts()
+{
+    // The view's own help window (H) and the Help menu show one text.
+    QTRY_VERIFY(!viewer()->helpString().isEmpty());
+    const QString help = viewer()->helpString();
+    const QString arrow = QStringLiteral(" \u25b8 ");
+    for (const QString& part :
+         {QStringLiteral("Show or hide the floor grid"), QStringLiteral("Turn the camera about the model"),
+          "File" + arrow + "Open", "View" + arrow + "Frame Model", "Model" + arrow + "Transform", QStringLiteral("Ctrl+O")})
+        QVERIFY2(help.contains(part), qPrintable(part));
+    QVERIFY(!help.contains("No help available"));
+    // The frame-rate key is gone, so its line is too.
+    QVERIFY(!help.contains("frame rate"));
+    QVERIFY(viewer()->keyboardString().contains("Show or hide the axes"));
+    QVERIFY(viewer()->mouseString().contains("Move the camera sideways"));
+
+    action("actionKeyboardAndMouse")->trigger();
+    auto* window = m_window->findChild<QTextBrowser*>(QStringLiteral("keyboardAndMouseHelp"));
+    QVERIFY(window && window->isVisible());
+    QVERIFY(window->toPlainText().contains("File" + arrow + "Open"));
+    QVERIFY(window->toPlainText().contains("Show or hide the floor grid"));
+}
+
+void MainWindowTest::aboutNamesVersionAndFormats()
+{
+    QString text;
+    ModalDriver driver;
+    driver.expect<QMessageBox>([&text](QMessageBox* box) {
+        text = box->text();
+        box->accept();
+    });
+    action("actionAboutOrva")->trigger();
+    QVERIFY(driver.isDone());
+    QVERIFY2(text.contains("ORVA " ORVA_VERSION), qPrintable(text));
+    QVERIFY(text.contains("PIE (versions 2 and 3), KXM, Wavefront OBJ, Autodesk 3DS"));
+    QVERIFY(text.contains("PIE 3, KXM, Wavefront OBJ, Autodesk 3DS"));
+}
+
+void MainWindowTest::viewChoicesAreRememberedAndFollowTheViewerKeys()
+{
+    QCOMPARE(model().getShading(), Shading::Flat);
+    QVERIFY(!viewer()->markersDrawn());
+    action("actionSmoothShading")->trigger();
+    action("actionConnectors")->trigger();
+    action("actionGrid")->trigger();
+    QVERIFY(!viewer()->gridIsDrawn());
+    action("actionPlayTextureAnimation")->trigger();
+    QVERIFY(viewer()->isAnimationPlaying());
+
+    createWindow();
+    QCOMPARE(model().getShading(), Shading::Smooth);
+    QVERIFY(action("actionSmoothShading")->isChecked());
+    QVERIFY(viewer()->markersDrawn());
+    QVERIFY(!viewer()->gridIsDrawn());
+    QVERIFY(!action("actionGrid")->isChecked());
+    QVERIFY(viewer()->isAnimationPlaying());
+    QVERIFY(viewer()->axisIsDrawn());
+
+    // The viewer's own G and A keys change the flags; the menu and the settings follow.
+    viewer()->setFocus();
+    QTest::keyClick(viewer(), Qt::Key_G);
+    QVERIFY(viewer()->gridIsDrawn());
+    QVERIFY(action("actionGrid")->isChecked());
+    QTest::keyClick(viewer(), Qt::Key_A);
+    QVERIFY(!action("actionAxes")->isChecked());
+    QCOMPARE(QSettings().value("view/grid").toBool(), true);
+    QCOMPARE(QSettings().value("view/axes").toBool(), false);
+}
+
+void MainWindowTest::viewAndHelpMenusFollowTheLanguage()
+{
+    BracketingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::processEvents();
+    const QString title = menu("<View>")->title();
+    const QString frameModel = action("actionFrameModel")->text();
+    const QString about = action("actionAboutOrva")->text();
+    QVERIFY(menu("<Help>"));
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::processEvents();
+    QCOMPARE(title, QStringLiteral("<View>"));
+    QCOMPARE(frameModel, QStringLiteral("<Frame Model>"));
+    QCOMPARE(about, QStringLiteral("<About ORVA>"));
+    QCOMPARE(action("actionFrameModel")->text(), QStringLiteral("Frame Model"));
+    QCOMPARE(menu("View")->title(), QStringLiteral("View"));
 }
 
 void MainWindowTest::discardingAsksWhenModified_data()
@@ -1062,7 +1298,7 @@ void MainWindowTest::texturelessModelAfterTexturedDrawsNoTexture_data()
 void MainWindowTest::texturelessModelAfterTexturedDrawsNoTexture()
 {
     QFETCH(int, shader);
-    QMenu* rendered = m_window->menuBar()->actions().last()->menu();
+    QMenu* rendered = menu("Rendered");
     rendered->actions().at(shader)->trigger();
     const QRgb background = modelPixel();
     openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));

@@ -1,0 +1,172 @@
+// The 3D view's speed on a generated 59,000-triangle PIE model with its texture, shaded: from
+// reading the file to the first frame drawn, and frames per second while the camera turns.
+// Needs a display with OpenGL 2.1 (Xvfb and Mesa's software renderer will do).
+
+#include "benchmodels.h"
+#include "glfunctions.h"
+#include "modelfiles.h"
+#include "qkxm.h"
+#include "qtglview.h"
+#include "shadertype.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QGLViewer/manipulatedCameraFrame.h>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The view of the main window at its first size.
+constexpr int kViewWidth = 730;
+constexpr int kViewHeight = 490;
+
+// The model file and its texture, written once.
+class BenchFiles {
+public:
+    BenchFiles()
+    {
+        m_model = m_dir.filePath(QStringLiteral("generated.pie"));
+        QFile file(m_model);
+        const std::string text = benchmodels::pie3Text();
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0)
+            std::fputs("viewer_bench: cannot write the model file\n", stderr);
+        file.close();
+        m_texture = m_dir.filePath(QStringLiteral("page-7.png"));
+        QImage page(256, 256, QImage::Format_RGBA8888);
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                page.setPixelColor(x, y, QColor(x, y, (x ^ y) & 0xff));
+        page.save(m_texture);
+    }
+    QString model() const { return m_model; }
+    QString texture() const { return m_texture; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_model;
+    QString m_texture;
+};
+
+const BenchFiles& files()
+{
+    static const BenchFiles instance;
+    return instance;
+}
+
+// A shown viewer with the model in its render list and the built-in PIE3 pair loaded.
+struct Scene {
+    std::unique_ptr<QtGLView> viewer = std::make_unique<QtGLView>();
+    std::unique_ptr<QKXM> model = std::make_unique<QKXM>();
+
+    explicit Scene(int shaderType, Shading shading)
+    {
+        viewer->setFixedSize(kViewWidth, kViewHeight);
+        viewer->show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!viewer->isValid() && waited.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        viewer->makeCurrent();
+        viewer->addToRenderList(model.get());
+        viewer->loadShader(SHADER_PIE3, QStringLiteral(":/data/shaders/pie3.vert"),
+                           QStringLiteral(":/data/shaders/pie3.frag"));
+        if (shaderType != SHADER_FIXED_PIPELINE)
+            model->setActiveShader(shaderType);
+        model->setShading(shading);
+    }
+    ~Scene() { viewer->removeFromRenderList(model.get()); }
+
+    // What opening a file does for the view: read, assign, texture, frame.
+    bool open()
+    {
+        KXM loaded;
+        if (!loadModelFile(files().model(), loaded))
+            return false;
+        *model = loaded;
+        viewer->makeCurrent();
+        model->loadTexture(TexDiffuse, files().texture());
+        Vertex<float> min{};
+        Vertex<float> max{};
+        model->drawnBounds(min, max);
+        viewer->setSceneBox(qglviewer::Vec(min.x, min.y, min.z), qglviewer::Vec(max.x, max.y, max.z));
+        viewer->showSceneFrom(QtGLView::ViewPoint::Start);
+        return true;
+    }
+};
+
+const char* rendererName(int shaderType)
+{
+    return shaderType == SHADER_FIXED_PIPELINE ? "fixed pipeline" : "PIE3 shader";
+}
+
+// Arguments: shader type, shading (0 flat, 1 smooth).
+void BM_OpenToFirstFrame(benchmark::State& state)
+{
+    const auto shading = state.range(1) == 0 ? Shading::Flat : Shading::Smooth;
+    Scene scene(static_cast<int>(state.range(0)), shading);
+    for (auto _ : state) {
+        if (!scene.open()) {
+            state.SkipWithError("the model did not load");
+            return;
+        }
+        const QImage frame = scene.viewer->grabFramebuffer();
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        scene.model->clear();
+        state.ResumeTiming();
+    }
+    state.SetLabel(rendererName(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_OpenToFirstFrame)
+    ->ArgsProduct({{SHADER_FIXED_PIPELINE, SHADER_PIE3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+void BM_FramesWhileTurning(benchmark::State& state)
+{
+    const auto shading = state.range(1) == 0 ? Shading::Flat : Shading::Smooth;
+    Scene scene(static_cast<int>(state.range(0)), shading);
+    if (!scene.open()) {
+        state.SkipWithError("the model did not load");
+        return;
+    }
+    scene.viewer->grabFramebuffer();
+    qglviewer::Camera* camera = scene.viewer->camera();
+    const qglviewer::Vec centre = scene.viewer->sceneCenter();
+    const qglviewer::Quaternion step(qglviewer::Vec(0.0, 1.0, 0.0), 0.02);
+    for (auto _ : state) {
+        camera->frame()->rotateAroundPoint(step, centre);
+        const QImage frame = scene.viewer->grabFramebuffer();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(rendererName(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_FramesWhileTurning)
+    ->ArgsProduct({{SHADER_FIXED_PIPELINE, SHADER_PIE3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setCompatibilityDefaultFormat();
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,129 @@
+#include "viewmenu.h"
+
+#include "qkxm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QSettings>
+
+namespace {
+
+// Settings keys of the View menu.
+const QString kShadingKey = QStringLiteral("view/shading");
+const QString kWireframeKey = QStringLiteral("view/wireframe");
+const QString kConnectorsKey = QStringLiteral("view/connectors");
+const QString kSelectionKey = QStringLiteral("view/highlightSelection");
+const QString kGridKey = QStringLiteral("view/grid");
+const QString kAxesKey = QStringLiteral("view/axes");
+const QString kPlaybackKey = QStringLiteral("view/playTextureAnimation");
+const QString kSmooth = QStringLiteral("smooth");
+const QString kFlat = QStringLiteral("flat");
+
+} // namespace
+
+ViewMenu::ViewMenu(QtGLView* viewer, QKXM* model, QSettings* settings, QWidget* parent)
+    : TranslatedMenu("ViewMenu", QT_TRANSLATE_NOOP("ViewMenu", "View"), parent),
+      m_viewer(viewer),
+      m_model(model),
+      m_settings(settings)
+{
+    setObjectName(QStringLiteral("menuView"));
+    QAction* frame = addTranslatedAction(QT_TRANSLATE_NOOP("ViewMenu", "Frame Model"));
+    connect(frame, &QAction::triggered, this, &ViewMenu::frameModel);
+    frame->setObjectName(QStringLiteral("actionFrameModel"));
+    frame->setShortcut(QKeySequence(Qt::Key_F));
+    addViewPoint("actionFrontView", QT_TRANSLATE_NOOP("ViewMenu", "Front View"), QKeySequence(Qt::Key_1),
+                 QtGLView::ViewPoint::Front);
+    addViewPoint("actionSideView", QT_TRANSLATE_NOOP("ViewMenu", "Side View"), QKeySequence(Qt::Key_2),
+                 QtGLView::ViewPoint::Side);
+    addViewPoint("actionTopView", QT_TRANSLATE_NOOP("ViewMenu", "Top View"), QKeySequence(Qt::Key_3),
+                 QtGLView::ViewPoint::Top);
+    addSeparator();
+    addShadingChoice();
+    addSeparator();
+
+    addToggle("actionWireframe", QT_TRANSLATE_NOOP("ViewMenu", "Wireframe"), kWireframeKey, false,
+              [this](bool on) { m_model->setWireframeDrawn(on); });
+    addToggle("actionConnectors", QT_TRANSLATE_NOOP("ViewMenu", "Connectors"), kConnectorsKey, false,
+              [this](bool on) { m_viewer->setMarkersDrawn(on); });
+    addToggle("actionHighlightSelection", QT_TRANSLATE_NOOP("ViewMenu", "Highlight Selected Mesh"), kSelectionKey,
+              true, [this](bool on) { m_model->setActiveMeshHighlighted(on); });
+    // The library's G and A keys change the flags too; the menu follows them.
+    QAction* grid = addToggle("actionGrid", QT_TRANSLATE_NOOP("ViewMenu", "Floor Grid"), kGridKey, true,
+                              [this](bool on) { m_viewer->setGridIsDrawn(on); });
+    connect(m_viewer, &QGLViewer::gridIsDrawnChanged, grid, &QAction::setChecked);
+    QAction* axes = addToggle("actionAxes", QT_TRANSLATE_NOOP("ViewMenu", "Axes"), kAxesKey, true,
+                              [this](bool on) { m_viewer->setAxisIsDrawn(on); });
+    connect(m_viewer, &QGLViewer::axisIsDrawnChanged, axes, &QAction::setChecked);
+    addSeparator();
+    addToggle("actionPlayTextureAnimation", QT_TRANSLATE_NOOP("ViewMenu", "Play Texture Animation"), kPlaybackKey,
+              false, [this](bool on) { m_viewer->setAnimationPlaying(on); });
+}
+
+QAction* ViewMenu::addToggle(const char* objectName, const char* text, const QString& key, bool byDefault,
+                             const std::function<void(bool)>& apply)
+{
+    QAction* toggle = addTranslatedAction(text);
+    toggle->setObjectName(QLatin1String(objectName));
+    toggle->setCheckable(true);
+    toggle->setChecked(m_settings->value(key, byDefault).toBool());
+    apply(toggle->isChecked());
+    connect(toggle, &QAction::toggled, this, [this, key, apply](bool on) {
+        apply(on);
+        m_settings->setValue(key, on);
+        m_viewer->update();
+    });
+    return toggle;
+}
+
+void ViewMenu::addViewPoint(const char* objectName, const char* text, const QKeySequence& shortcut,
+                            QtGLView::ViewPoint viewPoint)
+{
+    QAction* view = addTranslatedAction(text);
+    connect(view, &QAction::triggered, this, [this, viewPoint] { frameFrom(viewPoint); });
+    view->setObjectName(QLatin1String(objectName));
+    view->setShortcut(shortcut);
+}
+
+void ViewMenu::addShadingChoice()
+{
+    auto* group = new QActionGroup(this);
+    QAction* flat = addTranslatedAction(QT_TRANSLATE_NOOP("ViewMenu", "Flat Shading"));
+    flat->setObjectName(QStringLiteral("actionFlatShading"));
+    QAction* smooth = addTranslatedAction(QT_TRANSLATE_NOOP("ViewMenu", "Smooth Shading"));
+    smooth->setObjectName(QStringLiteral("actionSmoothShading"));
+    for (QAction* choice : {flat, smooth}) {
+        choice->setCheckable(true);
+        group->addAction(choice);
+    }
+    const bool isSmooth = m_settings->value(kShadingKey, kFlat).toString() == kSmooth;
+    (isSmooth ? smooth : flat)->setChecked(true);
+    m_model->setShading(isSmooth ? Shading::Smooth : Shading::Flat);
+    connect(smooth, &QAction::toggled, this, [this](bool on) {
+        m_model->setShading(on ? Shading::Smooth : Shading::Flat);
+        m_settings->setValue(kShadingKey, on ? kSmooth : kFlat);
+        m_viewer->update();
+    });
+}
+
+void ViewMenu::frameModel()
+{
+    frameFrom(QtGLView::ViewPoint::Start);
+}
+
+void ViewMenu::frameFrom(QtGLView::ViewPoint viewPoint)
+{
+    Vertex<float> min{};
+    Vertex<float> max{};
+    if (m_model->drawnBounds(min, max))
+        m_viewer->setSceneBox(qglviewer::Vec(min.x, min.y, min.z), qglviewer::Vec(max.x, max.y, max.z));
+    else
+        m_viewer->resetScene();
+    m_viewer->showSceneFrom(viewPoint);
+    m_viewer->update();
+}
+
+void ViewMenu::modelChanged()
+{
+    m_viewer->updateAnimation();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "qtglview.h"
+#include "translatedmenu.h"
+
+#include <functional>
+
+class QAction;
+class QKXM;
+class QSettings;
+
+// The View menu: framing the model and the fixed view points, flat or smooth shading, the
+// overlays (wireframe, connectors, the selected mesh, grid, axes) and texture playback. The
+// shading and every toggle are remembered in the settings and applied at construction.
+class ViewMenu : public TranslatedMenu {
+    Q_OBJECT
+
+public:
+    ViewMenu(QtGLView* viewer, QKXM* model, QSettings* settings, QWidget* parent);
+
+public slots:
+    // The model as drawn now becomes the scene, shown whole from the start view; an empty
+    // model gives the empty view's scene.
+    void frameModel();
+    // After the model's meshes changed: playback starts or stops with its animation.
+    void modelChanged();
+
+private:
+    QAction* addToggle(const char* objectName, const char* text, const QString& key, bool byDefault,
+                       const std::function<void(bool)>& apply);
+    void addViewPoint(const char* objectName, const char* text, const QKeySequence& shortcut,
+                      QtGLView::ViewPoint viewPoint);
+    void addShadingChoice();
+    void frameFrom(QtGLView::ViewPoint viewPoint);
+
+    QtGLView* m_viewer;
+    QKXM* m_model;
+    QSettings* m_settings;
+};
