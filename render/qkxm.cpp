@@ -393,8 +393,14 @@ void QKXM::setShading(Shading shading)
     markDisplayStale();
 }
 
-int QKXM::framePeriodMs(const Mesh&)
+int QKXM::framePeriodMs(const Mesh& mesh)
 {
+    // The game's playback rate is the time a frame shows, in milliseconds; a mesh takes that
+    // of its first animated triangle, and a mesh of sets without one (glTF, KXM) the default.
+    for (const std::optional<TextureAnimation>& animation : mesh.gameData().triangleAnimations) {
+        if (animation && animation->playbackRate > 0)
+            return static_cast<int>(std::min<std::uint32_t>(animation->playbackRate, 60000));
+    }
     return kDefaultFramePeriodMs;
 }
 

@@ -1,7 +1,10 @@
 #include "commandline.h"
 
+#include "modelformats.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace {
 
@@ -15,7 +18,11 @@ QString tr(const char* text)
 CommandLine parseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(tr("Editor and converter for KX game models (PIE, KXM, OBJ, 3DS)."));
+    QStringList formats;
+    for (const ModelFormat& format : modelFormats())
+        formats << QLatin1String(format.name);
+    parser.setApplicationDescription(
+        tr("Editor and converter for KX game models (%1).").arg(formats.join(QStringLiteral(", "))));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), tr("The model to open."), QStringLiteral("[FILE]"));

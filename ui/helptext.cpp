@@ -1,5 +1,6 @@
 #include "helptext.h"
 
+#include "modelformats.h"
 #include "qtglview.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
@@ -119,10 +121,12 @@ QString keyboardAndMouseHelp(const QtGLView& viewer, const QMenuBar& menuBar)
 
 QString aboutText()
 {
+    QStringList names;
+    for (const ModelFormat& format : modelFormats())
+        names << QLatin1String(format.name);
     return tr("<h3>ORVA %1</h3>"
               "<p>An editor and converter for the 3D models of the KX game.</p>"
-              "<p><b>Reads:</b> PIE (versions 2 and 3), KXM, Wavefront OBJ, Autodesk 3DS.<br>"
-              "<b>Writes:</b> PIE 3, KXM, Wavefront OBJ, Autodesk 3DS.</p>"
+              "<p><b>Reads and writes:</b> %2 (PIE in versions 2 and 3 read, PIE 3 written).</p>"
               "<p>Textures: PNG, BMP and JPEG images, with a team-colour mask and a normal map.</p>")
-        .arg(QStringLiteral(ORVA_VERSION));
+        .arg(QStringLiteral(ORVA_VERSION), names.join(QStringLiteral(", ")));
 }

@@ -11,6 +11,7 @@
 #include "shadertype.h"
 #include "texturedialog.h"
 #include "transformdock.h"
+#include "unkeptdata.h"
 #include "usermessages.h"
 #include "ui_mainwindow.h"
 #include "viewmenu.h"
@@ -458,8 +459,10 @@ bool MainWindow::saveAs()
 bool MainWindow::saveTo(const QString& fileName)
 {
     const QFileInfo file(fileName);
-    // Known compromise: nothing computes what a format cannot hold yet, so no loss is listed.
-    if (!confirmLossySave(this, fileName, QStringList()))
+    QStringList losses;
+    for (const std::string& loss : unkeptData(model.model(), modelFileType(fileName)))
+        losses << QString::fromStdString(loss);
+    if (!confirmLossySave(this, fileName, losses))
         return false;
     const SaveResult result = model.saveAs(fileName);
     if (!result.ok) {

@@ -557,6 +557,28 @@ TEST(QkxmTest, ConnectorMarkersCarryTheirIndexAndTheMeshNumberWhenNeeded)
     EXPECT_EQ(markers[2].z, 2.0f);
 }
 
+TEST(QkxmTest, AFramesTimeIsThePlaybackRateOfTheMeshsFirstAnimatedTriangle)
+{
+    Mesh plain = makeTriangle("plain");
+    const int fallback = QKXM::framePeriodMs(plain);
+    EXPECT_GT(fallback, 0);
+
+    const struct {
+        std::vector<std::optional<TextureAnimation>> animations;
+        int periodMs;
+    } cases[] = {
+        {{std::nullopt}, fallback},
+        {{TextureAnimation{4, 0, 0.25f, 0.25f}}, fallback},
+        {{TextureAnimation{11, 33, 0.0703125f, 0.0625f}}, 33},
+        {{std::nullopt, TextureAnimation{4, 250, 0.25f, 0.25f}}, 250},
+    };
+    for (const auto& c : cases) {
+        Mesh mesh = plain;
+        mesh.gameData().triangleAnimations = c.animations;
+        EXPECT_EQ(QKXM::framePeriodMs(mesh), c.periodMs);
+    }
+}
+
 TEST(QkxmTest, TextureSetsTakeTurnsOverTicksAndRewindToTheFirst)
 {
     QKXM model;

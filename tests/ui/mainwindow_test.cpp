@@ -144,6 +144,8 @@ private slots:
     void saveAsAddsDefaultSuffixAndStoresFolder_data();
     void saveAsAddsDefaultSuffixAndStoresFolder();
     void failedSaveIsShown();
+    void saveThatDropsDataAsksFirst_data();
+    void saveThatDropsDataAsksFirst();
     void saveDuringScalePreviewWritesScaledCopy();
     void renderedMenuChecksTheRendererInUse_data();
     void renderedMenuChecksTheRendererInUse();
@@ -487,6 +489,37 @@ void MainWindowTest::failedSaveIsShown()
     QCOMPARE(boxText, statusText());
     // A failed save is no save.
     QCOMPARE(title(), QStringLiteral("tank - ORVA"));
+}
+
+void MainWindowTest::saveThatDropsDataAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("save anyway") << int(QMessageBox::Save) << true;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+}
+
+void MainWindowTest::saveThatDropsDataAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    KXM mounted = makeTexturedModel(1);
+    mounted.getMesh(0).addConnector({1.0f, 2.0f, 3.0f});
+    openModel(writeModel(*m_dir, "turret.kxm", mounted));
+    const TempDir out;
+    const QString target = QString::fromStdString(out.file("turret.obj"));
+    ModalDriver driver;
+    QString details;
+    driver.expect<QFileDialog>(typePath(target));
+    driver.expect<QMessageBox>([&](QMessageBox* box) {
+        details = box->informativeText();
+        box->button(QMessageBox::StandardButton(answer))->click();
+    });
+    action("actionSave_As")->trigger();
+    QVERIFY(driver.isDone());
+    QVERIFY2(details.contains("the 1 connector is not kept by OBJ"), qPrintable(details));
+    QCOMPARE(QFileInfo::exists(target), saved);
+    QCOMPARE(statusText() == QStringLiteral("Saved turret.obj as OBJ"), saved);
 }
 
 void MainWindowTest::saveDuringScalePreviewWritesScaledCopy()
@@ -929,8 +962,8 @@ void MainWindowTest::aboutNamesVersionAndFormats()
     action("actionAboutOrva")->trigger();
     QVERIFY(driver.isDone());
     QVERIFY2(text.contains("ORVA " ORVA_VERSION), qPrintable(text));
-    QVERIFY(text.contains("PIE (versions 2 and 3), KXM, Wavefront OBJ, Autodesk 3DS"));
-    QVERIFY(text.contains("PIE 3, KXM, Wavefront OBJ, Autodesk 3DS"));
+    QVERIFY2(text.contains("PIE, KXM, 3DS, OBJ, glTF, GLB (PIE in versions 2 and 3 read, PIE 3 written)"),
+             qPrintable(text));
 }
 
 void MainWindowTest::viewChoicesAreRememberedAndFollowTheViewerKeys()
