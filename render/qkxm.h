@@ -133,7 +133,7 @@ public slots:
     void setScaleX(GLfloat x);
     void setScaleY(GLfloat y);
     void setScaleZ(GLfloat z);
-    // Mirrors activeMesh (or every mesh) at once; the preview factors stay.
+    // Mirrors activeMesh (or every mesh) at once by a MirrorCode; the preview factors stay.
     void slotMirrorAxis(int axis);
     // No range check: an index past the last mesh selects none.
     void setActiveMesh(int mesh = -1);
