@@ -103,15 +103,15 @@ void KXM::reverseWindings(int meshIndex)
 
 void KXM::mirror(int axis, int meshIndex)
 {
-    if (axis < 0 || axis > 5 || meshIndex >= meshCount())
+    if (axis < MirrorXThroughCentre || axis > MirrorZThroughOrigin || meshIndex >= meshCount())
         return;
 
-    if (axis >= 3) {
+    if (axis >= MirrorXThroughOrigin) {
         // Through the origin: a negative scale, and the windings turned back so faces keep
         // pointing outwards.
-        const float sx = axis == 3 ? -1.0f : 1.0f;
-        const float sy = axis == 4 ? -1.0f : 1.0f;
-        const float sz = axis == 5 ? -1.0f : 1.0f;
+        const float sx = axis == MirrorXThroughOrigin ? -1.0f : 1.0f;
+        const float sy = axis == MirrorYThroughOrigin ? -1.0f : 1.0f;
+        const float sz = axis == MirrorZThroughOrigin ? -1.0f : 1.0f;
         scale(sx, sy, sz, meshIndex);
         reverseWindings(meshIndex);
         return;

@@ -19,6 +19,17 @@ enum kxm_texture_type_t {
     TexSpecularMap = 3,
 };
 
+// The codes of KXM::mirror: across an axis through a centre (the mesh's own, or the model's for
+// every mesh), which are the mesh axes, or across an axis through the origin.
+enum MirrorCode : int {
+    MirrorXThroughCentre = MeshAxisX,
+    MirrorYThroughCentre = MeshAxisY,
+    MirrorZThroughCentre = MeshAxisZ,
+    MirrorXThroughOrigin = 3,
+    MirrorYThroughOrigin = 4,
+    MirrorZThroughOrigin = 5,
+};
+
 // One material, applied by the renderer to the front faces.
 struct KXMMaterial {
     float emission[4];
@@ -32,8 +43,7 @@ struct KXMMaterial {
 // a reader) and the texture file name of each slot that has one.
 //
 // Mesh selectors: a negative meshIndex means every mesh, 0 .. meshCount() - 1 one mesh, and a
-// larger one none. Mirror codes 0, 1, 2 mirror across x, y, z through a centre (the mesh's own,
-// or the model's for every mesh); 3, 4, 5 across x, y, z through the origin.
+// larger one none. Mirror codes are those of MirrorCode.
 class KXM {
 public:
     KXM();

@@ -55,9 +55,9 @@ void Mesh::reverseWindings()
 void Mesh::mirrorAbout(const Vertex<float>& point, int axis)
 {
     auto mirrorComponent = [axis, &point](float& x, float& y, float& z) {
-        if (axis == 0)
+        if (axis == MeshAxisX)
             x = 2.0f * point.x - x;
-        else if (axis == 1)
+        else if (axis == MeshAxisY)
             y = 2.0f * point.y - y;
         else
             z = 2.0f * point.z - z;

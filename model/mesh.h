@@ -16,6 +16,9 @@ class Pie3Level;
 // lib3ds' mesh record (lib3ds/types.h); only formats/ sees inside it.
 struct Lib3dsMesh;
 
+// The axis a mirror goes across.
+enum MeshAxis : int { MeshAxisX = 0, MeshAxisY = 1, MeshAxisZ = 2 };
+
 // One indexed triangle mesh: positions, one or more texture-coordinate sets parallel to them,
 // triangles, connectors, a team-colour flag and a name.
 //
@@ -91,7 +94,7 @@ public:
     void scale(float sx, float sy, float sz);
     // (a, b, c) becomes (a, c, b) in every triangle.
     void reverseWindings();
-    // Mirrors through the plane through point; axis 0 is x, 1 is y, anything else z.
+    // Mirrors through the plane through point across axis, a MeshAxis; any other value is z.
     void mirrorAbout(const Vertex<float>& point, int axis);
     void mirrorAboutCentre(int axis);
     Vertex<float> boundsCentre() const;

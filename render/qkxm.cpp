@@ -11,9 +11,7 @@
 #include <QOpenGLShaderProgram>
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -180,26 +178,6 @@ bool QKXM::importFromOBJ(std::istream& in)
 bool QKXM::importFrom3ds(const std::string& path)
 {
     return finishImport(KXM::importFrom3ds(path), "importFrom3ds");
-}
-
-void QKXM::write(std::ostream& out) const
-{
-    withPreviewApplied([&out](const KXM& exported) { exported.write(out); });
-}
-
-void QKXM::exportToOBJ(std::ostream& out) const
-{
-    withPreviewApplied([&out](const KXM& exported) { exported.exportToOBJ(out); });
-}
-
-bool QKXM::exportTo3DS(const std::string& path) const
-{
-    std::ostringstream image;
-    if (!withPreviewApplied([&image](const KXM& exported) { return exported.exportTo3DS(image); }))
-        return false;
-    std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
-    file << image.str();
-    return static_cast<bool>(file.flush());
 }
 
 Pie3Model QKXM::toPie3Model() const

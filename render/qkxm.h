@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <map>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,8 +32,8 @@ class QOpenGLFunctions_2_1;
 // container as a plain KXM.
 //
 // The scale preview: the scale slots set factors that render() shows but that reach the
-// vertex data only through applyTransformations(). Exports and saveAs() write a copy with the
-// preview applied while one is pending, and never change the model.
+// vertex data only through applyTransformations(). saveAs() and toPie3Model() convert a copy
+// with the preview applied while one is pending, and never change the model.
 //
 // What is drawn of a mesh (its normals, the corners of flat shading) is kept beside the
 // container and made again on the next frame after any change of positions or triangles:
@@ -93,16 +92,11 @@ public:
     bool importFromOBJ(std::istream& in);
     bool importFrom3ds(const std::string& path);
 
-    // Exports of the model as it is drawn: a copy with the pending preview applied while one
-    // is pending, the model itself otherwise.
-    void write(std::ostream& out) const;
-    void exportToOBJ(std::ostream& out) const;
-    // The file is written only once the whole 3DS image exists; false when the export fails
-    // or the file cannot be written.
-    bool exportTo3DS(const std::string& path) const;
-    Pie3Model toPie3Model() const override;
-    // Saves through saveModelFile (format by the name's last suffix, checked and
+    // The model as it is drawn: a copy with the pending preview applied while one is pending,
+    // the model itself otherwise. Saving goes only through saveAs, so every file is written
+    // by the safe save of saveModelFile (format by the name's last suffix, checked and
     // serialized before the file is replaced).
+    Pie3Model toPie3Model() const override;
     SaveResult saveAs(const QString& fileName) const;
 
     // Texture slots: slot k is drawn on texture unit k. An id of 0 means no texture; without
@@ -170,7 +164,7 @@ public slots:
     void setScaleX(GLfloat x);
     void setScaleY(GLfloat y);
     void setScaleZ(GLfloat z);
-    // Mirrors activeMesh (or every mesh) at once; the preview factors stay.
+    // Mirrors activeMesh (or every mesh) at once by a MirrorCode; the preview factors stay.
     void slotMirrorAxis(int axis);
     // No range check: an index past the last mesh selects none.
     void setActiveMesh(int mesh = -1);

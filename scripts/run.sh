@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds ORVA in release mode and starts the desktop program, with
-# the model file given, if any.
+# Installs what is missing, builds the optimised program (no tests, no benchmarks) and starts it,
+# with the model file given, if any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-cmake --preset release
-cmake --build --preset release
+cmake --preset app
+cmake --build --preset app
 
-exec build/release/ui/orva "$@"
+exec build/app/ui/orva "$@"

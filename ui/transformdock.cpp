@@ -1,5 +1,6 @@
 #include "transformdock.h"
 
+#include "kxm.h"
 #include "ui_transformdock.h"
 
 #include <QCloseEvent>
@@ -11,8 +12,9 @@ namespace {
 // The order of the axis combo's items.
 enum ScaleAxis { AxisXYZ = 0, AxisX = 1, AxisY = 2, AxisZ = 3 };
 
-// Codes 3, 4, 5 are codes 0, 1, 2 mirrored through the origin instead of a centre.
-constexpr int kGlobalMirrorOffset = 3;
+// From a code through a centre to the same axis's code through the origin.
+constexpr int kGlobalMirrorOffset = MirrorXThroughOrigin - MirrorXThroughCentre;
+static_assert(MirrorZThroughOrigin - MirrorZThroughCentre == kGlobalMirrorOffset);
 
 } // namespace
 
@@ -128,17 +130,17 @@ void TransformDock::on_cbMeshIdx_currentIndexChanged(int index)
 
 void TransformDock::on_pbMirrorX_clicked()
 {
-    emitMirror(0);
+    emitMirror(MirrorXThroughCentre);
 }
 
 void TransformDock::on_pbMirrorY_clicked()
 {
-    emitMirror(1);
+    emitMirror(MirrorYThroughCentre);
 }
 
 void TransformDock::on_pbMirrorZ_clicked()
 {
-    emitMirror(2);
+    emitMirror(MirrorZThroughCentre);
 }
 
 void TransformDock::on_pbRemoveMesh_clicked()
@@ -166,7 +168,7 @@ void TransformDock::flushTransformations()
     resetScales();
 }
 
-void TransformDock::emitMirror(int axisOffset)
+void TransformDock::emitMirror(int throughCentre)
 {
-    emit mirrorAxis(ui->cbGlobalMirror->isChecked() ? axisOffset + kGlobalMirrorOffset : axisOffset);
+    emit mirrorAxis(ui->cbGlobalMirror->isChecked() ? throughCentre + kGlobalMirrorOffset : throughCentre);
 }

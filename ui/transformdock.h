@@ -28,7 +28,7 @@ signals:
     void scaleYChanged(double factor);
     void scaleZChanged(double factor);
     void reverseWindings(int meshIndex);
-    // 0, 1, 2 through a centre, 3, 4, 5 ("Global mirror") through the origin.
+    // A MirrorCode: through a centre, or through the origin with "Global mirror".
     void mirrorAxis(int axis);
     void applyTransformations();
     void setActiveMeshIdx(int meshIndex);
@@ -59,8 +59,8 @@ private:
     void displayScale(double v);
     void resetScales();
     void flushTransformations();
-    // Offsets 0, 1, 2 become the centre codes, or the origin codes with "Global mirror".
-    void emitMirror(int axisOffset);
+    // The code through a centre, or its code through the origin with "Global mirror".
+    void emitMirror(int throughCentre);
 
     std::unique_ptr<Ui::TransformDock> ui;
     int activeMeshIdx = -1;

@@ -9,7 +9,6 @@ ObjMeshBuilder::ObjMeshBuilder(std::size_t expectedVertices, ObjLastCorners& las
 void ObjMeshBuilder::addFace(const ObjFace& face, const std::vector<Vertex<float>>& positions,
                              const std::vector<UV<float>>& textureCoordinates)
 {
-    m_hasFaces = true;
     if (m_tooManyVertices)
         return;
     std::uint16_t corners[3];

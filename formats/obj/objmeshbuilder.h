@@ -44,7 +44,6 @@ public:
     // Once the object needs more than kMaxMeshVertices vertices, faces are no longer taken.
     void addFace(const ObjFace& face, const std::vector<Vertex<float>>& positions,
                  const std::vector<UV<float>>& textureCoordinates);
-    bool hasFaces() const { return m_hasFaces; }
     bool tooManyVertices() const { return m_tooManyVertices; }
     // The mesh built so far, named name.
     Mesh takeMesh(const std::string& name);
@@ -57,6 +56,5 @@ private:
     // at each position is kept while numbers repeat.
     ObjLastCorners& m_lastCorners;
     std::uint32_t m_object;
-    bool m_hasFaces = false;
     bool m_tooManyVertices = false;
 };

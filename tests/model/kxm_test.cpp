@@ -114,6 +114,25 @@ TEST(Kxm, MirrorThroughOriginNegatesReversesAndNegatesStoredBounds)
     EXPECT_EQ(model.getMesh(0).getConnectors()[0], (KXMConnector{-3, 4, 5}));
 }
 
+TEST(Kxm, EachMirrorCodeMirrorsItsAxisThroughItsPlane)
+{
+    struct Case {
+        int code;
+        Vertex<float> expectedFirst;
+    };
+    // The mesh's first corner is (10, 20, 30) and its bounds centre (10.5, 20.5, 30.5).
+    const Case cases[] = {{0, {11, 20, 30}}, {1, {10, 21, 30}}, {2, {10, 20, 31}},
+                          {3, {-10, 20, 30}}, {4, {10, -20, 30}}, {5, {10, 20, -30}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        KXM model;
+        model.addMesh(makeMesh("m", {{10, 20, 30}, {11, 20, 30}, {10, 21, 31}}, {{0, 1, 2}}));
+        model.mirror(c.code, 0);
+        EXPECT_EQ(model.getMesh(0).getVertices()[0], c.expectedFirst);
+        EXPECT_EQ(model.getMesh(0).getIndices()[0], (TriangleIndices{0, 2, 1}));
+    }
+}
+
 TEST(Kxm, MirrorWithAnUnknownCodeChangesNothing)
 {
     KXM model = threeTriangles();

@@ -358,31 +358,32 @@ std::string pieText(const Pie3Model& pie)
     return out.str();
 }
 
-// Each export of the model as a string, next to the same export of a plain model.
-struct StreamExport {
-    const char* name;
-    std::function<std::string(const QKXM&)> ofModel;
-    std::function<std::string(const KXM&)> ofPlain;
-};
+const char* const kSaveSuffixes[] = {"kxm", "obj", "pie", "3ds"};
 
-const std::vector<StreamExport>& streamExports()
+// The files that saveAs writes for the model, next to those saveModelFile writes for expected;
+// twice, as a preview applied to the model itself would show up doubled the second time.
+void expectSavesAs(const QKXM& model, const KXM& expected)
 {
-    static const std::vector<StreamExport> exports = {
-        {"KXM", [](const QKXM& m) { std::ostringstream out; m.write(out); return out.str(); }, writeKxm},
-        {"OBJ", [](const QKXM& m) { std::ostringstream out; m.exportToOBJ(out); return out.str(); },
-         [](const KXM& m) { std::ostringstream out; m.exportToOBJ(out); return out.str(); }},
-        {"PIE 3", [](const QKXM& m) { return pieText(m.toPie3Model()); },
-         [](const KXM& m) { return pieText(m.toPie3Model()); }},
-        {"3DS",
-         [](const QKXM& m) {
-             TempDir dir;
-             const std::string path = dir.file("model.3ds");
-             EXPECT_TRUE(m.exportTo3DS(path));
-             return readFile(path);
-         },
-         [](const KXM& m) { std::ostringstream out; EXPECT_TRUE(m.exportTo3DS(out)); return out.str(); }},
-    };
-    return exports;
+    // The expected files have the same names in a folder of their own: an OBJ file names its
+    // material file.
+    TempDir dir;
+    TempDir expectedDir;
+    for (const char* suffix : kSaveSuffixes) {
+        const QString expectedPath = QString::fromStdString(expectedDir.file(std::string("model.") + suffix));
+        const SaveResult saved = saveModelFile(expectedPath, expected);
+        ASSERT_TRUE(saved.ok) << suffix << ": " << saved.error.toStdString();
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(std::string(suffix) + " save " + std::to_string(round));
+            const std::string path = dir.file(std::string("model.") + suffix);
+            const SaveResult result = model.saveAs(QString::fromStdString(path));
+            ASSERT_TRUE(result.ok) << result.error.toStdString();
+            EXPECT_EQ(readFile(path), readFile(expectedPath.toStdString()));
+        }
+    }
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("PIE 3 conversion " + std::to_string(round));
+        EXPECT_EQ(pieText(model.toPie3Model()), pieText(expected.toPie3Model()));
+    }
 }
 
 TEST(QkxmTest, ExportsDuringAPreviewWriteTheScaledCopyOnce)
@@ -399,30 +400,10 @@ TEST(QkxmTest, ExportsDuringAPreviewWriteTheScaledCopyOnce)
     model.applyPendingTransformTo(previewed);
     EXPECT_EQ(describeDifference(expected, previewed), "");
 
-    TempDir dir;
-    for (const StreamExport& format : streamExports()) {
-        // Twice: a preview applied to the model itself would show up doubled the second time.
-        for (int round = 1; round <= 2; ++round) {
-            SCOPED_TRACE(std::string(format.name) + " export " + std::to_string(round));
-            EXPECT_EQ(format.ofModel(model), format.ofPlain(expected));
-        }
-    }
-    // The expected files have the same names in a folder of their own: an OBJ file names its
-    // material file.
-    TempDir expectedDir;
-    for (const char* suffix : {"kxm", "obj", "pie", "3ds"}) {
-        const QString expectedPath = QString::fromStdString(expectedDir.file(std::string("model.") + suffix));
-        const SaveResult saved = saveModelFile(expectedPath, expected);
-        ASSERT_TRUE(saved.ok) << suffix << ": " << saved.error.toStdString();
-        for (int round = 1; round <= 2; ++round) {
-            SCOPED_TRACE(std::string(suffix) + " save " + std::to_string(round));
-            const std::string path = dir.file(std::string("model.") + suffix);
-            const SaveResult result = model.saveAs(QString::fromStdString(path));
-            ASSERT_TRUE(result.ok) << result.error.toStdString();
-            EXPECT_EQ(readFile(path), readFile(expectedPath.toStdString()));
-        }
-    }
+    expectSavesAs(model, expected);
     // Mesh 1's first corner (-4, 5, -6), doubled.
+    TempDir dir;
+    ASSERT_TRUE(model.saveAs(QString::fromStdString(dir.file("model.obj"))).ok);
     EXPECT_THAT(readFile(dir.file("model.obj")), ::testing::HasSubstr("v -8 10 -12\n"));
 
     EXPECT_EQ(describeDifference(stored, model.model()), "");
@@ -441,10 +422,7 @@ TEST(QkxmTest, ExportsWithoutAPreviewWriteTheModelItself)
     model.applyPendingTransformTo(untouched);
     EXPECT_EQ(describeDifference(model.model(), untouched), "");
 
-    for (const StreamExport& format : streamExports()) {
-        SCOPED_TRACE(format.name);
-        EXPECT_EQ(format.ofModel(model), format.ofPlain(untouched));
-    }
+    expectSavesAs(model, untouched);
 }
 
 TEST(QkxmTest, ImportsAnnounceTheMeshesOrClear)
