@@ -7,6 +7,7 @@
 #include "loadcheck.h"
 #include "memoryguard.h"
 #include "modelbytes.h"
+#include "pieceoutputbuffer.h"
 #include "obj/objmaterials.h"
 #include "specialoutput.h"
 #include "streamcapture.h"
@@ -18,10 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <iostream>
-#include <streambuf>
-#include <vector>
 
 #include <unistd.h>
 
@@ -67,15 +65,12 @@ bool typeOfOpenFile(const QString& fileName, InputFile& file, ModelFileType& typ
     return problem.empty();
 }
 
-// Hands what is written to the device in pieces of 64 KiB, so that a file's text is never
-// held whole and the device, opened unbuffered, gets few large writes. It seeks, so that the
-// 3DS writer can fill in chunk lengths in place.
-class DeviceBuffer : public std::streambuf {
+// Hands what is written to the device in pieces (the device is opened unbuffered, so that a
+// failed write reports its own reason at once). It seeks, so that the 3DS writer can fill in
+// chunk lengths in place.
+class DeviceBuffer : public PieceOutputBuffer {
 public:
-    explicit DeviceBuffer(QIODevice& device) : m_device(device), m_bytes(1 << 16)
-    {
-        setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
-    }
+    explicit DeviceBuffer(QIODevice& device) : m_device(device) {}
     // The reason the first failed write gave, kept since a later seek clears the device's.
     const QString& failure() const { return m_failure; }
 
@@ -95,37 +90,9 @@ protected:
             return pos_type(off_type(-1));
         return m_device.seek(position) ? position : pos_type(off_type(-1));
     }
-    int_type overflow(int_type c) override
-    {
-        if (!drain())
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* data, std::streamsize count) override
-    {
-        if (count <= epptr() - pptr()) {
-            std::memcpy(pptr(), data, static_cast<std::size_t>(count));
-            pbump(static_cast<int>(count));
-            return count;
-        }
-        return drain() && writeAll(data, count) ? count : 0;
-    }
-    int sync() override { return drain() ? 0 : -1; }
-
-private:
-    bool drain()
-    {
-        const bool written = writeAll(pbase(), pptr() - pbase());
-        setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
-        return written;
-    }
 
     // A write cut short (the disk filling up) is followed by one that fails with the reason.
-    bool writeAll(const char* data, std::streamsize count)
+    bool writeOut(const char* data, std::streamsize count) override
     {
         std::streamsize done = 0;
         while (done < count) {
@@ -140,8 +107,8 @@ private:
         return true;
     }
 
+private:
     QIODevice& m_device;
-    std::vector<char> m_bytes;
     QString m_failure;
 };
 

@@ -1,11 +1,10 @@
 #include "specialoutput.h"
 
 #include "filekind.h"
+#include "pieceoutputbuffer.h"
 
 #include <cerrno>
 #include <ostream>
-#include <streambuf>
-#include <vector>
 
 #include <csignal>
 #include <ctime>
@@ -16,37 +15,20 @@
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 1 << 16;
-
 // Writes through to a descriptor, front to back; it cannot seek, so the 3DS writer puts its
 // file together first. The errno of the first failed write is kept.
-class DescriptorBuffer : public std::streambuf {
+class DescriptorBuffer : public PieceOutputBuffer {
 public:
-    explicit DescriptorBuffer(int descriptor) : m_descriptor(descriptor), m_bytes(kBufferBytes)
-    {
-        setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
-    }
+    explicit DescriptorBuffer(int descriptor) : m_descriptor(descriptor) {}
     int error() const { return m_error; }
 
 protected:
-    int_type overflow(int_type c) override
+    bool writeOut(const char* data, std::streamsize count) override
     {
-        if (!drain())
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-    int sync() override { return drain() ? 0 : -1; }
-
-private:
-    bool drain()
-    {
-        const char* next = pbase();
-        while (m_error == 0 && next < pptr()) {
-            const ssize_t written = ::write(m_descriptor, next, static_cast<std::size_t>(pptr() - next));
+        const char* next = data;
+        const char* end = data + count;
+        while (m_error == 0 && next < end) {
+            const ssize_t written = ::write(m_descriptor, next, static_cast<std::size_t>(end - next));
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
@@ -54,12 +36,11 @@ private:
             else
                 next += written;
         }
-        setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
         return m_error == 0;
     }
 
+private:
     int m_descriptor;
-    std::vector<char> m_bytes;
     int m_error = 0;
 };
 

@@ -206,6 +206,17 @@ void ObjImport::warnOnce(bool& warned, const char* warning)
     warned = true;
 }
 
+// Ends the last object and hands over what the import made.
+bool finishImport(ObjImport& import, std::vector<Mesh>& meshes, ObjMaterialUse* materials)
+{
+    if (!import.finishObject())
+        return false;
+    meshes = import.takeMeshes();
+    if (materials)
+        *materials = import.takeMaterials();
+    return true;
+}
+
 } // namespace
 
 bool readObjMeshesByStreams(std::istream& in, std::vector<Mesh>& meshes, ObjMaterialUse* materials)
@@ -221,12 +232,7 @@ bool readObjMeshesByStreams(std::istream& in, std::vector<Mesh>& meshes, ObjMate
         if (!import.useLines(text))
             return false;
     }
-    if (!import.finishObject())
-        return false;
-    meshes = import.takeMeshes();
-    if (materials)
-        *materials = import.takeMaterials();
-    return true;
+    return finishImport(import, meshes, materials);
 }
 
 bool readObjMeshes(std::istream& in, std::vector<Mesh>& meshes, ObjMaterialUse* materials)
@@ -234,12 +240,7 @@ bool readObjMeshes(std::istream& in, std::vector<Mesh>& meshes, ObjMaterialUse* 
     ObjImport import;
     if (!forEachParsedObjPiece(in, [&import](const ObjParsedText& text) { return import.useLines(text); }))
         return false;
-    if (!import.finishObject())
-        return false;
-    meshes = import.takeMeshes();
-    if (materials)
-        *materials = import.takeMaterials();
-    return true;
+    return finishImport(import, meshes, materials);
 }
 
 bool KXM::importFromOBJ(std::istream& in)
