@@ -78,7 +78,14 @@ std::shared_ptr<bool> answerChooser(const QString& path, QString* openedIn = nul
             chooser->reject();
             return;
         }
-        chooser->selectFile(path);
+        // Typed, as a person would: selectFile leaves the name field alone while it has the
+        // focus, which it may or may not have by now.
+        auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            chooser->reject();
+            return;
+        }
+        name->setText(path);
         static_cast<QDialog*>(chooser)->accept();
     });
 }
