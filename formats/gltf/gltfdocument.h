@@ -10,7 +10,7 @@
 // own records, so that only the adapter (gltfadapter.h) knows the library that parses and
 // writes the JSON. Indices into the document's arrays are -1 when absent; nothing here is
 // checked: the reader checks every index and length before it uses one.
-// Format knowledge: the glTF 2.0 specification (Khronos), its chapters on buffers, accessors,
+// Format knowledge: Khronos' glTF 2.0 reference, its chapters on buffers, accessors,
 // meshes, nodes, materials and the binary container.
 
 // A JSON value as glTF's extras hold it. Numbers are doubles (which hold every 32-bit

@@ -12,7 +12,7 @@
 namespace {
 
 // The primitive's triangles as index triples into its own vertices; strips and fans as glTF
-// defines them (glTF 2.0 specification, primitive topologies), their degenerate joins dropped.
+// defines them (Khronos glTF 2.0 reference, primitive topologies), their degenerate joins dropped.
 std::vector<std::uint32_t> triangleCorners(int mode, const std::vector<std::uint32_t>& indices)
 {
     std::vector<std::uint32_t> corners;

@@ -6,7 +6,7 @@ namespace {
 
 // Binary glTF: a 12-byte header (magic, version, length), then chunks of an 8-byte header
 // (length, type) and their data; the first chunk is the JSON text, the second, if any, the
-// binary buffer. All numbers little endian. (glTF 2.0 specification, the GLB file format.)
+// binary buffer. All numbers little endian. (Khronos glTF 2.0 reference, the GLB file format.)
 constexpr std::size_t kHeaderBytes = 12;
 constexpr std::size_t kChunkHeaderBytes = 8;
 constexpr std::uint32_t kJsonChunk = 0x4E4F534A;

@@ -10,10 +10,11 @@
 // reads: far beyond any model of the game, well below what would exhaust memory (the library
 // holds a few copies of a buffer while it parses).
 constexpr std::size_t kMaxGltfBytes = std::size_t{16} << 20;
-// The most values the JSON text may hold. The library and its JSON parser spend some 400
+// The most values the JSON text may hold. The library and its JSON parser spend a few hundred
 // bytes on each, so a few megabytes of "[0,0,0,...]" would otherwise take gigabytes; a model
-// of the game needs a few thousand.
-constexpr std::size_t kMaxGltfJsonValues = 200000;
+// of the game needs a few thousand, and ORVA writes some 50 for each of the most meshes a
+// model may have.
+constexpr std::size_t kMaxGltfJsonValues = 1000000;
 // The deepest nesting of JSON arrays and objects: glTF itself needs five levels, ORVA's extras
 // three more.
 constexpr int kMaxGltfJsonDepth = 64;

@@ -43,8 +43,6 @@ bool isFiniteAnimation(const MeshGameData& data)
 
 std::string gltfSaveProblem(const KXM& model)
 {
-    if (static_cast<std::size_t>(model.meshCount()) > kMaxModelMeshes)
-        return "the model has more than " + std::to_string(kMaxModelMeshes) + " meshes";
     const std::string names = meshNameSaveProblem(model);
     if (!names.empty())
         return names;

@@ -2,10 +2,12 @@
 
 #include "gltf/gltfadapter.h"
 #include "gltf/gltfextras.h"
+#include "gltf/gltfinputcheck.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <sstream>
 
 namespace {
 
@@ -147,8 +149,22 @@ GltfDocument documentOf(const KXM& model)
 
 bool writeGltf(const KXM& model, bool binary, std::ostream& out, std::string& problem)
 {
-    if (!writeGltfDocument(documentOf(model), binary, out, problem))
+    // The file is made whole first and held to the reader's own limits: what ORVA writes, it
+    // reads back.
+    std::ostringstream made;
+    if (!writeGltfDocument(documentOf(model), binary, made, problem))
         return false;
+    const std::string bytes = made.str();
+    if (bytes.size() > kMaxGltfBytes) {
+        problem = "the glTF file would be larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB, the most ORVA reads";
+        return false;
+    }
+    const std::string unreadable = gltfInputProblem(bytes);
+    if (!unreadable.empty()) {
+        problem = "ORVA would not read the glTF file back: " + unreadable;
+        return false;
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
         problem = "the file cannot be written";
         return false;

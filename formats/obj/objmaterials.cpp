@@ -1,5 +1,7 @@
 #include "obj/objmaterials.h"
 
+#include "filekind.h"
+#include "inputfile.h"
 #include "names.h"
 #include "obj/objsavecheck.h"
 #include "texturename.h"
@@ -9,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <system_error>
@@ -90,27 +91,31 @@ std::vector<std::string> libraryNames(const std::string& line, const std::filesy
     return names;
 }
 
-// The material file's text, or why it cannot be had.
+// The material file's text, or why it cannot be had. It is opened as a model file is, so that
+// a FIFO or device put in its place cannot block the read.
 bool readMaterialFile(const std::filesystem::path& path, std::string& text, std::string& why)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) {
+    const FileKind kind = fileKind(path.string());
+    if (kind.type == FileKind::Type::Missing || kind.type == FileKind::Type::Unreachable) {
         why = "there is no such file";
         return false;
     }
-    if (!std::filesystem::is_regular_file(status)) {
+    if (kind.type != FileKind::Type::Regular) {
         why = "it is no regular file";
         return false;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxObjMaterialFileBytes) {
+    if (kind.size > kMaxObjMaterialFileBytes) {
         why = "it is larger than " + std::to_string(kMaxObjMaterialFileBytes / (1 << 20)) + " MiB";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    text.assign(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
+    InputFile file;
+    std::string problem;
+    if (!file.open(path.string(), problem) || file.size() > kMaxObjMaterialFileBytes) {
+        why = "it cannot be read";
+        return false;
+    }
+    text.assign(static_cast<std::size_t>(file.size()), '\0');
+    if (!file.stream().read(text.data(), static_cast<std::streamsize>(text.size()))) {
         why = "it cannot be read";
         return false;
     }

@@ -62,7 +62,8 @@ KXM modelOfMeshes(std::size_t count)
     return model;
 }
 
-const ModelFileType kEveryFormat[] = {ModelFileType::Pie, ModelFileType::Kxm, ModelFileType::Obj, ModelFileType::ThreeDs};
+const ModelFileType kEveryFormat[] = {ModelFileType::Pie,     ModelFileType::Kxm,  ModelFileType::Obj,
+                                      ModelFileType::ThreeDs, ModelFileType::Gltf, ModelFileType::Glb};
 
 } // namespace
 

@@ -60,6 +60,7 @@ TEST(GltfDamage, EveryDamageIsRefusedWithItsReason)
         std::string bytes;
         const char* reason;
     };
+    const std::string tooManyValues = "the JSON text holds more than " + std::to_string(kMaxGltfJsonValues) + " values";
     const Case cases[] = {
         {"empty file", "", "JSON string too short."},
         {"glb cut in its header", glb.substr(0, 16), "the .glb file is cut short in its header"},
@@ -100,8 +101,9 @@ TEST(GltfDamage, EveryDamageIsRefusedWithItsReason)
          "accessor 1 has more elements than ORVA reads from one file"},
         {"more vertices than 16-bit indices reach", zeroPositions("70000"), "mesh 0 has more than 65536 vertices"},
         {"more meshes than a model may have", quadShownTimes(text, 10001), "the file shows more than 10000 meshes"},
-        {"too many JSON values", replaced(text, "\"scene\": 0", "\"extras\": [" + std::string(200000, ',') + "], \"scene\": 0"),
-         "the JSON text holds more than 200000 values"},
+        {"too many JSON values",
+         replaced(text, "\"scene\": 0", "\"extras\": [" + std::string(kMaxGltfJsonValues, ',') + "], \"scene\": 0"),
+         tooManyValues.c_str()},
         {"not JSON", "{\"asset\": ", nullptr},
     };
     for (const Case& c : cases) {

@@ -259,3 +259,27 @@ TEST(GltfExport, AModelWithoutMeshesSavesAndLoadsAgain)
         EXPECT_EQ(read.model.meshCount(), 0);
     }
 }
+
+// A file the reader would refuse is never written: here one past the bytes it reads.
+TEST(GltfExport, AModelTooLargeForTheReaderIsRefusedBeforeItIsWritten)
+{
+    KXM large;
+    for (int m = 0; m < 16; ++m) {
+        Mesh mesh;
+        Mesh::TextureArray uvs;
+        for (int v = 0; v < 60000; ++v) {
+            mesh.addVertex({static_cast<float>(v), static_cast<float>(m), 0.5f});
+            uvs.push_back({0.25f, 0.75f});
+        }
+        mesh.addTextureArray(uvs);
+        mesh.addTriangle({0, 1, 2});
+        large.addMesh(mesh);
+    }
+    for (const ModelFileType type : {ModelFileType::Gltf, ModelFileType::Glb}) {
+        SCOPED_TRACE(modelFileTypeName(type));
+        std::string bytes;
+        std::string problem;
+        EXPECT_FALSE(serializeModel(type, large, bytes, problem));
+        EXPECT_EQ(problem, "the glTF file would be larger than 16 MiB, the most ORVA reads");
+    }
+}
