@@ -92,6 +92,8 @@ public:
     Pie3UV uvAt(unsigned corner, unsigned frame) const;
 };
 
+// A connector's position is in the frame of the points (x, height, depth); its line in a
+// file holds x, the depth, then the height, and only the reader and the writer know that.
 template <typename V>
 class PieConnector {
 public:

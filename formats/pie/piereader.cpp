@@ -305,7 +305,8 @@ bool APieLevel<V, P, C>::readFrom(Input& in, TextReadFailure& failure)
         in >> connector.pos.x;
         // Nothing read at all, or a failure before the end of the input.
         const bool isNone = in.fail();
-        in >> connector.pos.y >> connector.pos.z;
+        // The line holds x, the depth, then the height, where POINTS hold x, height, depth.
+        in >> connector.pos.z >> connector.pos.y;
         if (isNone || (in.fail() && !in.eof())) {
             clear();
             return expectRecord(in, failure, "three numbers for connector ", i);

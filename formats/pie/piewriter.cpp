@@ -67,8 +67,9 @@ void APieLevel<V, P, C>::write(std::ostream& out) const
     }
     if (!connectors.empty()) {
         text << "CONNECTORS " << connectors.size() << '\n';
+        // Back in the file's order: x, the depth, the height.
         for (const C& connector : connectors)
-            appendPositionLine(text, connector.pos);
+            text << '\t' << connector.pos.x << ' ' << connector.pos.z << ' ' << connector.pos.y << '\n';
     }
     if (animation) {
         text << "ANIMOBJECT " << animation->time << ' ' << animation->cycles << ' ' << animation->keyframes.size() << '\n';

@@ -28,7 +28,7 @@ TEST(OrvaConvertPie, ConvertsToAndFromPie)
     ASSERT_EQ(toPie.exitCode, 0) << toPie.output;
     EXPECT_EQ(readFile(dir.file("back.pie")), "PIE 3\nTYPE 200\nTEXTURE 0 page-7-desert.png 0 0\nLEVELS 1\nLEVEL 1\n"
                                               "POINTS 3\n\t0 0 0\n\t10 0 0\n\t0 10 0\nPOLYGONS 1\n"
-                                              "\t200 3 0 1 2 0 0 1 0 0 1\nCONNECTORS 1\n\t0 5 0\n");
+                                              "\t200 3 0 1 2 0 0 1 0 0 1\nCONNECTORS 1\n\t0 0 5\n");
 }
 
 TEST(OrvaConvertPie, WarnsOfWhatTheOutputCannotHoldAndReportsRefusedFiles)
