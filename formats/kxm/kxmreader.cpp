@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -211,16 +212,20 @@ bool readMeshBlock(Mesh& mesh, Tokens& in)
     if (!in)
         return fail("Mesh::read - Error reading frames");
 
-    // A connector is a word and six numbers: its name, its position and three more that the
-    // model has no place for. Connectors are few, and stored only as they are read.
+    // A connector is a word and six numbers: its kind, its position and three more that the
+    // model has no place for. "point" holds the position as the vertices do; files written
+    // before it held "connector" records, with the position as a PIE file's line stands
+    // (x, depth, height). Connectors are few, and stored only as they are read.
     std::uint32_t connectorTotal = 0;
     if (!readDirective("CONNECTORS", connectorTotal))
         return fail("Mesh::read - Expected CONNECTORS directive found ", word);
     for (std::uint32_t i = 0; i < connectorTotal && in; ++i) {
-        std::string ignoredName;
+        std::string kind;
         KXMConnector connector;
-        in >> ignoredName >> connector.x >> connector.y >> connector.z;
+        in >> kind >> connector.x >> connector.y >> connector.z;
         skipFloats(in, 3);
+        if (kind != "point")
+            std::swap(connector.y, connector.z);
         if (in)
             mesh.addConnector(connector);
     }

@@ -34,10 +34,11 @@ void writeMeshBlock(const Mesh& mesh, TextBuffer& text, std::ostream& out)
         text.flushIfLarge(out);
     }
     text << "FRAMES 0\n";
-    // The reader's connector record: a word, the position and three numbers it does not keep.
+    // The reader's connector record: a word, the position and three numbers it does not keep;
+    // "point" says the position is in the vertices' frame.
     text << "CONNECTORS " << mesh.connectorCount() << '\n';
     for (const KXMConnector& connector : mesh.getConnectors())
-        text << "\tconnector " << connector.x << ' ' << connector.y << ' ' << connector.z << " 0 0 0\n";
+        text << "\tpoint " << connector.x << ' ' << connector.y << ' ' << connector.z << " 0 0 0\n";
 }
 
 } // namespace

@@ -189,11 +189,13 @@ TEST(KxmFormat, AcceptsTheLenientForms)
 
 TEST(KxmFormat, ReadsConnectorsAsAWordAndSixNumbers)
 {
+    // "point" holds the position as the vertices do; any other word is a record of the files
+    // written before it, which held x, depth, height as a PIE connector line does.
     KXM model;
-    const ReadOutcome outcome =
-        readKxmText(model, edited("CONNECTORS 0", "CONNECTORS 2\nmuzzle 0 1 0 0 0 1\n\tconnector -2.5 3 1e-07 0 0 0"));
+    const ReadOutcome outcome = readKxmText(
+        model, edited("CONNECTORS 0", "CONNECTORS 3\npoint 0 1 2 0 0 1\n\tconnector -2.5 3 1e-07 0 0 0\nmuzzle 4 5 6 0 0 0"));
     ASSERT_TRUE(outcome.ok) << outcome.errors;
-    EXPECT_EQ(model.getMesh(0).getConnectors(), (std::vector<KXMConnector>{{0, 1, 0}, {-2.5f, 3, 1e-7f}}));
+    EXPECT_EQ(model.getMesh(0).getConnectors(), (std::vector<KXMConnector>{{0, 1, 2}, {-2.5f, 1e-7f, 3}, {4, 6, 5}}));
 
     // Files written before connectors were: nothing to read.
     KXM old;
@@ -211,7 +213,7 @@ TEST(KxmFormat, WritesDefaultsForEmptyNamesAndKeepsConnectors)
     const std::string text = writeKxm(model);
     EXPECT_NE(text.find("TEXTURE emptytex.png\n"), std::string::npos);
     EXPECT_NE(text.find("MESH _noname_\n"), std::string::npos);
-    EXPECT_NE(text.find("CONNECTORS 2\n\tconnector 1 2 3 0 0 0\n\tconnector -0.5 0 1.23457e+06 0 0 0\n"),
+    EXPECT_NE(text.find("CONNECTORS 2\n\tpoint 1 2 3 0 0 0\n\tpoint -0.5 0 1.23457e+06 0 0 0\n"),
               std::string::npos);
 
     KXM reread;
