@@ -168,6 +168,8 @@ int libraryTypeOf(int components)
 
 void takeDocument(tinygltf::Model& model, GltfDocument& document)
 {
+    document.generator = model.asset.generator;
+    document.assetExtras = extrasOf(model.asset.extras_json_string);
     for (tinygltf::Buffer& buffer : model.buffers)
         document.buffers.push_back(std::make_shared<const std::vector<unsigned char>>(std::move(buffer.data)));
     for (const tinygltf::BufferView& view : model.bufferViews)
@@ -216,7 +218,8 @@ tinygltf::Model libraryModel(const GltfDocument& document)
 {
     tinygltf::Model model;
     model.asset.version = "2.0";
-    model.asset.generator = "ORVA";
+    model.asset.generator = document.generator;
+    model.asset.extras = libraryValue(document.assetExtras);
     for (const auto& buffer : document.buffers) {
         tinygltf::Buffer made;
         made.data = *buffer;

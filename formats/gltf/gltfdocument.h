@@ -141,6 +141,9 @@ struct GltfImage {
 };
 
 struct GltfDocument {
+    // The asset's "generator" and its extras.
+    std::string generator;
+    GltfValue assetExtras;
     // Buffer bytes in a shared holder, so that copying a document never copies them.
     std::vector<std::shared_ptr<const std::vector<unsigned char>>> buffers;
     std::vector<GltfBufferView> bufferViews;

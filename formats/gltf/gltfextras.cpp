@@ -7,6 +7,9 @@
 
 namespace {
 
+const char* const kOrvaGenerator = "ORVA";
+const char* const kConnectorFrame = "connectorFrame";
+
 GltfValue numbers(const float* values, std::size_t count)
 {
     std::vector<GltfValue> items;
@@ -259,4 +262,16 @@ bool applyMeshExtras(const GltfValue& meshExtras, const GltfValue& nodeExtras, M
         return readAnimationObject(*object, mesh, reader);
     }
     return true;
+}
+
+void markOrvaAsset(GltfDocument& document)
+{
+    document.generator = kOrvaGenerator;
+    document.assetExtras.set(kConnectorFrame, GltfValue::ofText("points"));
+}
+
+bool holdsConnectorsAsPieLines(const GltfDocument& document)
+{
+    const GltfValue* frame = document.assetExtras.member(kConnectorFrame);
+    return document.generator == kOrvaGenerator && !(frame && frame->kind == GltfValue::Kind::String && frame->text == "points");
 }

@@ -15,6 +15,14 @@
 //   node:  "pieAnimationObject" ({"time", "cycles", "keyframes": [[10 numbers], ...]}), and
 //          "emptyMesh" (true) on the node of a mesh without triangles (gltfwriter.h)
 // Each is written only when the model has it; a file without them reads as a plain model.
+// The asset of every file ORVA writes has the generator "ORVA" and "connectorFrame": "points":
+// connectors lie in the frame of the points. Files ORVA wrote before had no such mark and
+// placed connectors as a PIE file's line stands, x, depth, height.
+
+void markOrvaAsset(GltfDocument& document);
+// Whether the document is ORVA's own from before the mark, its connectors' height and depth
+// swapped.
+bool holdsConnectorsAsPieLines(const GltfDocument& document);
 
 GltfValue sceneExtrasOf(const KXM& model);
 GltfValue meshExtrasOf(const Mesh& mesh);

@@ -1,12 +1,14 @@
 #include "gltf/gltfimport.h"
 
 #include "gltf/gltfaccessors.h"
+#include "gltf/gltfconnectornames.h"
 #include "gltf/gltfextras.h"
 #include "gltf/gltfscenegraph.h"
 #include "texturename.h"
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 #include <map>
 
 namespace {
@@ -138,21 +140,6 @@ private:
     bool m_skipped = false;
 };
 
-// "connector" is 0, "connector.N" is N; -1 for any other name. Blender names copies of an
-// object "connector.001", "connector.002", ...
-long connectorNumber(const std::string& name)
-{
-    const std::string stem = "connector";
-    if (name == stem)
-        return 0;
-    if (name.compare(0, stem.size() + 1, stem + ".") != 0 || name.size() == stem.size() + 1 || name.size() > stem.size() + 10)
-        return -1;
-    const std::string digits = name.substr(stem.size() + 1);
-    if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return -1;
-    return std::stol(digits);
-}
-
 std::string percentDecoded(const std::string& uri)
 {
     std::string decoded;
@@ -209,7 +196,8 @@ bool applyTexture(const GltfDocument& document, int texture, kxm_texture_type_t 
 }
 
 struct PendingConnector {
-    long number;
+    GltfConnectorName name;
+    // The mesh above it, or -1.
     int mesh;
     KXMConnector position;
 };
@@ -239,9 +227,8 @@ bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& proble
         const GltfValue* emptyMark = node.extras.member("emptyMesh");
         const bool isEmptyMesh = emptyMark && emptyMark->kind == GltfValue::Kind::Bool && emptyMark->boolean;
         if (node.mesh < 0 && !isEmptyMesh) {
-            const long number = connectorNumber(node.name);
-            if (number >= 0)
-                connectors.push_back({number, meshOfPlace[place],
+            if (const auto name = parseGltfConnectorName(node.name))
+                connectors.push_back({*name, meshOfPlace[place],
                                       {static_cast<float>(at.world[12]), static_cast<float>(at.world[13]),
                                        static_cast<float>(at.world[14])}});
             continue;
@@ -268,12 +255,23 @@ bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& proble
         meshes.push_back(std::move(mesh));
     }
 
-    std::stable_sort(connectors.begin(), connectors.end(),
-                     [](const PendingConnector& a, const PendingConnector& b) { return a.number < b.number; });
-    for (const PendingConnector& connector : connectors) {
-        // A connector outside every mesh belongs to the model as a whole: to its first mesh.
-        if (!meshes.empty())
-            meshes[connector.mesh < 0 ? 0 : connector.mesh].addConnector(connector.position);
+    std::stable_sort(connectors.begin(), connectors.end(), [](const PendingConnector& a, const PendingConnector& b) {
+        return a.name.number < b.name.number;
+    });
+    const bool isPieLineOrder = holdsConnectorsAsPieLines(document);
+    for (PendingConnector& connector : connectors) {
+        if (meshes.empty())
+            break;
+        // A connector outside every mesh belongs to the level its name gives, else to the
+        // model as a whole: to its first mesh.
+        int mesh = connector.mesh;
+        if (mesh < 0)
+            mesh = connector.name.level >= 1 && connector.name.level <= static_cast<long>(meshes.size())
+                       ? static_cast<int>(connector.name.level - 1)
+                       : 0;
+        if (isPieLineOrder)
+            std::swap(connector.position.y, connector.position.z);
+        meshes[mesh].addConnector(connector.position);
     }
 
     KXM read;

@@ -1,6 +1,7 @@
 #include "gltf/gltfwriter.h"
 
 #include "gltf/gltfadapter.h"
+#include "gltf/gltfconnectornames.h"
 #include "gltf/gltfextras.h"
 #include "gltf/gltfinputcheck.h"
 
@@ -97,6 +98,7 @@ void setPositionBounds(GltfAccessor& accessor, const Mesh& mesh)
 GltfDocument documentOf(const KXM& model)
 {
     GltfDocument document;
+    markOrvaAsset(document);
     GltfMaterial material;
     material.name = "material";
     material.baseColorTexture = addImage(document, model.getTexture(TexDiffuse));
@@ -133,7 +135,7 @@ GltfDocument documentOf(const KXM& model)
         const auto& connectors = mesh.getConnectors();
         for (std::size_t c = 0; c < connectors.size(); ++c) {
             GltfNode connector;
-            connector.name = "connector." + std::to_string(c + 1);
+            connector.name = gltfConnectorName(i, c);
             connector.translation = {connectors[c].x, connectors[c].y, connectors[c].z};
             document.nodes[nodeIndex].children.push_back(static_cast<int>(document.nodes.size()));
             document.nodes.push_back(connector);

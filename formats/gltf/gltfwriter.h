@@ -9,7 +9,7 @@
 // both named after it, with one primitive of positions, one TEXCOORD_n per texture-coordinate
 // set (frame 0 first) and 16-bit indices; one material whose base-colour texture names the
 // diffuse file and whose normal texture the normal map (bare file names, no image data); each
-// connector a child node "connector.N" (N from 1) at its position; the rest in extras
+// connector a child node at its position, named gltfConnectorName; the rest in extras
 // (gltfextras.h). A mesh without triangles is a node alone, marked "emptyMesh" in its extras.
 // ORVA's texture coordinates already have glTF's origin, the image's top left corner: the
 // renderer puts the first image row at v = 0, as glTF does, so they are written as they are.

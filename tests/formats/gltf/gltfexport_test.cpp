@@ -110,16 +110,20 @@ TEST(GltfExport, TheFileIsLaidOutTheWayGltfViewersRead)
     EXPECT_EQ(firstUv[0], 0.5f);
     EXPECT_EQ(firstUv[1], 0.25f);
 
-    // Node per mesh, named after it; connectors as named children at their positions.
+    // Node per mesh, named after it; connectors as children named by level and number, at
+    // their positions. The asset says which frame the connectors are in.
+    EXPECT_EQ(document.generator, "ORVA");
+    ASSERT_NE(document.assetExtras.member("connectorFrame"), nullptr);
+    EXPECT_EQ(document.assetExtras.member("connectorFrame")->text, "points");
     ASSERT_EQ(document.scenes.size(), 1u);
     ASSERT_EQ(document.scenes[0].nodes.size(), 2u);
     const GltfNode& node = document.nodes[document.scenes[0].nodes[0]];
     EXPECT_EQ(node.name, "body");
     EXPECT_EQ(node.mesh, 0);
     ASSERT_EQ(node.children.size(), 2u);
-    EXPECT_EQ(document.nodes[node.children[0]].name, "connector.1");
+    EXPECT_EQ(document.nodes[node.children[0]].name, "connector.1.0");
     EXPECT_EQ(document.nodes[node.children[0]].translation, (std::vector<double>{1, 2, 3}));
-    EXPECT_EQ(document.nodes[node.children[1]].name, "connector.2");
+    EXPECT_EQ(document.nodes[node.children[1]].name, "connector.1.1");
 
     // One material: base colour and normal texture by bare, percent-encoded file names.
     ASSERT_EQ(document.materials.size(), 1u);
