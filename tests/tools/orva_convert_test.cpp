@@ -53,6 +53,17 @@ TEST(OrvaConvert, InfoPrintsCountsTexturesAndBounds)
                                      "  bounds: (0, 0, 0) .. (1, 3, 0)\n");
 }
 
+TEST(OrvaConvert, InfoPrintsEachConnectorUnderItsMeshWhereTheModelHasIt)
+{
+    // The PIE line "0 5 42": x, depth, height.
+    const std::string input = std::string(ORVA_TEST_DATA_DIR) + "/pie/mount_on_top.pie";
+    const CommandResult result = runConvert({"--info", input});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find(" 1 connectors\n    connector 0: (0, 42, 5)\n  texture Diffuse: page-1.png\n"),
+              std::string::npos)
+        << result.output;
+}
+
 TEST(OrvaConvert, ConvertsManyFilesIntoAFolderButNeverOverAnInputOrAnEarlierOutput)
 {
     TempDir dir;

@@ -38,6 +38,10 @@ void printModel(const QString& fileName, const KXM& model)
         std::cout << "  mesh " << i + 1 << " [" << mesh.getName() << "]: " << mesh.vertexCount()
                   << " vertices, " << mesh.faceCount() << " triangles, " << mesh.textureArrayCount()
                   << " texture sets, " << mesh.connectorCount() << " connectors\n";
+        const auto& connectors = mesh.getConnectors();
+        for (std::size_t c = 0; c < connectors.size(); ++c)
+            std::cout << "    connector " << c << ": (" << connectors[c].x << ", " << connectors[c].y << ", "
+                      << connectors[c].z << ")\n";
     }
     for (const auto& [slot, textureName] : model.getTextures())
         std::cout << "  texture " << KXM::textureTypeName(slot) << ": " << textureName << '\n';
