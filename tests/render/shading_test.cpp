@@ -5,6 +5,7 @@
 #include "viewerfixture.h"
 
 #include "modelbuilders.h"
+#include "modelfiles.h"
 #include "qkxm.h"
 #include "shadertype.h"
 #include "tempdir.h"
@@ -305,6 +306,34 @@ private slots:
         QVERIFY(labelled);
         // Nothing but the markers: far from the connector the frames agree.
         QCOMPARE(with.pixelColor(4, 4), without.pixelColor(4, 4));
+    }
+
+    // A PIE connector line holds x, depth, height: the fixture's mount, "0 5 42", sits on the
+    // top of its hull 40 high, not at height 5 and 42 in front of it.
+    void connectorMarkerSitsOnTheHullTopInTheSideView()
+    {
+        KXM loaded;
+        QVERIFY(loadModelFile(QStringLiteral(ORVA_TEST_DATA_DIR "/pie/mount_on_top.pie"), loaded));
+        m_model->addMesh(loaded.getMesh(0));
+        Vertex<float> min{};
+        Vertex<float> max{};
+        QVERIFY(m_model->drawnBounds(min, max));
+        m_viewer->setSceneBox(qglviewer::Vec(min.x, min.y, min.z), qglviewer::Vec(max.x, max.y, max.z));
+        m_viewer->showSceneFrom(QtGLView::ViewPoint::Side);
+        const QImage hullAlone = m_viewer->grabFramebuffer();
+        m_viewer->setMarkersDrawn(true);
+        const QImage marked = m_viewer->grabFramebuffer();
+
+        const auto isMarker = [](QColor c) { return c.red() > 200 && c.green() > 170 && c.blue() < 100; };
+        const QPoint mount = pixelOf(*m_viewer, 0.0, 42.0 / kModelScale, 5.0 / kModelScale);
+        QVERIFY(anyPixelNear(marked, mount, 2, isMarker));
+        QVERIFY(!anyPixelNear(marked, pixelOf(*m_viewer, 0.0, 5.0 / kModelScale, 42.0 / kModelScale), 4, isMarker));
+        // The hull's outline is topped by the edge nearest the camera, a little above the
+        // middle of the top face: the marker lies within a few pixels of it.
+        int top = 0;
+        while (top < hullAlone.height() && hullAlone.pixelColor(mount.x(), top) == m_background)
+            ++top;
+        QVERIFY2(std::abs(mount.y() - top) <= 8, qPrintable(QStringLiteral("outline top %1, mount %2").arg(top).arg(mount.y())));
     }
 
     void playbackTurnsTheTextureSetsAndStopsWhenOff()
