@@ -90,6 +90,19 @@ public:
 
     // Empties the mesh; the bounds keep their values.
     void clear();
+    // Moves every position and connector to place(position); the bounds are made fresh and the
+    // windings stay.
+    template <typename Place>
+    void placePositions(Place place)
+    {
+        for (Vertex<float>& vertex : vertices)
+            vertex = place(vertex);
+        for (KXMConnector& connector : connectors) {
+            const Vertex<float> placed = place(Vertex<float>{connector.x, connector.y, connector.z});
+            connector = {placed.x, placed.y, placed.z};
+        }
+        updateBounds();
+    }
     // Multiplies positions, connectors and the stored bounds; windings and bounds order stay.
     void scale(float sx, float sy, float sz);
     // (a, b, c) becomes (a, c, b) in every triangle.
