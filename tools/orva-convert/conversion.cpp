@@ -3,6 +3,7 @@
 #include "filekind.h"
 #include "heaptuning.h"
 #include "modelfiles.h"
+#include "placementoptions.h"
 #include "reporting.h"
 #include "unkeptdata.h"
 
@@ -28,14 +29,15 @@ bool isAmong(const FileKind& file, const std::vector<FileKind>& files)
 
 } // namespace
 
-bool convertFile(const QString& input, const QString& output, const QStringList& runInputs)
+bool convertFile(const QString& input, const QString& output, const PlacementOptions& placement,
+                 const QStringList& runInputs)
 {
     if (identityOf(output).isSameFileAs(identityOf(input))) {
         reportFailure(output, QStringLiteral("the output is the input file"));
         return false;
     }
     KXM model;
-    if (!loadForCommand(input, model))
+    if (!loadPlacedForCommand(input, placement, model))
         return false;
     releaseFreedMemory();
     const SaveResult saved = saveModelFile(output, model, runInputs + QStringList{input});
@@ -50,7 +52,8 @@ bool convertFile(const QString& input, const QString& output, const QStringList&
     return true;
 }
 
-bool convertFiles(const QStringList& inputs, const QString& format, const QString& outputDir)
+bool convertFiles(const QStringList& inputs, const QString& format, const QString& outputDir,
+                  const PlacementOptions& placement)
 {
     std::vector<FileKind> inputFiles;
     for (const QString& input : inputs)
@@ -75,7 +78,7 @@ bool convertFiles(const QStringList& inputs, const QString& format, const QStrin
             allSucceeded = false;
             continue;
         }
-        if (convertFile(input, output, inputs))
+        if (convertFile(input, output, placement, inputs))
             written.push_back(identityOf(output));
         else
             allSucceeded = false;

@@ -3,18 +3,22 @@
 #include <QString>
 #include <QStringList>
 
+class PlacementOptions;
+
 // The converter's jobs. Each returns true when every file succeeded and reports each failure
 // as one line "orva-convert: FILE: reason" on the standard error stream.
 
-// Reads input and writes it to output, each in the format of its own suffix; an output that
-// is the input file itself is refused. What the output format cannot hold of the model, and
+// Reads input, places it and writes it to output, each file in the format of its own suffix;
+// an output that is the input file itself is refused. What the output format cannot hold of the model, and
 // what the save could not do (a material file not ORVA's to replace, or one of runInputs or
 // input itself), is reported as warnings:
 // "orva-convert: OUT: warning: the 12 connectors are not kept by OBJ".
-bool convertFile(const QString& input, const QString& output, const QStringList& runInputs = QStringList());
+bool convertFile(const QString& input, const QString& output, const PlacementOptions& placement,
+                 const QStringList& runInputs = QStringList());
 
 // Converts every input to format (a suffix such as "obj"), writing the input's name with its
 // last suffix replaced (tank.body.pie becomes tank.body.obj) beside the input or into
 // outputDir when it is not empty. An output that is an input file, or the output of an earlier
 // input of the same run, is refused; files are compared as files, not as names.
-bool convertFiles(const QStringList& inputs, const QString& format, const QString& outputDir);
+bool convertFiles(const QStringList& inputs, const QString& format, const QString& outputDir,
+                  const PlacementOptions& placement);

@@ -5,6 +5,7 @@
 #include "heaptuning.h"
 #include "modelformats.h"
 #include "modelinfo.h"
+#include "placementoptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -58,7 +59,9 @@ int main(int argc, char* argv[])
         QStringLiteral("Converts KX game models between %1; the suffix of a file names its format.\n"
                        "  orva-convert INPUT OUTPUT\n"
                        "  orva-convert --to FORMAT FILE... [-o DIR]\n"
-                       "  orva-convert --info FILE...")
+                       "  orva-convert --info FILE...\n"
+                       "The placing options (--translate ... --mirror) place every model read, one after\n"
+                       "another in the order given, before it is written or described.")
             .arg(formatNameList()));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -69,10 +72,12 @@ int main(int argc, char* argv[])
                                              QStringLiteral("With --to: write the results into DIR."),
                                              QStringLiteral("DIR"));
     const QCommandLineOption infoOption(QStringLiteral("info"),
-                                        QStringLiteral("Print the meshes, textures and bounds of every FILE."));
+                                        QStringLiteral("Print the meshes, connectors, textures and bounds of every FILE."));
     parser.addOption(toOption);
     parser.addOption(outputDirOption);
     parser.addOption(infoOption);
+    PlacementOptions placement;
+    placement.addTo(parser);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Input (and output) files."),
                                  QStringLiteral("FILE..."));
 
@@ -86,6 +91,9 @@ int main(int argc, char* argv[])
         std::cout << "orva-convert " << ORVA_VERSION << '\n';
         return 0;
     }
+    QString placementProblem;
+    if (!placement.read(parser, placementProblem))
+        return usageError(parser, placementProblem);
 
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(infoOption)) {
@@ -93,7 +101,7 @@ int main(int argc, char* argv[])
             return usageError(parser, QStringLiteral("--info cannot be combined with --to or -o"));
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--info needs at least one FILE"));
-        return printModelInfo(files) ? 0 : kExitFailure;
+        return printModelInfo(files, placement) ? 0 : kExitFailure;
     }
     if (parser.isSet(toOption)) {
         const QString format = parser.value(toOption);
@@ -102,12 +110,13 @@ int main(int argc, char* argv[])
             return usageError(parser, QStringLiteral("unknown format \"%1\"").arg(format));
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--to needs at least one FILE"));
-        return convertFiles(files, QLatin1String(target->suffixes.front()), parser.value(outputDirOption)) ? 0
-                                                                                                         : kExitFailure;
+        return convertFiles(files, QLatin1String(target->suffixes.front()), parser.value(outputDirOption), placement)
+                   ? 0
+                   : kExitFailure;
     }
     if (parser.isSet(outputDirOption))
         return usageError(parser, QStringLiteral("-o goes with --to"));
     if (files.size() != 2)
         return usageError(parser, QStringLiteral("expected INPUT and OUTPUT"));
-    return convertFile(files.at(0), files.at(1)) ? 0 : kExitFailure;
+    return convertFile(files.at(0), files.at(1), placement) ? 0 : kExitFailure;
 }

@@ -1,26 +1,20 @@
 #include "modelinfo.h"
 
 #include "modelfiles.h"
-#include "reporting.h"
+#include "placement.h"
+#include "placementoptions.h"
 
-#include <algorithm>
 #include <iostream>
 
 namespace {
 
 void printBounds(const KXM& model)
 {
-    if (model.meshCount() == 0) {
+    Vertex<float> low{};
+    Vertex<float> high{};
+    if (!modelBounds(model, low, high)) {
         std::cout << "  bounds: none\n";
         return;
-    }
-    Vertex<float> low = model.getMesh(0).getBoundsMin();
-    Vertex<float> high = model.getMesh(0).getBoundsMax();
-    for (int i = 1; i < model.meshCount(); ++i) {
-        const Vertex<float> meshLow = model.getMesh(i).getBoundsMin();
-        const Vertex<float> meshHigh = model.getMesh(i).getBoundsMax();
-        low = {std::min(low.x, meshLow.x), std::min(low.y, meshLow.y), std::min(low.z, meshLow.z)};
-        high = {std::max(high.x, meshHigh.x), std::max(high.y, meshHigh.y), std::max(high.z, meshHigh.z)};
     }
     std::cout << "  bounds: (" << low.x << ", " << low.y << ", " << low.z << ") .. (" << high.x << ", "
               << high.y << ", " << high.z << ")\n";
@@ -50,12 +44,12 @@ void printModel(const QString& fileName, const KXM& model)
 
 } // namespace
 
-bool printModelInfo(const QStringList& files)
+bool printModelInfo(const QStringList& files, const PlacementOptions& placement)
 {
     bool allRead = true;
     for (const QString& fileName : files) {
         KXM model;
-        if (loadForCommand(fileName, model))
+        if (loadPlacedForCommand(fileName, placement, model))
             printModel(fileName, model);
         else
             allRead = false;

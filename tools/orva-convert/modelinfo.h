@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
-// Prints, for every file, its format, its meshes with their counts, its texture slots and its
-// bounds on the standard output stream. True when every file could be read.
-bool printModelInfo(const QStringList& files);
+class PlacementOptions;
+
+// Prints, for every file placed, its format, its meshes with their counts and connectors, its
+// texture slots and its bounds on the standard output stream. True when every file could be
+// read and placed.
+bool printModelInfo(const QStringList& files, const PlacementOptions& placement);

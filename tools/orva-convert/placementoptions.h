@@ -1,0 +1,36 @@
+#pragma once
+
+#include "kxm.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The options that place every model read (--translate, --rotate, --z-up, --center,
+// --center-y, --floor, --scale, --mirror), applied in the order the command line gives them.
+class PlacementOptions {
+public:
+    PlacementOptions();
+
+    void addTo(QCommandLineParser& parser) const;
+    // Takes the steps from the parsed command line; false with the usage problem.
+    bool read(const QCommandLineParser& parser, QString& problem);
+    // Applies every step to model; false with the reason when one refuses it.
+    bool apply(KXM& model, std::string& refusal) const;
+
+private:
+    // One edit of the model: "" when done, else why it was refused.
+    using Step = std::function<std::string(KXM&)>;
+    // The step the option's value asks for; false with the usage problem.
+    bool addStep(const QString& name, const QString& value, QString& problem);
+
+    std::vector<QCommandLineOption> m_options;
+    std::vector<Step> m_steps;
+};
+
+// loadForCommand, then the placement; a refused one is reported as the load failures are.
+bool loadPlacedForCommand(const QString& fileName, const PlacementOptions& placement, KXM& model);
