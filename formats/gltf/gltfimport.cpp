@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <utility>
 #include <map>
+#include <utility>
 
 namespace {
 

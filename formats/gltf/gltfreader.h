@@ -10,11 +10,11 @@
 // primitives (strips and fans made triangles; points and lines skipped with one warning) placed
 // by the node's world matrix, its TEXCOORD_n the texture-coordinate sets; the first material's
 // base-colour and normal images name the diffuse texture and the normal map (an image held in
-// the file by its own name, with a warning); nodes without a
-// mesh named as connectors (gltfconnectornames.h) are the connectors of the nearest mesh above
-// them, in the order of their numbers; ORVA's extras (gltfextras.h) restore the rest. Errors go as one line to the standard error
-// stream, warnings to the standard output stream, each "KXM::importFromGltf - " and the text;
-// on failure model is left without meshes.
+// the file by its own name, with a warning); nodes without a mesh named as connectors
+// (gltfconnectornames.h) are the connectors of the nearest mesh above them, in the order of
+// their numbers; ORVA's extras (gltfextras.h) restore the rest. Errors go as one line to the
+// standard error stream, warnings to the standard output stream, each
+// "KXM::importFromGltf - " and the text; on failure model is left without meshes.
 
 // All of in: external buffers are refused, since a stream has no folder to find them in.
 bool readGltf(std::istream& in, KXM& model);
