@@ -1,12 +1,13 @@
 #pragma once
 
-#include "displaymesh.h"
+#include "modeldrawing.h"
 #include "ianimatable.h"
 #include "iglmarkedrenderable.h"
 #include "iglrenderable.h"
 #include "kxm.h"
 #include "modelfiles.h"
 #include "pie/piemodel.h"
+#include "previewscale.h"
 
 #include <QColor>
 #include <QMap>
@@ -22,9 +23,11 @@
 
 class QOpenGLFunctions_2_1;
 
-// The model of the running program: the model container, a Qt object driven by the transform
-// dock and the main window, and a drawable that takes its textures and shader programs from
-// the viewer's managers.
+// The edited model of the running program: the model container, a Qt object driven by the
+// transform dock and the main window, and the drawable the viewer draws. QKXM itself is the
+// document (the meshes, the scale preview, the edits and their announcements); what is drawn
+// (textures, shader programs, display meshes, animation) is its ModelDrawing, to which the
+// drawable interfaces below forward.
 //
 // The container is a non-public base so that every change of the mesh list goes through the
 // operations below, which announce it with meshCountChanged. Read access and the operations
@@ -34,10 +37,6 @@ class QOpenGLFunctions_2_1;
 // The scale preview: the scale slots set factors that render() shows but that reach the
 // vertex data only through applyTransformations(). saveAs() and toPie3Model() convert a copy
 // with the preview applied while one is pending, and never change the model.
-//
-// What is drawn of a mesh (its normals, the corners of flat shading) is kept beside the
-// container and made again on the next frame after any change of positions or triangles:
-// every operation below that changes them marks it stale.
 class QKXM : public QObject,
              protected KXM,
              public IAnimatable,
@@ -99,71 +98,69 @@ public:
     Pie3Model toPie3Model() const override;
     SaveResult saveAs(const QString& fileName) const;
 
-    // Texture slots: slot k is drawn on texture unit k. An id of 0 means no texture; without
-    // a texture manager loadTexture leaves 0 in the slot.
-    void loadTexture(kxm_texture_type_t slot, const QString& fileName);
-    // Releases the slot's texture; the slot keeps an entry with id 0. No entry: nothing.
-    void unloadTexture(kxm_texture_type_t slot);
-    bool hasTexture(kxm_texture_type_t slot) const;
-    void unloadTextures();
+    // Texture slots: slot k is drawn on texture unit k (see ModelDrawing).
+    void loadTexture(kxm_texture_type_t slot, const QString& fileName) { m_drawing.loadTexture(slot, fileName); }
+    void unloadTexture(kxm_texture_type_t slot) { m_drawing.unloadTexture(slot); }
+    bool hasTexture(kxm_texture_type_t slot) const { return m_drawing.hasTexture(slot); }
+    void unloadTextures() { m_drawing.unloadTextures(); }
     // Empties names, then enters every slot of the model whose texture name is not empty.
     void getTextureNames(QMap<kxm_texture_type_t, QString>& names) const;
 
-    // Gives every texture back to the old manager and asks the new one (null included) for
-    // a texture of the same file.
-    void setTextureManager(IGLTextureManager* manager) override;
-
-    bool initShader(int type) override;
-    bool bindShader(int type) override;
-    void releaseShader(int type) override;
-    // Back to drawing without a program.
-    void useFixedPipeline();
-    int getActiveShader() const { return activeShader; }
+    // The drawable interfaces, answered by the drawing.
+    void setTextureManager(IGLTextureManager* manager) override { m_drawing.setTextureManager(manager); }
+    IGLTextureManager* getTextureManager() const override { return m_drawing.getTextureManager(); }
+    bool hasTextureManager() const override { return m_drawing.hasTextureManager(); }
+    QString getTextureFileName(std::uint32_t textureId) const override { return m_drawing.getTextureFileName(textureId); }
+    GLTexture createTexture(const QString& fileName) override { return m_drawing.createTexture(fileName); }
+    void deleteTexture(std::uint32_t textureId) override { m_drawing.deleteTexture(textureId); }
+    void setShaderManager(IGLShaderManager* manager) override { m_drawing.setShaderManager(manager); }
+    bool setActiveShader(int type) override { return m_drawing.setActiveShader(type); }
+    bool initShader(int type) override { return m_drawing.initShader(type); }
+    bool bindShader(int type) override { return m_drawing.bindShader(type); }
+    void releaseShader(int type) override { m_drawing.releaseShader(type); }
+    void useFixedPipeline() { m_drawing.useFixedPipeline(); }
+    int getActiveShader() const { return m_drawing.getActiveShader(); }
     // "Fixed pipeline", "PIE3 shader", "PIE3 shader (external)", or "Unknown!".
     static QString shaderTypeName(int type);
 
     // The effective factors of the preview: the uniform factor times each axis factor.
-    Vertex<float> previewFactors() const;
-    bool isTransformPending() const { return transformPending; }
-    int getActiveMesh() const { return activeMesh; }
-    QColor getTeamColour() const { return teamColour; }
+    Vertex<float> previewFactors() const { return m_preview.factors(); }
+    bool isTransformPending() const { return m_preview.isPending(); }
+    int getActiveMesh() const { return m_preview.mesh(); }
     // Only drawn: no file format stores it. The next frame shows it.
-    void setTeamColour(const QColor& colour) { teamColour = colour; }
+    QColor getTeamColour() const { return m_drawing.getTeamColour(); }
+    void setTeamColour(const QColor& colour) { m_drawing.setTeamColour(colour); }
 
-    // The box around every drawable mesh as drawn now (the preview included), in the
-    // viewer's units; false when nothing is drawn.
-    bool drawnBounds(Vertex<float>& min, Vertex<float>& max) const;
-
-    // How the next frames look. Flat shading, no wireframe and no highlight at first.
-    void setShading(Shading shading);
-    Shading getShading() const { return m_shading; }
-    void setWireframeDrawn(bool drawn) { m_wireframeDrawn = drawn; }
+    // How the model is drawn: see ModelDrawing.
+    ModelDrawing& drawing() { return m_drawing; }
+    const ModelDrawing& drawing() const { return m_drawing; }
+    bool drawnBounds(Vertex<float>& min, Vertex<float>& max) const { return m_drawing.drawnBounds(min, max); }
+    void setShading(Shading shading) { m_drawing.setShading(shading); }
+    Shading getShading() const { return m_drawing.getShading(); }
+    void setWireframeDrawn(bool drawn) { m_drawing.setWireframeDrawn(drawn); }
     // Outlines the mesh that activeMesh selects (none when it selects every mesh).
-    void setActiveMeshHighlighted(bool highlighted) { m_activeMeshHighlighted = highlighted; }
-
-    // Texture animation: a mesh with several texture-coordinate sets shows them in turn, one
-    // every framePeriodMs, counted in ticks; without ticks (and after rewind) the first set.
-    void animate() override;
-    bool isAnimated() const override;
-    void rewind() override;
+    void setActiveMeshHighlighted(bool highlighted) { m_drawing.setActiveMeshHighlighted(highlighted); }
+    void animate() override { m_drawing.animate(); }
+    bool isAnimated() const override { return m_drawing.isAnimated(); }
+    void rewind() override { m_drawing.rewind(); }
     // The set that the next frame draws for the mesh.
-    int drawnTextureSet(int meshIndex) const;
-    static int framePeriodMs(const Mesh& mesh);
-
+    int drawnTextureSet(int meshIndex) const { return m_drawing.drawnTextureSet(meshIndex); }
+    static int framePeriodMs(const Mesh& mesh) { return ModelDrawing::framePeriodMs(mesh); }
     // The connectors, labelled with their index in their mesh, and with the mesh's number as
     // well ("2:0") when more than one mesh has connectors.
-    QVector<Marker> markers() const override;
-
-    void render() override;
+    QVector<Marker> markers() const override { return m_drawing.markers(); }
+    void render() override { m_drawing.render(); }
 
 signals:
     void meshCountChanged(int count, const QStringList& names);
 
 public slots:
-    void setScaleXYZ(GLfloat xyz);
-    void setScaleX(GLfloat x);
-    void setScaleY(GLfloat y);
-    void setScaleZ(GLfloat z);
+    // Sets one preview factor; the preview is pending from then on.
+    void setPreviewScale(PreviewScale::Axis axis, GLfloat factor);
+    void setScaleXYZ(GLfloat xyz) { setPreviewScale(PreviewScale::Axis::All, xyz); }
+    void setScaleX(GLfloat x) { setPreviewScale(PreviewScale::Axis::X, x); }
+    void setScaleY(GLfloat y) { setPreviewScale(PreviewScale::Axis::Y, y); }
+    void setScaleZ(GLfloat z) { setPreviewScale(PreviewScale::Axis::Z, z); }
     // Mirrors activeMesh (or every mesh) at once by a MirrorCode; the preview factors stay.
     void slotMirrorAxis(int axis);
     // No range check: an index past the last mesh selects none.
@@ -174,34 +171,10 @@ public slots:
 private:
     void announceMeshes();
     bool finishImport(bool imported, const char* operation);
-    bool bindTextures(QOpenGLFunctions_2_1& gl, int type);
-    void unbindTextures(QOpenGLFunctions_2_1& gl, int type);
-    std::uint32_t textureId(kxm_texture_type_t slot) const;
-    void markDisplayStale() { m_displayIsStale = true; }
-    void updateDisplay();
-    void drawMeshes(bool textured);
-    void drawOutlines();
-    // The preview factors that apply to the mesh: those of the preview, or 1 for a mesh that
-    // activeMesh leaves out.
-    Vertex<float> factorsFor(int meshIndex) const;
     // Calls exporter with the model as it should be exported.
     template <typename Exporter>
     auto withPreviewApplied(Exporter exporter) const;
 
-    std::map<kxm_texture_type_t, std::uint32_t> textureIds;
-    GLfloat scaleXYZ = 1.0f;
-    GLfloat scaleX = 1.0f;
-    GLfloat scaleY = 1.0f;
-    GLfloat scaleZ = 1.0f;
-    int activeMesh = -1;
-    bool transformPending = false;
-    QColor teamColour{0, 96, 0, 255};
-
-    Shading m_shading = Shading::Flat;
-    bool m_wireframeDrawn = false;
-    bool m_activeMeshHighlighted = false;
-    // One entry per mesh, made from it by updateDisplay(); an undrawable mesh gets an empty one.
-    std::vector<DisplayMesh> m_display;
-    bool m_displayIsStale = true;
-    long long m_animationTicks = 0;
+    PreviewScale m_preview;
+    ModelDrawing m_drawing{*this, m_preview};
 };

@@ -316,25 +316,27 @@ void MainWindow::_on_shaderActionTriggered(int type)
 
 void MainWindow::_on_scaleXYZChanged(double xyz)
 {
-    model.setScaleXYZ(static_cast<GLfloat>(xyz));
-    redraw();
+    setPreviewScale(PreviewScale::Axis::All, xyz);
 }
 
 void MainWindow::_on_scaleXChanged(double x)
 {
-    model.setScaleX(static_cast<GLfloat>(x));
-    redraw();
+    setPreviewScale(PreviewScale::Axis::X, x);
 }
 
 void MainWindow::_on_scaleYChanged(double y)
 {
-    model.setScaleY(static_cast<GLfloat>(y));
-    redraw();
+    setPreviewScale(PreviewScale::Axis::Y, y);
 }
 
 void MainWindow::_on_scaleZChanged(double z)
 {
-    model.setScaleZ(static_cast<GLfloat>(z));
+    setPreviewScale(PreviewScale::Axis::Z, z);
+}
+
+void MainWindow::setPreviewScale(PreviewScale::Axis axis, double factor)
+{
+    model.setPreviewScale(axis, static_cast<GLfloat>(factor));
     redraw();
 }
 

@@ -73,6 +73,8 @@ private slots:
     void on_actionSaveScreenshot_triggered();
 
 private:
+    // The dock's four scale signals: one preview factor changed.
+    void setPreviewScale(PreviewScale::Axis axis, double factor);
     void closeModel();
     // Asks whether to save a modified model before it is discarded. True when the model may
     // go: it was not modified, the user discarded it, or saving it succeeded.

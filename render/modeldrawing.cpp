@@ -1,0 +1,421 @@
+#include "modeldrawing.h"
+
+#include "glfunctions.h"
+#include "iglshadermanager.h"
+#include "igltexturemanager.h"
+#include "shadertype.h"
+
+#include <QOpenGLFunctions_2_1>
+#include <QOpenGLShaderProgram>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr GLfloat kModelUnitsPerViewUnit = 128.0f;
+constexpr kxm_texture_type_t kExtraSlots[] = {TexTCMask, TexNormalMap, TexSpecularMap};
+// Until meshes carry a playback rate of their own, every texture animation runs at this one.
+constexpr int kDefaultFramePeriodMs = 100;
+
+// A mid grey that light and shadow both change visibly: an untextured mesh shows its shape.
+constexpr KXMMaterial kNeutralMaterial = {
+    {0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.75f, 0.75f, 0.75f, 1.0f},
+    {0.3f, 0.3f, 0.3f, 1.0f}, 24.0f,
+};
+const GLfloat kWireframeColour[] = {0.08f, 0.08f, 0.08f};
+const GLfloat kHighlightColour[] = {1.0f, 0.65f, 0.1f};
+
+bool usesPie3Program(int type)
+{
+    return type == SHADER_PIE3 || type == SHADER_PIE3_EXTERNAL;
+}
+
+// The arrays render() hands to OpenGL: the first texture-coordinate set per vertex, and
+// indices inside the vertex array. The load checks guarantee this for every file read, but
+// addMesh takes any mesh.
+bool isDrawable(const Mesh& mesh)
+{
+    return mesh.textureArrayCount() > 0 && mesh.getTextureArrays().front().size() == mesh.vertexCount()
+           && mesh.vertexCount() <= kMaxMeshVertices && mesh.isValid();
+}
+
+void applyMaterial(const KXMMaterial& material)
+{
+    glMaterialfv(GL_FRONT, GL_EMISSION, material.emission);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, material.ambient);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, material.diffuse);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, material.specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, material.shininess);
+}
+
+// With the vertex (and other) array pointers set to the mesh's arrays.
+void drawTriangles(const DisplayMesh& shown)
+{
+    if (shown.isIndexed)
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shown.triangles.size() * 3), GL_UNSIGNED_SHORT,
+                       shown.triangles.data());
+    else
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shown.positions.size()));
+}
+
+} // namespace
+
+ModelDrawing::ModelDrawing(const KXM& model, const PreviewScale& preview) : m_model(model), m_preview(preview) {}
+
+ModelDrawing::~ModelDrawing()
+{
+    unloadTextures();
+}
+
+std::uint32_t ModelDrawing::textureId(kxm_texture_type_t slot) const
+{
+    const auto found = m_textureIds.find(slot);
+    return found == m_textureIds.end() ? 0 : found->second;
+}
+
+void ModelDrawing::loadTexture(kxm_texture_type_t slot, const QString& fileName)
+{
+    unloadTexture(slot);
+    m_textureIds[slot] = createTexture(fileName).getId();
+}
+
+void ModelDrawing::unloadTexture(kxm_texture_type_t slot)
+{
+    const auto found = m_textureIds.find(slot);
+    // Id 0 is no hold: releasing it would take a hold from whichever cache entry has id 0
+    // (an image that could not be read).
+    if (found == m_textureIds.end() || found->second == 0)
+        return;
+    deleteTexture(found->second);
+    found->second = 0;
+}
+
+bool ModelDrawing::hasTexture(kxm_texture_type_t slot) const
+{
+    return textureId(slot) != 0;
+}
+
+void ModelDrawing::unloadTextures()
+{
+    for (auto& [slot, id] : m_textureIds) {
+        if (id == 0)
+            continue;
+        deleteTexture(id);
+        id = 0;
+    }
+}
+
+void ModelDrawing::setTextureManager(IGLTextureManager* manager)
+{
+    std::vector<std::pair<kxm_texture_type_t, QString>> moved;
+    for (auto& [slot, id] : m_textureIds) {
+        if (id == 0)
+            continue;
+        moved.emplace_back(slot, getTextureFileName(id));
+        deleteTexture(id);
+        id = 0;
+    }
+    IGLTexturedRenderable::setTextureManager(manager);
+    for (const auto& [slot, fileName] : moved)
+        m_textureIds[slot] = createTexture(fileName).getId();
+}
+
+bool ModelDrawing::initShader(int type)
+{
+    QOpenGLShaderProgram* program = shaderManager ? shaderManager->getShader(type) : nullptr;
+    if (!program)
+        return false;
+    program->bind();
+    if (usesPie3Program(type)) {
+        program->setUniformValue("Texture0", 0);
+        program->setUniformValue("Texture1", 1);
+        program->setUniformValue("Texture2", 2);
+        program->setUniformValue("Texture3", 3);
+        program->setUniformValue("fogEnabled", 0);
+    }
+    program->release();
+    return true;
+}
+
+bool ModelDrawing::bindShader(int type)
+{
+    QOpenGLShaderProgram* program = shaderManager ? shaderManager->getShader(type) : nullptr;
+    if (!program)
+        return false;
+    program->bind();
+    if (usesPie3Program(type)) {
+        if (hasTexture(TexTCMask)) {
+            program->setUniformValue("tcmask", 1);
+            program->setUniformValue("teamcolour", static_cast<GLfloat>(m_teamColour.redF()),
+                                     static_cast<GLfloat>(m_teamColour.greenF()),
+                                     static_cast<GLfloat>(m_teamColour.blueF()),
+                                     static_cast<GLfloat>(m_teamColour.alphaF()));
+        } else {
+            program->setUniformValue("tcmask", 0);
+        }
+        program->setUniformValue("normalmap", hasTexture(TexNormalMap) ? 1 : 0);
+        program->setUniformValue("specularmap", hasTexture(TexSpecularMap) ? 1 : 0);
+    }
+    return true;
+}
+
+void ModelDrawing::releaseShader(int type)
+{
+    if (!shaderManager)
+        return;
+    if (QOpenGLShaderProgram* program = shaderManager->getShader(type))
+        program->release();
+    else if (QOpenGLFunctions_2_1* gl = currentGLFunctions())
+        gl->glUseProgram(0);
+}
+
+void ModelDrawing::useFixedPipeline()
+{
+    releaseShader(activeShader);
+    activeShader = SHADER_FIXED_PIPELINE;
+}
+
+void ModelDrawing::setShading(Shading shading)
+{
+    if (shading == m_shading)
+        return;
+    m_shading = shading;
+    markStale();
+}
+
+int ModelDrawing::framePeriodMs(const Mesh& mesh)
+{
+    // The game's playback rate is the time a frame shows, in milliseconds; a mesh takes that
+    // of its first animated triangle, and a mesh of sets without one (glTF, KXM) the default.
+    for (const std::optional<TextureAnimation>& animation : mesh.gameData().triangleAnimations) {
+        if (animation && animation->playbackRate > 0)
+            return static_cast<int>(std::min<std::uint32_t>(animation->playbackRate, 60000));
+    }
+    return kDefaultFramePeriodMs;
+}
+
+void ModelDrawing::animate()
+{
+    ++m_animationTicks;
+}
+
+bool ModelDrawing::isAnimated() const
+{
+    for (int i = 0; i < m_model.meshCount(); ++i)
+        if (m_model.getMesh(i).textureArrayCount() > 1 && isDrawable(m_model.getMesh(i)))
+            return true;
+    return false;
+}
+
+void ModelDrawing::rewind()
+{
+    m_animationTicks = 0;
+}
+
+int ModelDrawing::drawnTextureSet(int meshIndex) const
+{
+    const Mesh& mesh = m_model.getMesh(meshIndex);
+    const auto sets = static_cast<long long>(mesh.textureArrayCount());
+    if (sets < 2)
+        return 0;
+    const long long elapsedMs = m_animationTicks * kAnimationTickMs;
+    return static_cast<int>((elapsedMs / framePeriodMs(mesh)) % sets);
+}
+
+bool ModelDrawing::drawnBounds(Vertex<float>& min, Vertex<float>& max) const
+{
+    bool found = false;
+    for (int i = 0; i < m_model.meshCount(); ++i) {
+        const Mesh& mesh = m_model.getMesh(i);
+        if (!isDrawable(mesh))
+            continue;
+        const Vertex<float> f = m_preview.factorsFor(i);
+        for (const Vertex<float>& vertex : mesh.getVertices()) {
+            const Vertex<float> p{vertex.x * f.x / kModelUnitsPerViewUnit, vertex.y * f.y / kModelUnitsPerViewUnit,
+                                  vertex.z * f.z / kModelUnitsPerViewUnit};
+            if (!found) {
+                min = max = p;
+                found = true;
+                continue;
+            }
+            min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+            max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+        }
+    }
+    return found;
+}
+
+QVector<IGLMarkedRenderable::Marker> ModelDrawing::markers() const
+{
+    int meshesWithConnectors = 0;
+    for (int i = 0; i < m_model.meshCount(); ++i)
+        if (m_model.getMesh(i).connectorCount() > 0)
+            ++meshesWithConnectors;
+
+    QVector<Marker> found;
+    for (int i = 0; i < m_model.meshCount(); ++i) {
+        const Mesh& mesh = m_model.getMesh(i);
+        const Vertex<float> f = m_preview.factorsFor(i);
+        for (std::size_t j = 0; j < mesh.connectorCount(); ++j) {
+            const KXMConnector& connector = mesh.getConnectors()[j];
+            Marker marker;
+            marker.x = connector.x * f.x / kModelUnitsPerViewUnit;
+            marker.y = connector.y * f.y / kModelUnitsPerViewUnit;
+            marker.z = connector.z * f.z / kModelUnitsPerViewUnit;
+            marker.label = meshesWithConnectors > 1 ? QStringLiteral("%1:%2").arg(i + 1).arg(j) : QString::number(j);
+            found.append(marker);
+        }
+    }
+    return found;
+}
+
+void ModelDrawing::updateDisplay()
+{
+    if (!m_displayIsStale)
+        return;
+    m_display.clear();
+    m_display.reserve(static_cast<std::size_t>(m_model.meshCount()));
+    for (int i = 0; i < m_model.meshCount(); ++i) {
+        const Mesh& mesh = m_model.getMesh(i);
+        m_display.push_back(isDrawable(mesh) ? makeDisplayMesh(mesh, m_shading) : DisplayMesh{});
+    }
+    m_displayIsStale = false;
+}
+
+bool ModelDrawing::bindTextures(QOpenGLFunctions_2_1& gl, int type)
+{
+    const std::uint32_t diffuse = textureId(TexDiffuse);
+    if (diffuse == 0) {
+        // Texturing is on from the viewer's set-up, and unit 0 still holds whatever was bound
+        // last (another model's page, or the cache's latest upload): it would show through.
+        gl.glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+        return false;
+    }
+    gl.glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, diffuse);
+    if (usesPie3Program(type)) {
+        for (const kxm_texture_type_t slot : kExtraSlots) {
+            const std::uint32_t id = textureId(slot);
+            if (id == 0)
+                continue;
+            gl.glActiveTexture(GL_TEXTURE0 + slot);
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, id);
+        }
+    }
+    return true;
+}
+
+void ModelDrawing::unbindTextures(QOpenGLFunctions_2_1& gl, int type)
+{
+    if (usesPie3Program(type)) {
+        for (const kxm_texture_type_t slot : {TexSpecularMap, TexNormalMap, TexTCMask}) {
+            gl.glActiveTexture(GL_TEXTURE0 + slot);
+            glDisable(GL_TEXTURE_2D);
+        }
+    }
+    gl.glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void ModelDrawing::drawMeshes(bool textured)
+{
+    for (int i = 0; i < m_model.meshCount(); ++i) {
+        const DisplayMesh& shown = m_display[static_cast<std::size_t>(i)];
+        if (shown.textureSets.empty())
+            continue;
+        const Vertex<float> factors = m_preview.factorsFor(i);
+        glPushMatrix();
+        glScalef(factors.x, factors.y, factors.z);
+        if (!textured)
+            applyMaterial(kNeutralMaterial);
+        else if (!m_model.getMaterials().empty())
+            applyMaterial(m_model.getMaterials().front());
+        glTexCoordPointer(2, GL_FLOAT, 0, shown.textureSets[static_cast<std::size_t>(drawnTextureSet(i))].data());
+        glNormalPointer(GL_FLOAT, 0, shown.normals.data());
+        glVertexPointer(3, GL_FLOAT, 0, shown.positions.data());
+        drawTriangles(shown);
+        glPopMatrix();
+    }
+}
+
+void ModelDrawing::drawOutlines()
+{
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    for (int i = 0; i < m_model.meshCount(); ++i) {
+        const DisplayMesh& shown = m_display[static_cast<std::size_t>(i)];
+        const bool selected = m_activeMeshHighlighted && i == m_preview.mesh();
+        if (shown.textureSets.empty() || (!m_wireframeDrawn && !selected))
+            continue;
+        glColor3fv(selected ? kHighlightColour : kWireframeColour);
+        glLineWidth(selected ? 2.0f : 1.0f);
+        const Vertex<float> factors = m_preview.factorsFor(i);
+        glPushMatrix();
+        glScalef(factors.x, factors.y, factors.z);
+        glVertexPointer(3, GL_FLOAT, 0, shown.positions.data());
+        drawTriangles(shown);
+        glPopMatrix();
+    }
+}
+
+void ModelDrawing::render()
+{
+    // Without the 2.1 entry points (no current context) there is nothing to draw into.
+    QOpenGLFunctions_2_1* gl = currentGLFunctions();
+    if (!gl)
+        return;
+    updateDisplay();
+
+    GLint frontFace = GL_CCW;
+    glGetIntegerv(GL_FRONT_FACE, &frontFace);
+
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glPushAttrib(GL_TEXTURE_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+
+    const GLfloat toView = 1.0f / kModelUnitsPerViewUnit;
+    glScalef(toView, toView, toView);
+    // The scale to the viewer's units (and the preview's) changes the normals' length too.
+    glEnable(GL_NORMALIZE);
+    glColor3f(1.0f, 1.0f, 1.0f);
+
+    const bool textured = bindTextures(*gl, activeShader);
+    if (textured)
+        bindShader(activeShader);
+
+    gl->glClientActiveTexture(GL_TEXTURE0);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+
+    const bool windingChanged = frontFace != GL_CCW;
+    if (windingChanged)
+        glFrontFace(GL_CCW);
+
+    const bool outlined = m_wireframeDrawn || (m_activeMeshHighlighted && m_preview.mesh() >= 0 && m_preview.mesh() < m_model.meshCount());
+    if (outlined) {
+        // The lines drawn over the faces win the depth test against them.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 1.0f);
+    }
+    drawMeshes(textured);
+
+    releaseShader(activeShader);
+    unbindTextures(*gl, activeShader);
+    if (outlined)
+        drawOutlines();
+
+    if (windingChanged)
+        glFrontFace(static_cast<GLenum>(frontFace));
+
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+}

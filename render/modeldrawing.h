@@ -1,0 +1,101 @@
+#pragma once
+
+#include "displaymesh.h"
+#include "ianimatable.h"
+#include "iglmarkedrenderable.h"
+#include "iglrenderable.h"
+#include "kxm.h"
+#include "previewscale.h"
+
+#include <QColor>
+#include <QString>
+#include <qopengl.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class QOpenGLFunctions_2_1;
+
+// What the viewer draws of an edited model: one texture per slot from the viewer's texture
+// manager, the PIE3 programs of its shader manager, the display meshes, the animation clock,
+// and the drawing itself. It reads the model and its preview and never changes them.
+//
+// What is drawn of a mesh (its normals, the corners of flat shading) is made again on the
+// next frame after markStale(): the model calls it after every change of positions or
+// triangles.
+class ModelDrawing : public IAnimatable,
+                     public IGLTexturedRenderable,
+                     public IGLShaderRenderable,
+                     public IGLMarkedRenderable {
+public:
+    ModelDrawing(const KXM& model, const PreviewScale& preview);
+    ~ModelDrawing() override;
+    ModelDrawing(const ModelDrawing&) = delete;
+    ModelDrawing& operator=(const ModelDrawing&) = delete;
+
+    void markStale() { m_displayIsStale = true; }
+
+    // Texture slots: slot k is drawn on texture unit k. An id of 0 means no texture; without
+    // a texture manager loadTexture leaves 0 in the slot.
+    void loadTexture(kxm_texture_type_t slot, const QString& fileName);
+    // Releases the slot's texture; the slot keeps an entry with id 0. No entry: nothing.
+    void unloadTexture(kxm_texture_type_t slot);
+    bool hasTexture(kxm_texture_type_t slot) const;
+    void unloadTextures();
+
+    // Gives every texture back to the old manager and asks the new one (null included) for
+    // a texture of the same file.
+    void setTextureManager(IGLTextureManager* manager) override;
+
+    bool initShader(int type) override;
+    bool bindShader(int type) override;
+    void releaseShader(int type) override;
+    // Back to drawing without a program.
+    void useFixedPipeline();
+    int getActiveShader() const { return activeShader; }
+
+    QColor getTeamColour() const { return m_teamColour; }
+    void setTeamColour(const QColor& colour) { m_teamColour = colour; }
+
+    // The box around every drawable mesh as drawn now (the preview included), in the
+    // viewer's units; false when nothing is drawn.
+    bool drawnBounds(Vertex<float>& min, Vertex<float>& max) const;
+
+    void setShading(Shading shading);
+    Shading getShading() const { return m_shading; }
+    void setWireframeDrawn(bool drawn) { m_wireframeDrawn = drawn; }
+    void setActiveMeshHighlighted(bool highlighted) { m_activeMeshHighlighted = highlighted; }
+
+    // Texture animation: a mesh with several texture-coordinate sets shows them in turn, one
+    // every framePeriodMs, counted in ticks; without ticks (and after rewind) the first set.
+    void animate() override;
+    bool isAnimated() const override;
+    void rewind() override;
+    int drawnTextureSet(int meshIndex) const;
+    static int framePeriodMs(const Mesh& mesh);
+
+    QVector<Marker> markers() const override;
+
+    void render() override;
+
+private:
+    bool bindTextures(QOpenGLFunctions_2_1& gl, int type);
+    void unbindTextures(QOpenGLFunctions_2_1& gl, int type);
+    std::uint32_t textureId(kxm_texture_type_t slot) const;
+    void updateDisplay();
+    void drawMeshes(bool textured);
+    void drawOutlines();
+
+    const KXM& m_model;
+    const PreviewScale& m_preview;
+    std::map<kxm_texture_type_t, std::uint32_t> m_textureIds;
+    QColor m_teamColour{0, 96, 0, 255};
+    Shading m_shading = Shading::Flat;
+    bool m_wireframeDrawn = false;
+    bool m_activeMeshHighlighted = false;
+    // One entry per mesh, made from it by updateDisplay(); an undrawable mesh gets an empty one.
+    std::vector<DisplayMesh> m_display;
+    bool m_displayIsStale = true;
+    long long m_animationTicks = 0;
+};
