@@ -1,5 +1,6 @@
 #include "modeldrawing.h"
 
+#include "animationframes.h"
 #include "glfunctions.h"
 #include "iglshadermanager.h"
 #include "igltexturemanager.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr GLfloat kModelUnitsPerViewUnit = 128.0f;
 constexpr kxm_texture_type_t kExtraSlots[] = {TexTCMask, TexNormalMap, TexSpecularMap};
-// Until meshes carry a playback rate of their own, every texture animation runs at this one.
-constexpr int kDefaultFramePeriodMs = 100;
 
 // A mid grey that light and shadow both change visibly: an untextured mesh shows its shape.
 constexpr KXMMaterial kNeutralMaterial = {
@@ -184,43 +183,65 @@ void ModelDrawing::setShading(Shading shading)
     markStale();
 }
 
-int ModelDrawing::framePeriodMs(const Mesh& mesh)
-{
-    // The game's playback rate is the time a frame shows, in milliseconds; a mesh takes that
-    // of its first animated triangle, and a mesh of sets without one (glTF, KXM) the default.
-    for (const std::optional<TextureAnimation>& animation : mesh.gameData().triangleAnimations) {
-        if (animation && animation->playbackRate > 0)
-            return static_cast<int>(std::min<std::uint32_t>(animation->playbackRate, 60000));
-    }
-    return kDefaultFramePeriodMs;
-}
-
 void ModelDrawing::animate()
 {
-    ++m_animationTicks;
+    m_elapsedMs += kAnimationTickMs;
 }
 
 bool ModelDrawing::isAnimated() const
 {
     for (int i = 0; i < m_model.meshCount(); ++i)
-        if (m_model.getMesh(i).textureArrayCount() > 1 && isDrawable(m_model.getMesh(i)))
+        if (isDrawable(m_model.getMesh(i)) && ::isAnimated(m_model.getMesh(i)))
             return true;
     return false;
 }
 
 void ModelDrawing::rewind()
 {
-    m_animationTicks = 0;
+    m_elapsedMs = 0;
 }
 
 int ModelDrawing::drawnTextureSet(int meshIndex) const
 {
-    const Mesh& mesh = m_model.getMesh(meshIndex);
-    const auto sets = static_cast<long long>(mesh.textureArrayCount());
-    if (sets < 2)
-        return 0;
-    const long long elapsedMs = m_animationTicks * kAnimationTickMs;
-    return static_cast<int>((elapsedMs / framePeriodMs(mesh)) % sets);
+    return textureFrameAt(m_model.getMesh(meshIndex), m_elapsedMs);
+}
+
+void ModelDrawing::setElapsedMs(long long elapsedMs)
+{
+    m_elapsedMs = std::max(0LL, elapsedMs);
+}
+
+void ModelDrawing::setLevelShown(int level, bool shown)
+{
+    if (level < 0)
+        return;
+    const auto index = static_cast<std::size_t>(level);
+    if (index >= m_levelIsHidden.size())
+        m_levelIsHidden.resize(index + 1, false);
+    m_levelIsHidden[index] = !shown;
+}
+
+bool ModelDrawing::isLevelShown(int level) const
+{
+    const auto index = static_cast<std::size_t>(level);
+    return level >= 0 && (index >= m_levelIsHidden.size() || !m_levelIsHidden[index]);
+}
+
+bool ModelDrawing::placeLevel(int meshIndex) const
+{
+    if (!isLevelShown(meshIndex))
+        return false;
+    const LevelPose pose = levelPoseAt(m_model.getMesh(meshIndex), m_elapsedMs);
+    if (!pose.isShown)
+        return false;
+    const Vertex<float> factors = m_preview.factorsFor(meshIndex);
+    glScalef(factors.x, factors.y, factors.z);
+    glTranslatef(pose.translation.x, pose.translation.y, pose.translation.z);
+    glRotatef(pose.rotation.x, 1.0f, 0.0f, 0.0f);
+    glRotatef(pose.rotation.y, 0.0f, 1.0f, 0.0f);
+    glRotatef(pose.rotation.z, 0.0f, 0.0f, 1.0f);
+    glScalef(pose.scale.x, pose.scale.y, pose.scale.z);
+    return true;
 }
 
 bool ModelDrawing::drawnBounds(Vertex<float>& min, Vertex<float>& max) const
@@ -328,9 +349,11 @@ void ModelDrawing::drawMeshes(bool textured)
         const DisplayMesh& shown = m_display[static_cast<std::size_t>(i)];
         if (shown.textureSets.empty())
             continue;
-        const Vertex<float> factors = m_preview.factorsFor(i);
         glPushMatrix();
-        glScalef(factors.x, factors.y, factors.z);
+        if (!placeLevel(i)) {
+            glPopMatrix();
+            continue;
+        }
         if (!textured)
             applyMaterial(kNeutralMaterial);
         else if (!m_model.getMaterials().empty())
@@ -355,9 +378,11 @@ void ModelDrawing::drawOutlines()
             continue;
         glColor3fv(selected ? kHighlightColour : kWireframeColour);
         glLineWidth(selected ? 2.0f : 1.0f);
-        const Vertex<float> factors = m_preview.factorsFor(i);
         glPushMatrix();
-        glScalef(factors.x, factors.y, factors.z);
+        if (!placeLevel(i)) {
+            glPopMatrix();
+            continue;
+        }
         glVertexPointer(3, GL_FLOAT, 0, shown.positions.data());
         drawTriangles(shown);
         glPopMatrix();

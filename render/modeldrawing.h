@@ -67,13 +67,21 @@ public:
     void setWireframeDrawn(bool drawn) { m_wireframeDrawn = drawn; }
     void setActiveMeshHighlighted(bool highlighted) { m_activeMeshHighlighted = highlighted; }
 
-    // Texture animation: a mesh with several texture-coordinate sets shows them in turn, one
-    // every framePeriodMs, counted in ticks; without ticks (and after rewind) the first set.
+    // The animation clock: each tick moves it kAnimationTickMs on, rewind back to 0. Every
+    // level is drawn in its pose and every mesh with its texture set of the clock's time
+    // (animationframes.h); at 0 that is the first keyframe and the first set.
     void animate() override;
     bool isAnimated() const override;
     void rewind() override;
+    long long elapsedMs() const { return m_elapsedMs; }
+    // Negative times are 0.
+    void setElapsedMs(long long elapsedMs);
     int drawnTextureSet(int meshIndex) const;
-    static int framePeriodMs(const Mesh& mesh);
+
+    // The levels the user chose to see; every level is shown until told otherwise, also one
+    // added later.
+    void setLevelShown(int level, bool shown);
+    bool isLevelShown(int level) const;
 
     QVector<Marker> markers() const override;
 
@@ -84,6 +92,9 @@ private:
     void unbindTextures(QOpenGLFunctions_2_1& gl, int type);
     std::uint32_t textureId(kxm_texture_type_t slot) const;
     void updateDisplay();
+    // Multiplies the level's placement (preview and pose) onto the model-view matrix; false,
+    // with the matrix untouched, when the level is not drawn now.
+    bool placeLevel(int meshIndex) const;
     void drawMeshes(bool textured);
     void drawOutlines();
 
@@ -97,5 +108,6 @@ private:
     // One entry per mesh, made from it by updateDisplay(); an undrawable mesh gets an empty one.
     std::vector<DisplayMesh> m_display;
     bool m_displayIsStale = true;
-    long long m_animationTicks = 0;
+    long long m_elapsedMs = 0;
+    std::vector<bool> m_levelIsHidden;
 };

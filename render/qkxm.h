@@ -145,7 +145,6 @@ public:
     void rewind() override { m_drawing.rewind(); }
     // The set that the next frame draws for the mesh.
     int drawnTextureSet(int meshIndex) const { return m_drawing.drawnTextureSet(meshIndex); }
-    static int framePeriodMs(const Mesh& mesh) { return ModelDrawing::framePeriodMs(mesh); }
     // The connectors, labelled with their index in their mesh, and with the mesh's number as
     // well ("2:0") when more than one mesh has connectors.
     QVector<Marker> markers() const override { return m_drawing.markers(); }

@@ -34,6 +34,8 @@ QtGLView::QtGLView(QWidget* parent) : QGLViewer(parent)
     setShortcut(EXIT_VIEWER, 0);
     setShortcut(ANIMATION, 0);
     setShortcut(SAVE_SCREENSHOT, 0);
+    // Space plays and pauses the model's animation; flying keeps a key of its own.
+    setShortcut(CAMERA_MODE, Qt::Key_M);
     setGridIsDrawn(true);
     setAxisIsDrawn(true);
 }
@@ -116,12 +118,6 @@ void QtGLView::draw()
 void QtGLView::setAnimationPlaying(bool playing)
 {
     m_animationPlaying = playing;
-    if (!playing) {
-        for (IGLRenderable* drawable : renderList)
-            if (auto* animatable = dynamic_cast<IAnimatable*>(drawable))
-                animatable->rewind();
-        update();
-    }
     updateAnimation();
 }
 
@@ -148,6 +144,7 @@ void QtGLView::animate()
         for (IGLRenderable* drawable : drawables)
             if (auto* animatable = dynamic_cast<IAnimatable*>(drawable))
                 animatable->animate();
+        Q_EMIT animationAdvanced();
     }
     QGLViewer::animate();
 }

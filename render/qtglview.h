@@ -85,7 +85,7 @@ public:
 
     // While playing, the animatable drawables of the render list get a tick every
     // IAnimatable::kAnimationTickMs and the view is redrawn, but only as long as one of them
-    // is animated: without animation no timer runs. Stopping rewinds them.
+    // is animated: without animation no timer runs. Stopping pauses them where they are.
     void setAnimationPlaying(bool playing);
     bool isAnimationPlaying() const { return m_animationPlaying; }
     // Starts or stops the ticks after the drawables changed; call when a model was replaced.
@@ -98,6 +98,8 @@ public:
     QString mouseString() const override { return m_mouseText; }
 
 signals:
+    // After every tick of playback.
+    void animationAdvanced();
     // After changed image files were uploaded again into their textures.
     void texturesReloaded(const QStringList& fileNames);
 

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QTextBrowser>
 #include <QTimer>
@@ -17,7 +16,6 @@ HelpMenu::HelpMenu(QtGLView* viewer, QMainWindow* window)
     QAction* keys = addTranslatedAction(QT_TRANSLATE_NOOP("HelpMenu", "Keyboard and Mouse"));
     connect(keys, &QAction::triggered, this, &HelpMenu::showKeyboardAndMouse);
     keys->setObjectName(QStringLiteral("actionKeyboardAndMouse"));
-    keys->setShortcut(QKeySequence::HelpContents);
     QAction* about = addTranslatedAction(QT_TRANSLATE_NOOP("HelpMenu", "About ORVA"));
     connect(about, &QAction::triggered, this, &HelpMenu::showAbout);
     about->setObjectName(QStringLiteral("actionAboutOrva"));
@@ -27,9 +25,8 @@ HelpMenu::HelpMenu(QtGLView* viewer, QMainWindow* window)
 
 void HelpMenu::updateTexts()
 {
-    const QMenuBar& menuBar = *m_window->menuBar();
-    m_viewer->setHelpTexts(keyboardAndMouseHelp(*m_viewer, menuBar),
-                           viewerKeysHelp(*m_viewer) + menuShortcutsHelp(menuBar), viewerMouseHelp());
+    m_viewer->setHelpTexts(keyboardAndMouseHelp(*m_viewer, *m_window),
+                           viewerKeysHelp(*m_viewer) + windowKeysHelp(*m_window), viewerMouseHelp());
 }
 
 void HelpMenu::showKeyboardAndMouse()

@@ -2,12 +2,12 @@
 
 #include "modelformats.h"
 #include "qtglview.h"
+#include "windowkeys.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
-#include <QMenuBar>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -97,26 +97,29 @@ QString viewerMouseHelp()
     return table(tr("Mouse in the 3D view"), rows);
 }
 
-QString menuShortcutsHelp(const QMenuBar& menuBar)
+QString windowKeysHelp(const QWidget& window)
 {
     QString rows;
-    for (const QAction* menuAction : menuBar.actions()) {
-        const QMenu* menu = menuAction->menu();
-        if (!menu)
+    for (const WindowKey& key : windowKeys()) {
+        const auto* command = window.findChild<QAction*>(QLatin1String(key.action));
+        if (!command || command->shortcuts().isEmpty())
             continue;
-        for (const QAction* command : menu->actions()) {
-            if (command->shortcut().isEmpty())
-                continue;
-            rows += row(command->shortcut().toString(QKeySequence::NativeText),
-                        QStringLiteral("%1 \u25b8 %2").arg(plainText(*menuAction), plainText(*command)));
-        }
+        QStringList keys;
+        for (const QKeySequence& sequence : command->shortcuts())
+            keys << sequence.toString(QKeySequence::NativeText);
+        // The menu the command is in, as the user finds it.
+        QString where = plainText(*command);
+        for (const QWidget* holder : command->associatedWidgets())
+            if (const auto* menu = qobject_cast<const QMenu*>(holder))
+                where = QStringLiteral("%1 \u25b8 %2").arg(plainText(*menu->menuAction()), where);
+        rows += row(keys.join(QStringLiteral(", ")), where);
     }
     return table(tr("Menu shortcuts"), rows);
 }
 
-QString keyboardAndMouseHelp(const QtGLView& viewer, const QMenuBar& menuBar)
+QString keyboardAndMouseHelp(const QtGLView& viewer, const QWidget& window)
 {
-    return viewerMouseHelp() + viewerKeysHelp(viewer) + menuShortcutsHelp(menuBar);
+    return viewerMouseHelp() + viewerKeysHelp(viewer) + windowKeysHelp(window);
 }
 
 QString aboutText()

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class QMenuBar;
+class QWidget;
 class QtGLView;
 
 // ORVA's help texts, as rich text. They are made from the shortcuts as they are set, so they
@@ -12,10 +12,9 @@ class QtGLView;
 QString viewerKeysHelp(const QtGLView& viewer);
 // The 3D view's mouse actions.
 QString viewerMouseHelp();
-// Every menu command of the menu bar that has a shortcut, menu by menu.
-QString menuShortcutsHelp(const QMenuBar& menuBar);
-// The whole "Keyboard and Mouse" text: the view's mouse actions and keys, then the menus'
-// shortcuts.
-QString keyboardAndMouseHelp(const QtGLView& viewer, const QMenuBar& menuBar);
+// The window's keys (windowkeys.h), each with its menu and command.
+QString windowKeysHelp(const QWidget& window);
+// The whole "Keyboard and Mouse" text: the view's mouse actions and keys, then the window's.
+QString keyboardAndMouseHelp(const QtGLView& viewer, const QWidget& window);
 // Version, and the formats read and written.
 QString aboutText();

@@ -1,7 +1,9 @@
 #include "mainwindow.h"
 
+#include "animationbar.h"
 #include "filtersuffix.h"
 #include "helpmenu.h"
+#include "leveldock.h"
 #include "lossysave.h"
 #include "modelfiles.h"
 #include "modelsummary.h"
@@ -15,6 +17,7 @@
 #include "usermessages.h"
 #include "ui_mainwindow.h"
 #include "viewmenu.h"
+#include "windowkeys.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -120,13 +123,19 @@ MainWindow::MainWindow(QWidget* parent)
     // The selected mesh may be highlighted.
     connect(transformDock, &TransformDock::setActiveMeshIdx, this, &MainWindow::redraw);
 
-    ui->actionSave->setShortcut(QKeySequence::Save);
-    // Some desktops have no Save As key of their own.
-    QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
-    const QKeySequence ctrlShiftS(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-    if (!saveAsKeys.contains(ctrlShiftS))
-        saveAsKeys << ctrlShiftS;
-    ui->actionSave_As->setShortcuts(saveAsKeys);
+    m_animationBar = new AnimationBar(ui->centralWidget, &model, m_viewMenu->playAction(), this);
+    addToolBar(Qt::BottomToolBarArea, m_animationBar);
+    connect(m_viewMenu, &ViewMenu::stepRequested, m_animationBar, &AnimationBar::step);
+    connect(m_viewMenu, &ViewMenu::rewindRequested, m_animationBar, &AnimationBar::rewind);
+    connect(&model, &QKXM::meshCountChanged, m_animationBar, &AnimationBar::modelChanged);
+    m_levelDock = new LevelDock(&model, this);
+    addDockWidget(Qt::LeftDockWidgetArea, m_levelDock);
+    m_viewMenu->addSeparator();
+    m_viewMenu->addAction(m_levelDock->toggleViewAction());
+    connect(&model, &QKXM::meshCountChanged, m_levelDock, &LevelDock::setMeshCount);
+    connect(m_levelDock, &LevelDock::levelsChanged, this, &MainWindow::updateSummary);
+    connect(m_levelDock, &LevelDock::levelsChanged, this, &MainWindow::redraw);
+    applyWindowKeys(*this);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("modelSummary"));
     ui->statusBar->addPermanentWidget(m_summary);
@@ -577,6 +586,8 @@ void MainWindow::openModelFile(const QString& fileName)
     if (!loadModel(fileName, loaded, tr("Open Failed")) || !maybeSave())
         return;
     model = loaded;
+    model.rewind();
+    m_animationBar->showTime();
     m_undoStack->clear();
     m_savedPreview.reset();
     m_textureSlots.clear();
@@ -619,7 +630,8 @@ void MainWindow::updateSaveAction()
 
 void MainWindow::updateSummary()
 {
-    m_summary->setText(modelSummary(model.model(), model.getActiveMesh()));
+    m_summary->setText(modelSummary(model.model(), model.getActiveMesh(),
+                                    [this](int level) { return model.drawing().isLevelShown(level); }));
 }
 
 void MainWindow::rebuildRecentMenu()

@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 
+class AnimationBar;
 class HelpMenu;
+class LevelDock;
 class QAction;
 class QLabel;
 class QSettings;
@@ -143,6 +145,8 @@ private:
     QList<QAction*> m_rendererActions;
     ViewMenu* m_viewMenu = nullptr;
     HelpMenu* m_helpMenu = nullptr;
+    AnimationBar* m_animationBar = nullptr;
+    LevelDock* m_levelDock = nullptr;
     QString m_fileToOpen;
     QLabel* m_summary = nullptr;
     QUndoStack* m_undoStack = nullptr;

@@ -26,11 +26,9 @@ void MainWindow::setupEditActions()
 
     QAction* undoAction = menu->addAction(tr("Undo"));
     undoAction->setObjectName(QStringLiteral("actionUndo"));
-    undoAction->setShortcuts(QKeySequence::Undo);
     undoAction->setEnabled(false);
     QAction* redoAction = menu->addAction(tr("Redo"));
     redoAction->setObjectName(QStringLiteral("actionRedo"));
-    redoAction->setShortcuts(QKeySequence::Redo);
     redoAction->setEnabled(false);
 
     connect(undoAction, &QAction::triggered, this, &MainWindow::undo);

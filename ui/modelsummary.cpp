@@ -4,16 +4,20 @@
 
 #include <cstddef>
 
-QString modelSummary(const KXM& model, int activeMesh)
+QString modelSummary(const KXM& model, int activeMesh, const std::function<bool(int)>& isShown)
 {
+    int meshes = 0;
     std::size_t vertices = 0;
     std::size_t triangles = 0;
     for (int i = 0; i < model.meshCount(); ++i) {
+        if (isShown && !isShown(i))
+            continue;
+        ++meshes;
         vertices += model.getMesh(i).getVertices().size();
         triangles += model.getMesh(i).getIndices().size();
     }
     QString summary = QCoreApplication::translate("MainWindow", "Meshes: %1  Vertices: %2  Triangles: %3")
-                          .arg(model.meshCount())
+                          .arg(meshes)
                           .arg(vertices)
                           .arg(triangles);
     if (activeMesh >= 0 && activeMesh < model.meshCount()) {

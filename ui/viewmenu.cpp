@@ -15,7 +15,7 @@ const QString kConnectorsKey = QStringLiteral("view/connectors");
 const QString kSelectionKey = QStringLiteral("view/highlightSelection");
 const QString kGridKey = QStringLiteral("view/grid");
 const QString kAxesKey = QStringLiteral("view/axes");
-const QString kPlaybackKey = QStringLiteral("view/playTextureAnimation");
+const QString kPlaybackKey = QStringLiteral("view/playAnimation");
 const QString kSmooth = QStringLiteral("smooth");
 const QString kFlat = QStringLiteral("flat");
 
@@ -28,16 +28,10 @@ ViewMenu::ViewMenu(QtGLView* viewer, QKXM* model, QSettings* settings, QWidget* 
       m_settings(settings)
 {
     setObjectName(QStringLiteral("menuView"));
-    QAction* frame = addTranslatedAction(QT_TRANSLATE_NOOP("ViewMenu", "Frame Model"));
-    connect(frame, &QAction::triggered, this, &ViewMenu::frameModel);
-    frame->setObjectName(QStringLiteral("actionFrameModel"));
-    frame->setShortcut(QKeySequence(Qt::Key_F));
-    addViewPoint("actionFrontView", QT_TRANSLATE_NOOP("ViewMenu", "Front View"), QKeySequence(Qt::Key_1),
-                 QtGLView::ViewPoint::Front);
-    addViewPoint("actionSideView", QT_TRANSLATE_NOOP("ViewMenu", "Side View"), QKeySequence(Qt::Key_2),
-                 QtGLView::ViewPoint::Side);
-    addViewPoint("actionTopView", QT_TRANSLATE_NOOP("ViewMenu", "Top View"), QKeySequence(Qt::Key_3),
-                 QtGLView::ViewPoint::Top);
+    addCommand("actionFrameModel", QT_TRANSLATE_NOOP("ViewMenu", "Frame Model"), [this] { frameModel(); });
+    addViewPoint("actionFrontView", QT_TRANSLATE_NOOP("ViewMenu", "Front View"), QtGLView::ViewPoint::Front);
+    addViewPoint("actionSideView", QT_TRANSLATE_NOOP("ViewMenu", "Side View"), QtGLView::ViewPoint::Side);
+    addViewPoint("actionTopView", QT_TRANSLATE_NOOP("ViewMenu", "Top View"), QtGLView::ViewPoint::Top);
     addSeparator();
     addShadingChoice();
     addSeparator();
@@ -56,8 +50,18 @@ ViewMenu::ViewMenu(QtGLView* viewer, QKXM* model, QSettings* settings, QWidget* 
                               [this](bool on) { m_viewer->setAxisIsDrawn(on); });
     connect(m_viewer, &QGLViewer::axisIsDrawnChanged, axes, &QAction::setChecked);
     addSeparator();
-    addToggle("actionPlayTextureAnimation", QT_TRANSLATE_NOOP("ViewMenu", "Play Texture Animation"), kPlaybackKey,
-              false, [this](bool on) { m_viewer->setAnimationPlaying(on); });
+    m_play = addToggle("actionPlayAnimation", QT_TRANSLATE_NOOP("ViewMenu", "Play Animation"), kPlaybackKey, false,
+                       [this](bool on) { m_viewer->setAnimationPlaying(on); });
+    addCommand("actionPreviousFrame", QT_TRANSLATE_NOOP("ViewMenu", "Previous Frame"), [this] { emit stepRequested(-1); });
+    addCommand("actionNextFrame", QT_TRANSLATE_NOOP("ViewMenu", "Next Frame"), [this] { emit stepRequested(1); });
+    addCommand("actionRewindAnimation", QT_TRANSLATE_NOOP("ViewMenu", "Rewind Animation"), [this] { emit rewindRequested(); });
+}
+
+void ViewMenu::addCommand(const char* objectName, const char* text, const std::function<void()>& run)
+{
+    QAction* command = addTranslatedAction(text);
+    command->setObjectName(QLatin1String(objectName));
+    connect(command, &QAction::triggered, this, run);
 }
 
 QAction* ViewMenu::addToggle(const char* objectName, const char* text, const QString& key, bool byDefault,
@@ -76,13 +80,9 @@ QAction* ViewMenu::addToggle(const char* objectName, const char* text, const QSt
     return toggle;
 }
 
-void ViewMenu::addViewPoint(const char* objectName, const char* text, const QKeySequence& shortcut,
-                            QtGLView::ViewPoint viewPoint)
+void ViewMenu::addViewPoint(const char* objectName, const char* text, QtGLView::ViewPoint viewPoint)
 {
-    QAction* view = addTranslatedAction(text);
-    connect(view, &QAction::triggered, this, [this, viewPoint] { frameFrom(viewPoint); });
-    view->setObjectName(QLatin1String(objectName));
-    view->setShortcut(shortcut);
+    addCommand(objectName, text, [this, viewPoint] { frameFrom(viewPoint); });
 }
 
 void ViewMenu::addShadingChoice()

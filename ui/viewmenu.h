@@ -10,8 +10,9 @@ class QKXM;
 class QSettings;
 
 // The View menu: framing the model and the fixed view points, flat or smooth shading, the
-// overlays (wireframe, connectors, the selected mesh, grid, axes) and texture playback. The
-// shading and every toggle are remembered in the settings and applied at construction.
+// overlays (wireframe, connectors, the selected mesh, grid, axes) and the animation: whether it
+// plays, and stepping through it. The shading and every toggle are remembered in the settings
+// and applied at construction. The keys are the window's (windowkeys.h).
 class ViewMenu : public TranslatedMenu {
     Q_OBJECT
 
@@ -25,15 +26,25 @@ public slots:
     // After the model's meshes changed: playback starts or stops with its animation.
     void modelChanged();
 
+public:
+    // The one remembered choice whether the animation plays.
+    QAction* playAction() const { return m_play; }
+
+signals:
+    // Previous Frame (-1) and Next Frame (1).
+    void stepRequested(int frames);
+    void rewindRequested();
+
 private:
     QAction* addToggle(const char* objectName, const char* text, const QString& key, bool byDefault,
                        const std::function<void(bool)>& apply);
-    void addViewPoint(const char* objectName, const char* text, const QKeySequence& shortcut,
-                      QtGLView::ViewPoint viewPoint);
+    void addCommand(const char* objectName, const char* text, const std::function<void()>& run);
+    void addViewPoint(const char* objectName, const char* text, QtGLView::ViewPoint viewPoint);
     void addShadingChoice();
     void frameFrom(QtGLView::ViewPoint viewPoint);
 
     QtGLView* m_viewer;
     QKXM* m_model;
     QSettings* m_settings;
+    QAction* m_play = nullptr;
 };

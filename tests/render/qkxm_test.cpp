@@ -1,6 +1,7 @@
 // The renderable model without OpenGL: mesh-list announcements, the scale preview, texture
 // bookkeeping against a recording texture manager, and exports during a preview.
 
+#include "animationframes.h"
 #include "qkxm.h"
 
 #include "igltexturemanager.h"
@@ -535,28 +536,6 @@ TEST(QkxmTest, ConnectorMarkersCarryTheirIndexAndTheMeshNumberWhenNeeded)
     EXPECT_EQ(markers[2].z, 2.0f);
 }
 
-TEST(QkxmTest, AFramesTimeIsThePlaybackRateOfTheMeshsFirstAnimatedTriangle)
-{
-    Mesh plain = makeTriangle("plain");
-    const int fallback = QKXM::framePeriodMs(plain);
-    EXPECT_GT(fallback, 0);
-
-    const struct {
-        std::vector<std::optional<TextureAnimation>> animations;
-        int periodMs;
-    } cases[] = {
-        {{std::nullopt}, fallback},
-        {{TextureAnimation{4, 0, 0.25f, 0.25f}}, fallback},
-        {{TextureAnimation{11, 33, 0.0703125f, 0.0625f}}, 33},
-        {{std::nullopt, TextureAnimation{4, 250, 0.25f, 0.25f}}, 250},
-    };
-    for (const auto& c : cases) {
-        Mesh mesh = plain;
-        mesh.gameData().triangleAnimations = c.animations;
-        EXPECT_EQ(QKXM::framePeriodMs(mesh), c.periodMs);
-    }
-}
-
 TEST(QkxmTest, TextureSetsTakeTurnsOverTicksAndRewindToTheFirst)
 {
     QKXM model;
@@ -571,7 +550,7 @@ TEST(QkxmTest, TextureSetsTakeTurnsOverTicksAndRewindToTheFirst)
 
     // Ticks until frame k's time has come, then one look at what is drawn; a tick is
     // shorter than a frame, so no frame is skipped.
-    const int period = QKXM::framePeriodMs(animated);
+    const int period = textureFramePeriodMs(animated);
     ASSERT_GT(period, IAnimatable::kAnimationTickMs);
     std::vector<int> shown;
     int elapsedMs = 0;

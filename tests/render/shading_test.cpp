@@ -371,16 +371,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(isBlue(), 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!isBlue(), 3000);
 
-        // Off: back to the first set, and no more ticks, so nothing redraws the view on its
+        // Off: paused where it was, and no more ticks, so nothing redraws the view on its
         // own. (Frames themselves are no measure here: windows of other tests on the same
-        // display expose this one.)
+        // display expose this one.) Rewinding goes back to the first set.
+        QTRY_VERIFY_WITH_TIMEOUT(isBlue(), 3000);
         m_viewer->setAnimationPlaying(false);
         QVERIFY(!m_viewer->animationIsStarted());
-        QVERIFY(!isBlue());
+        const int paused = m_model->drawnTextureSet(0);
         QSignalSpy ticks(m_viewer.get(), &QGLViewer::animateNeeded);
         QTest::qWait(400);
         QCOMPARE(ticks.count(), 0);
+        QCOMPARE(m_model->drawnTextureSet(0), paused);
+        m_model->rewind();
         QCOMPARE(m_model->drawnTextureSet(0), 0);
+        QVERIFY(!isBlue());
 
         // Playing a model without animation runs no timer either.
         m_model->clear();

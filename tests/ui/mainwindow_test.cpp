@@ -974,7 +974,7 @@ void MainWindowTest::viewChoicesAreRememberedAndFollowTheViewerKeys()
     action("actionConnectors")->trigger();
     action("actionGrid")->trigger();
     QVERIFY(!viewer()->gridIsDrawn());
-    action("actionPlayTextureAnimation")->trigger();
+    action("actionPlayAnimation")->trigger();
     QVERIFY(viewer()->isAnimationPlaying());
 
     createWindow();

@@ -4,7 +4,11 @@
 #include "placement.h"
 #include "placementoptions.h"
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +22,35 @@ void printBounds(const KXM& model)
     }
     std::cout << "  bounds: (" << low.x << ", " << low.y << ", " << low.z << ") .. (" << high.x << ", "
               << high.y << ", " << high.z << ")\n";
+}
+
+// The level's ANIMOBJECT block and each distinct texture animation of its polygons, with the
+// number of polygons that share it.
+void printAnimations(const Mesh& mesh)
+{
+    if (const std::optional<AnimationObject>& animation = mesh.gameData().animation) {
+        std::cout << "    animation: " << animation->keyframes.size() << " frames, " << animation->time
+                  << " ms per frame, ";
+        if (animation->cycles >= 1.0f)
+            std::cout << animation->cycles << (animation->cycles == 1.0f ? " cycle\n" : " cycles\n");
+        else
+            std::cout << "cycles forever\n";
+    }
+    std::vector<std::pair<TextureAnimation, int>> kinds;
+    for (const std::optional<TextureAnimation>& animation : mesh.gameData().triangleAnimations) {
+        if (!animation)
+            continue;
+        const auto same = std::find_if(kinds.begin(), kinds.end(),
+                                       [&animation](const auto& kind) { return kind.first == *animation; });
+        if (same == kinds.end())
+            kinds.emplace_back(*animation, 1);
+        else
+            ++same->second;
+    }
+    for (const auto& [animation, triangles] : kinds)
+        std::cout << "    texture animation: " << animation.frames << " frames, rate " << animation.playbackRate
+                  << ", frame size " << animation.frameWidth << " x " << animation.frameHeight << ", " << triangles
+                  << (triangles == 1 ? " triangle\n" : " triangles\n");
 }
 
 void printModel(const QString& fileName, const KXM& model)
@@ -36,6 +69,7 @@ void printModel(const QString& fileName, const KXM& model)
         for (std::size_t c = 0; c < connectors.size(); ++c)
             std::cout << "    connector " << c << ": (" << connectors[c].x << ", " << connectors[c].y << ", "
                       << connectors[c].z << ")\n";
+        printAnimations(mesh);
     }
     for (const auto& [slot, textureName] : model.getTextures())
         std::cout << "  texture " << KXM::textureTypeName(slot) << ": " << textureName << '\n';

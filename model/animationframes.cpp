@@ -1,0 +1,143 @@
+#include "animationframes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr float kKeyframeUnitsPerModelUnit = 1000.0f;
+constexpr float kKeyframeUnitsPerDegree = 1000.0f;
+constexpr int kMsPerSecond = 1000;
+constexpr int kDefaultTextureFramesPerSecond = 10;
+
+// Keyframe lines: index, translation, rotation, scale, three numbers each in x, depth,
+// height order.
+constexpr std::size_t kTranslation = 1;
+constexpr std::size_t kRotation = 4;
+constexpr std::size_t kScale = 7;
+
+Vertex<float> modelAxes(const AnimationKeyframe& keyframe, std::size_t first, float divisor)
+{
+    return {keyframe[first] / divisor, keyframe[first + 2] / divisor, keyframe[first + 1] / divisor};
+}
+
+// The number of plays; 0 for forever. Bounded, so that the times stay far from overflow.
+long long playsOf(const AnimationObject& animation)
+{
+    if (!(animation.cycles >= 1.0f))
+        return 0;
+    return static_cast<long long>(std::min(animation.cycles, 1.0e6f));
+}
+
+long long loopMs(const AnimationObject& animation)
+{
+    const long long once = static_cast<long long>(keyframePeriodMs(animation)) *
+                           static_cast<long long>(animation.keyframes.size());
+    return once * std::max(1LL, playsOf(animation));
+}
+
+long long textureLoopMs(const Mesh& mesh)
+{
+    return static_cast<long long>(textureFramePeriodMs(mesh)) * static_cast<long long>(mesh.textureArrayCount());
+}
+
+} // namespace
+
+LevelPose poseOfKeyframe(const AnimationKeyframe& keyframe)
+{
+    LevelPose pose;
+    pose.translation = modelAxes(keyframe, kTranslation, kKeyframeUnitsPerModelUnit);
+    pose.rotation = modelAxes(keyframe, kRotation, kKeyframeUnitsPerDegree);
+    pose.scale = modelAxes(keyframe, kScale, 1.0f);
+    pose.isShown = pose.scale.x >= 0.0f && pose.scale.y >= 0.0f && pose.scale.z >= 0.0f;
+    return pose;
+}
+
+int keyframePeriodMs(const AnimationObject& animation)
+{
+    // Real files say 13 to 250; a damaged one must not stop the clock or overflow it.
+    if (!(animation.time >= 1.0f))
+        return 1;
+    return static_cast<int>(std::lround(std::min(animation.time, 600000.0f)));
+}
+
+int keyframeAt(const AnimationObject& animation, long long elapsedMs)
+{
+    const auto count = static_cast<long long>(animation.keyframes.size());
+    if (count == 0 || elapsedMs <= 0)
+        return 0;
+    const long long frame = elapsedMs / keyframePeriodMs(animation);
+    const long long plays = playsOf(animation);
+    if (plays > 0 && frame >= count * plays)
+        return static_cast<int>(count - 1);
+    return static_cast<int>(frame % count);
+}
+
+LevelPose levelPoseAt(const Mesh& level, long long elapsedMs)
+{
+    const std::optional<AnimationObject>& animation = level.gameData().animation;
+    if (!animation || animation->keyframes.empty())
+        return {};
+    return poseOfKeyframe(animation->keyframes[static_cast<std::size_t>(keyframeAt(*animation, elapsedMs))]);
+}
+
+int textureFramePeriodMs(const Mesh& mesh)
+{
+    for (const std::optional<TextureAnimation>& animation : mesh.gameData().triangleAnimations) {
+        if (animation && animation->playbackRate > 0)
+            return std::max(1, kMsPerSecond / static_cast<int>(std::min<std::uint32_t>(animation->playbackRate, kMsPerSecond)));
+    }
+    return kMsPerSecond / kDefaultTextureFramesPerSecond;
+}
+
+int textureFrameAt(const Mesh& mesh, long long elapsedMs)
+{
+    const auto sets = static_cast<long long>(mesh.textureArrayCount());
+    if (sets < 2 || elapsedMs <= 0)
+        return 0;
+    return static_cast<int>((elapsedMs / textureFramePeriodMs(mesh)) % sets);
+}
+
+bool isAnimated(const Mesh& mesh)
+{
+    const std::optional<AnimationObject>& animation = mesh.gameData().animation;
+    return mesh.textureArrayCount() > 1 || (animation && animation->keyframes.size() > 1);
+}
+
+bool isAnimated(const KXM& model)
+{
+    for (int i = 0; i < model.meshCount(); ++i)
+        if (isAnimated(model.getMesh(i)))
+            return true;
+    return false;
+}
+
+int animationStepMs(const KXM& model)
+{
+    int step = 0;
+    const auto shorter = [&step](int periodMs) { step = step == 0 ? periodMs : std::min(step, periodMs); };
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const Mesh& mesh = model.getMesh(i);
+        if (mesh.textureArrayCount() > 1)
+            shorter(textureFramePeriodMs(mesh));
+        const std::optional<AnimationObject>& animation = mesh.gameData().animation;
+        if (animation && animation->keyframes.size() > 1)
+            shorter(keyframePeriodMs(*animation));
+    }
+    return step;
+}
+
+long long animationLengthMs(const KXM& model)
+{
+    long long length = 0;
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const Mesh& mesh = model.getMesh(i);
+        if (mesh.textureArrayCount() > 1)
+            length = std::max(length, textureLoopMs(mesh));
+        const std::optional<AnimationObject>& animation = mesh.gameData().animation;
+        if (animation && animation->keyframes.size() > 1)
+            length = std::max(length, loopMs(*animation));
+    }
+    return length;
+}
