@@ -59,3 +59,20 @@ TEST(OrvaConvertPie, WarnsOfWhatTheOutputCannotHoldAndReportsRefusedFiles)
     EXPECT_EQ(unreadable.exitCode, 1);
     EXPECT_EQ(unreadable.output, "orva-convert: " + broken + ": line 8: expected three numbers for point 2, found 'x'\n");
 }
+
+TEST(OrvaConvertPie, InfoPrintsEachLevelsAnimationAndItsTextureAnimations)
+{
+    const CommandResult result = runConvert({"--info", fixture("animated_v3.pie"), fixture("animobject_levels.pie")});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("  mesh 1 [1]: 5 vertices, 2 triangles, 4 texture sets, 2 connectors\n"
+                                 "    animation: 2 frames, time 100 ms, cycles 0 (forever)\n"
+                                 "    texture animation: 4 frames, rate 10, frame size 0.25 x 0.5, 1 triangle\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("    animation: 4 frames, time 60 ms, cycles 0 (forever)\n"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("  mesh 2 [2]: 3 vertices, 1 triangles, 1 texture sets, 0 connectors\n"
+                                 "    animation: 1 frames, time 100 ms, cycles 1\n"),
+              std::string::npos)
+        << result.output;
+}

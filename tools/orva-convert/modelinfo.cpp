@@ -29,12 +29,8 @@ void printBounds(const KXM& model)
 void printAnimations(const Mesh& mesh)
 {
     if (const std::optional<AnimationObject>& animation = mesh.gameData().animation) {
-        std::cout << "    animation: " << animation->keyframes.size() << " frames, " << animation->time
-                  << " ms per frame, ";
-        if (animation->cycles >= 1.0f)
-            std::cout << animation->cycles << (animation->cycles == 1.0f ? " cycle\n" : " cycles\n");
-        else
-            std::cout << "cycles forever\n";
+        std::cout << "    animation: " << animation->keyframes.size() << " frames, time " << animation->time
+                  << " ms, cycles " << animation->cycles << (animation->cycles >= 1.0f ? "\n" : " (forever)\n");
     }
     std::vector<std::pair<TextureAnimation, int>> kinds;
     for (const std::optional<TextureAnimation>& animation : mesh.gameData().triangleAnimations) {
