@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -61,6 +62,34 @@ const BenchFiles& files()
     return instance;
 }
 
+// The first level shows its texture in two frames at rate 42, the game's fastest; a new level
+// made of the first level's first 500 triangles swings through 20 keyframes, 50 ms each.
+void addAnimations(KXM& model)
+{
+    Mesh body = model.getMesh(0);
+    Mesh::TextureArray shifted = body.getTextureArrays().front();
+    for (UV<float>& uv : shifted)
+        uv.u = std::fmod(uv.u + 0.5f, 1.0f);
+    body.addTextureArray(shifted);
+    body.gameData().triangleAnimations.assign(body.faceCount(), TextureAnimation{2, 42, 0.5f, 1.0f});
+
+    Mesh arm;
+    arm.setName("arm");
+    for (const Vertex<float>& v : body.getVertices())
+        arm.addVertex(v);
+    arm.addTextureArray(body.getTextureArrays().front());
+    for (std::size_t i = 0; i < std::min<std::size_t>(500, body.faceCount()); ++i)
+        arm.addTriangle(body.getIndices()[i]);
+    AnimationObject swing{50.0f, 0.0f, {}};
+    for (int frame = 0; frame < 20; ++frame)
+        swing.keyframes.push_back({static_cast<float>(frame), 0, 0, frame * 200.0f, frame * 4500.0f, 0, 0, 1, 1, 1});
+    arm.gameData().animation = swing;
+
+    model.removeMesh(0);
+    model.addMesh(body);
+    model.addMesh(arm);
+}
+
 // A shown viewer with the model in its render list and the built-in PIE3 pair loaded.
 struct Scene {
     std::unique_ptr<QtGLView> viewer = std::make_unique<QtGLView>();
@@ -84,12 +113,15 @@ struct Scene {
     }
     ~Scene() { viewer->removeFromRenderList(model.get()); }
 
-    // What opening a file does for the view: read, assign, texture, frame.
-    bool open()
+    // What opening a file does for the view: read, assign, texture, frame; animated adds a
+    // texture animation to the first level and a keyframed level.
+    bool open(bool animated = false)
     {
         KXM loaded;
         if (!loadModelFile(files().model(), loaded))
             return false;
+        if (animated)
+            addAnimations(loaded);
         *model = loaded;
         viewer->makeCurrent();
         model->loadTexture(TexDiffuse, files().texture());
@@ -152,6 +184,31 @@ void BM_FramesWhileTurning(benchmark::State& state)
     state.SetLabel(rendererName(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_FramesWhileTurning)
+    ->ArgsProduct({{SHADER_FIXED_PIPELINE, SHADER_PIE3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// Playback on the clock's own ticks: every frame the texture frame or the arm's keyframe may
+// have moved on.
+void BM_FramesWhilePlaying(benchmark::State& state)
+{
+    const auto shading = state.range(1) == 0 ? Shading::Flat : Shading::Smooth;
+    Scene scene(static_cast<int>(state.range(0)), shading);
+    if (!scene.open(true) || !scene.model->isAnimated()) {
+        state.SkipWithError("the animated model did not load");
+        return;
+    }
+    scene.viewer->grabFramebuffer();
+    for (auto _ : state) {
+        scene.model->animate();
+        const QImage frame = scene.viewer->grabFramebuffer();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(rendererName(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_FramesWhilePlaying)
     ->ArgsProduct({{SHADER_FIXED_PIPELINE, SHADER_PIE3}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -29,6 +29,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QSlider>
+#include <QToolBar>
 #include <QUrl>
 #include <QtTest>
 
@@ -185,6 +187,7 @@ private slots:
     void texturelessModelAfterTexturedDrawsNoTexture();
     void recentDropsMissingFileAndClears();
     void searchFoldersReachableFromWindow();
+    void animationPlaysStepsAndShowsChosenLevels();
 
 private:
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
@@ -1393,6 +1396,55 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     MainWindowTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void MainWindowTest::animationPlaysStepsAndShowsChosenLevels()
+{
+    auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("animationBar"));
+    QVERIFY(bar->isHidden());
+    const QString flipBook = m_dir->file("flipbook_levels.pie").c_str();
+    QVERIFY(QFile::copy(QStringLiteral(ORVA_TEST_DATA_DIR "/pie/flipbook_levels.pie"), flipBook));
+    openModel(flipBook);
+    QVERIFY(!bar->isHidden());
+    auto* frameLabel = bar->findChild<QLabel*>(QStringLiteral("animationFrame"));
+    QCOMPARE(frameLabel->text(), QStringLiteral("Frame 1 of 3"));
+
+    // Space plays and pauses; the view's own camera-mode key is elsewhere.
+    activateWindow();
+    press(QKeySequence(Qt::Key_Space));
+    QVERIFY(viewer()->isAnimationPlaying());
+    QVERIFY(action("actionPlayAnimation")->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(frameLabel->text(), QStringLiteral("Frame 2 of 3"), 3000);
+    press(QKeySequence(Qt::Key_Space));
+    QVERIFY(!viewer()->isAnimationPlaying());
+    QVERIFY(viewer()->shortcut(QGLViewer::CAMERA_MODE) != static_cast<unsigned>(Qt::Key_Space));
+
+    // Home, then a frame forward, two, and one back.
+    press(QKeySequence(Qt::Key_Home));
+    QCOMPARE(frameLabel->text(), QStringLiteral("Frame 1 of 3"));
+    press(QKeySequence(Qt::Key_Period));
+    press(QKeySequence(Qt::Key_Period));
+    QCOMPARE(frameLabel->text(), QStringLiteral("Frame 3 of 3"));
+    QCOMPARE(model().drawing().elapsedMs(), 500LL);
+    press(QKeySequence(Qt::Key_Comma));
+    QCOMPARE(model().drawing().elapsedMs(), 250LL);
+    auto* slider = bar->findChild<QSlider*>(QStringLiteral("animationSlider"));
+    QCOMPARE(slider->value(), 1);
+    slider->setValue(0);
+    QCOMPARE(model().drawing().elapsedMs(), 0LL);
+
+    // The level list: every level at first, the statistics count what is shown.
+    auto* levels = m_window->findChild<QListWidget*>(QStringLiteral("levelList"));
+    QCOMPARE(levels->count(), 3);
+    QCOMPARE(summaryText(), QStringLiteral("Meshes: 3  Vertices: 12  Triangles: 6"));
+    levels->item(1)->setCheckState(Qt::Unchecked);
+    QVERIFY(!model().drawing().isLevelShown(1));
+    QCOMPARE(summaryText(), QStringLiteral("Meshes: 2  Vertices: 8  Triangles: 4"));
+
+    // The help lists the keys of the table as the actions have them.
+    const QString help = viewer()->helpString();
+    for (const char* key : {"<b>Space</b></td><td>View \u25b8 Play Animation", "<b>Home</b></td><td>View \u25b8 Rewind Animation"})
+        QVERIFY2(help.contains(QString::fromUtf8(key)), qPrintable(help));
 }
 
 #include "mainwindow_test.moc"
