@@ -42,7 +42,52 @@ long long textureLoopMs(const Mesh& mesh)
     return static_cast<long long>(textureFramePeriodMs(mesh)) * static_cast<long long>(mesh.textureArrayCount());
 }
 
+using Matrix = std::array<float, 16>;
+
+Matrix product(const Matrix& a, const Matrix& b)
+{
+    Matrix result{};
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k)
+                result[static_cast<std::size_t>(column * 4 + row)] +=
+                    a[static_cast<std::size_t>(k * 4 + row)] * b[static_cast<std::size_t>(column * 4 + k)];
+    return result;
+}
+
+// About the axis (0 x, 1 y, 2 z), counter-clockwise looking down the axis, as glRotate turns.
+Matrix rotation(int axis, float degrees)
+{
+    const double radians = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+    const auto c = static_cast<float>(std::cos(radians));
+    const auto s = static_cast<float>(std::sin(radians));
+    const int a = (axis + 1) % 3;
+    const int b = (axis + 2) % 3;
+    Matrix m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    m[static_cast<std::size_t>(a * 4 + a)] = c;
+    m[static_cast<std::size_t>(b * 4 + b)] = c;
+    m[static_cast<std::size_t>(a * 4 + b)] = s;
+    m[static_cast<std::size_t>(b * 4 + a)] = -s;
+    return m;
+}
+
 } // namespace
+
+std::array<float, 16> poseMatrix(const LevelPose& pose)
+{
+    const Matrix scale{pose.scale.x, 0, 0, 0, 0, pose.scale.y, 0, 0, 0, 0, pose.scale.z, 0, 0, 0, 0, 1};
+    const Matrix translation{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0,
+                             pose.translation.x, pose.translation.y, pose.translation.z, 1};
+    const Matrix turned =
+        product(rotation(0, pose.rotation.x), product(rotation(1, pose.rotation.y), rotation(2, pose.rotation.z)));
+    return product(translation, product(turned, scale));
+}
+
+Vertex<float> placed(const std::array<float, 16>& m, const Vertex<float>& p)
+{
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
 
 LevelPose poseOfKeyframe(const AnimationKeyframe& keyframe)
 {

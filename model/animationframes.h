@@ -4,6 +4,8 @@
 #include "kxm.h"
 #include "mesh.h"
 
+#include <array>
+
 // What a model shows at a time on the view's one animation clock, in milliseconds since the
 // start: the keyframe of each level's ANIMOBJECT block and the frame of each texture
 // animation. How the game's numbers are read is decided here and nowhere else:
@@ -21,10 +23,16 @@
 struct LevelPose {
     bool isShown = true;
     Vertex<float> translation{0.0f, 0.0f, 0.0f};
-    // Degrees about the model's x, y and z axes, applied in that order.
+    // Degrees about the model's x, y and z axes (see poseMatrix for the order).
     Vertex<float> rotation{0.0f, 0.0f, 0.0f};
     Vertex<float> scale{1.0f, 1.0f, 1.0f};
 };
+
+// The pose as a column-major 4x4 matrix (as OpenGL takes it): scale, then the rotations about
+// z, y and x, then the translation.
+std::array<float, 16> poseMatrix(const LevelPose& pose);
+// A point of the level, placed by the matrix.
+Vertex<float> placed(const std::array<float, 16>& matrix, const Vertex<float>& point);
 
 // The keyframe line as a pose.
 LevelPose poseOfKeyframe(const AnimationKeyframe& keyframe);

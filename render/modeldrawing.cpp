@@ -1,6 +1,5 @@
 #include "modeldrawing.h"
 
-#include "animationframes.h"
 #include "glfunctions.h"
 #include "iglshadermanager.h"
 #include "igltexturemanager.h"
@@ -10,6 +9,8 @@
 #include <QOpenGLShaderProgram>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -227,20 +228,24 @@ bool ModelDrawing::isLevelShown(int level) const
     return level >= 0 && (index >= m_levelIsHidden.size() || !m_levelIsHidden[index]);
 }
 
-bool ModelDrawing::placeLevel(int meshIndex) const
+std::optional<LevelPose> ModelDrawing::drawnPose(int meshIndex) const
 {
     if (!isLevelShown(meshIndex))
-        return false;
+        return std::nullopt;
     const LevelPose pose = levelPoseAt(m_model.getMesh(meshIndex), m_elapsedMs);
     if (!pose.isShown)
+        return std::nullopt;
+    return pose;
+}
+
+bool ModelDrawing::placeLevel(int meshIndex) const
+{
+    const std::optional<LevelPose> pose = drawnPose(meshIndex);
+    if (!pose)
         return false;
     const Vertex<float> factors = m_preview.factorsFor(meshIndex);
     glScalef(factors.x, factors.y, factors.z);
-    glTranslatef(pose.translation.x, pose.translation.y, pose.translation.z);
-    glRotatef(pose.rotation.x, 1.0f, 0.0f, 0.0f);
-    glRotatef(pose.rotation.y, 0.0f, 1.0f, 0.0f);
-    glRotatef(pose.rotation.z, 0.0f, 0.0f, 1.0f);
-    glScalef(pose.scale.x, pose.scale.y, pose.scale.z);
+    glMultMatrixf(poseMatrix(*pose).data());
     return true;
 }
 
@@ -277,13 +282,19 @@ QVector<IGLMarkedRenderable::Marker> ModelDrawing::markers() const
     QVector<Marker> found;
     for (int i = 0; i < m_model.meshCount(); ++i) {
         const Mesh& mesh = m_model.getMesh(i);
+        // A connector moves with its level, and goes with it when the level is not drawn.
+        const std::optional<LevelPose> pose = drawnPose(i);
+        if (!pose)
+            continue;
+        const std::array<float, 16> place = poseMatrix(*pose);
         const Vertex<float> f = m_preview.factorsFor(i);
         for (std::size_t j = 0; j < mesh.connectorCount(); ++j) {
             const KXMConnector& connector = mesh.getConnectors()[j];
+            const Vertex<float> at = placed(place, {connector.x, connector.y, connector.z});
             Marker marker;
-            marker.x = connector.x * f.x / kModelUnitsPerViewUnit;
-            marker.y = connector.y * f.y / kModelUnitsPerViewUnit;
-            marker.z = connector.z * f.z / kModelUnitsPerViewUnit;
+            marker.x = at.x * f.x / kModelUnitsPerViewUnit;
+            marker.y = at.y * f.y / kModelUnitsPerViewUnit;
+            marker.z = at.z * f.z / kModelUnitsPerViewUnit;
             marker.label = meshesWithConnectors > 1 ? QStringLiteral("%1:%2").arg(i + 1).arg(j) : QString::number(j);
             found.append(marker);
         }

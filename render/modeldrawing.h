@@ -1,5 +1,6 @@
 #pragma once
 
+#include "animationframes.h"
 #include "displaymesh.h"
 #include "ianimatable.h"
 #include "iglmarkedrenderable.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QOpenGLFunctions_2_1;
@@ -92,6 +94,8 @@ private:
     void unbindTextures(QOpenGLFunctions_2_1& gl, int type);
     std::uint32_t textureId(kxm_texture_type_t slot) const;
     void updateDisplay();
+    // The level's pose now, when it is drawn: shown in the level list and by its keyframe.
+    std::optional<LevelPose> drawnPose(int meshIndex) const;
     // Multiplies the level's placement (preview and pose) onto the model-view matrix; false,
     // with the matrix untouched, when the level is not drawn now.
     bool placeLevel(int meshIndex) const;

@@ -130,6 +130,8 @@ void QtGLView::updateAnimation()
     const bool ticks = m_animationPlaying && isAnimated;
     if (ticks && !animationIsStarted()) {
         setAnimationPeriod(IAnimatable::kAnimationTickMs);
+        m_playbackClock.start();
+        m_ticksPlayed = 0;
         startAnimation();
     } else if (!ticks && animationIsStarted()) {
         stopAnimation();
@@ -139,11 +141,15 @@ void QtGLView::updateAnimation()
 void QtGLView::animate()
 {
     // The library's timer may be started by others too; only playback moves the drawables.
-    if (m_animationPlaying) {
+    if (m_animationPlaying && m_playbackClock.isValid()) {
+        // The timer fires late when drawing takes longer than a tick: the drawables get every
+        // tick that is due, so the animation keeps the real pace.
+        const long long due = (m_playbackClock.elapsed() + IAnimatable::kAnimationTickMs / 2) / IAnimatable::kAnimationTickMs;
         const QList<IGLRenderable*> drawables = renderList;
-        for (IGLRenderable* drawable : drawables)
-            if (auto* animatable = dynamic_cast<IAnimatable*>(drawable))
-                animatable->animate();
+        for (; m_ticksPlayed < due; ++m_ticksPlayed)
+            for (IGLRenderable* drawable : drawables)
+                if (auto* animatable = dynamic_cast<IAnimatable*>(drawable))
+                    animatable->animate();
         Q_EMIT animationAdvanced();
     }
     QGLViewer::animate();

@@ -6,6 +6,7 @@
 #include "igltexturemanager.h"
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QList>
@@ -83,9 +84,10 @@ public:
     void setMarkersDrawn(bool drawn);
     bool markersDrawn() const { return m_markersDrawn; }
 
-    // While playing, the animatable drawables of the render list get a tick every
-    // IAnimatable::kAnimationTickMs and the view is redrawn, but only as long as one of them
-    // is animated: without animation no timer runs. Stopping pauses them where they are.
+    // While playing, the animatable drawables of the render list get a tick for every
+    // IAnimatable::kAnimationTickMs of real time (several at once after a slow frame) and the
+    // view is redrawn, but only as long as one of them is animated: without animation no timer
+    // runs. Stopping pauses them where they are.
     void setAnimationPlaying(bool playing);
     bool isAnimationPlaying() const { return m_animationPlaying; }
     // Starts or stops the ticks after the drawables changed; call when a model was replaced.
@@ -137,6 +139,9 @@ private:
     float m_gridCellSize = 1.0f;
     bool m_markersDrawn = false;
     bool m_animationPlaying = false;
+    // Since the ticks started, and how many the drawables got.
+    QElapsedTimer m_playbackClock;
+    long long m_ticksPlayed = 0;
     QString m_helpText;
     QString m_keyboardText;
     QString m_mouseText;

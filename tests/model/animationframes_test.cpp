@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -161,4 +162,30 @@ TEST(AnimationFrames, TextureRateIsFramesPerSecond)
     EXPECT_EQ(animationStepMs(model), 250);
     EXPECT_EQ(animationLengthMs(model), 8000);
     EXPECT_EQ(animationStepMs(KXM()), 0);
+}
+
+TEST(AnimationFrames, APoseScalesTurnsAndThenMovesAPoint)
+{
+    const auto near = [](Vertex<float> a, Vertex<float> b) {
+        return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f && std::abs(a.z - b.z) < 1e-5f;
+    };
+    const struct {
+        LevelPose pose;
+        Vertex<float> point;
+        Vertex<float> placedAt;
+    } cases[] = {
+        {LevelPose{}, {1, 2, 3}, {1, 2, 3}},
+        // Counter-clockwise looking down each axis, as OpenGL turns.
+        {LevelPose{true, {}, {0, 0, 90}, {1, 1, 1}}, {1, 0, 0}, {0, 1, 0}},
+        {LevelPose{true, {}, {90, 0, 0}, {1, 1, 1}}, {0, 1, 0}, {0, 0, 1}},
+        {LevelPose{true, {}, {0, 90, 0}, {1, 1, 1}}, {0, 0, 1}, {1, 0, 0}},
+        // z first, then y: x goes to y under z and stays there under y.
+        {LevelPose{true, {}, {0, 90, 90}, {1, 1, 1}}, {1, 0, 0}, {0, 1, 0}},
+        // Scaled before it is turned and moved.
+        {LevelPose{true, {10, 0, -5}, {0, 0, 90}, {2, 1, 1}}, {1, 0, 0}, {10, 2, -5}},
+    };
+    for (const auto& c : cases) {
+        const Vertex<float> at = placed(poseMatrix(c.pose), c.point);
+        EXPECT_TRUE(near(at, c.placedAt)) << at.x << ' ' << at.y << ' ' << at.z;
+    }
 }

@@ -569,3 +569,26 @@ TEST(QkxmTest, TextureSetsTakeTurnsOverTicksAndRewindToTheFirst)
     model.removeMesh(1);
     EXPECT_FALSE(model.isAnimated());
 }
+
+TEST(QkxmTest, ConnectorsMoveWithTheirLevelAndGoWhenItIsNotDrawn)
+{
+    QKXM model;
+    Mesh arm = makeTriangle("arm");
+    arm.addConnector({128, 0, 0});
+    // One model unit up (the keyframe's third number is the height), then hidden.
+    arm.gameData().animation = AnimationObject{100.0f, 0.0f, {{0, 0, 0, 128000, 0, 0, 0, 1, 1, 1}, {1, 0, 0, 0, 0, 0, 0, -1, -1, -1}}};
+    model.addMesh(arm);
+
+    QVector<IGLMarkedRenderable::Marker> markers = model.markers();
+    ASSERT_EQ(markers.size(), 1);
+    EXPECT_FLOAT_EQ(markers[0].x, 1.0f);
+    EXPECT_FLOAT_EQ(markers[0].y, 1.0f);
+    EXPECT_FLOAT_EQ(markers[0].z, 0.0f);
+
+    model.drawing().setElapsedMs(100);
+    EXPECT_TRUE(model.markers().isEmpty());
+    model.drawing().setElapsedMs(200);
+    EXPECT_EQ(model.markers().size(), 1);
+    model.drawing().setLevelShown(0, false);
+    EXPECT_TRUE(model.markers().isEmpty());
+}
