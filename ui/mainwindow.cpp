@@ -154,6 +154,8 @@ MainWindow::MainWindow(QWidget* parent)
 
     restoreGeometry(settings->value(kGeometryKey).toByteArray());
     restoreState(settings->value(kWindowStateKey).toByteArray());
+    // The bar shows with an animated model, not as it was when the window last closed.
+    m_animationBar->modelChanged();
 }
 
 MainWindow::~MainWindow()

@@ -1445,6 +1445,11 @@ void MainWindowTest::animationPlaysStepsAndShowsChosenLevels()
     const QString help = viewer()->helpString();
     for (const char* key : {"<b>Space</b></td><td>View \u25b8 Play Animation", "<b>Home</b></td><td>View \u25b8 Rewind Animation"})
         QVERIFY2(help.contains(QString::fromUtf8(key)), qPrintable(help));
+
+    // The bar was shown when the window closed; the next window starts without a model.
+    QVERIFY(m_window->close());
+    createWindow();
+    QVERIFY(m_window->findChild<QToolBar*>(QStringLiteral("animationBar"))->isHidden());
 }
 
 #include "mainwindow_test.moc"
