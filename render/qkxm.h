@@ -123,6 +123,9 @@ public:
     // "Fixed pipeline", "PIE3 shader", "PIE3 shader (external)", or "Unknown!".
     static QString shaderTypeName(int type);
 
+    // Sets one preview factor; the preview is pending from then on. The scale slots below
+    // are its four axes.
+    void setPreviewScale(PreviewScale::Axis axis, GLfloat factor);
     // The effective factors of the preview: the uniform factor times each axis factor.
     Vertex<float> previewFactors() const { return m_preview.factors(); }
     bool isTransformPending() const { return m_preview.isPending(); }
@@ -154,8 +157,6 @@ signals:
     void meshCountChanged(int count, const QStringList& names);
 
 public slots:
-    // Sets one preview factor; the preview is pending from then on.
-    void setPreviewScale(PreviewScale::Axis axis, GLfloat factor);
     void setScaleXYZ(GLfloat xyz) { setPreviewScale(PreviewScale::Axis::All, xyz); }
     void setScaleX(GLfloat x) { setPreviewScale(PreviewScale::Axis::X, x); }
     void setScaleY(GLfloat y) { setPreviewScale(PreviewScale::Axis::Y, y); }
