@@ -11,15 +11,9 @@ constexpr float kKeyframeUnitsPerDegree = 1000.0f;
 constexpr int kMsPerSecond = 1000;
 constexpr int kDefaultTextureFramesPerSecond = 10;
 
-// Keyframe lines: index, translation, rotation, scale, three numbers each in x, depth,
-// height order.
-constexpr std::size_t kTranslation = 1;
-constexpr std::size_t kRotation = 4;
-constexpr std::size_t kScale = 7;
-
-Vertex<float> modelAxes(const AnimationKeyframe& keyframe, std::size_t first, float divisor)
+Vertex<float> scaledDown(const Vertex<float>& v, float divisor)
 {
-    return {keyframe[first] / divisor, keyframe[first + 2] / divisor, keyframe[first + 1] / divisor};
+    return {v.x / divisor, v.y / divisor, v.z / divisor};
 }
 
 // The number of plays; 0 for forever. Bounded, so that the times stay far from overflow.
@@ -73,6 +67,21 @@ Matrix rotation(int axis, float degrees)
 
 } // namespace
 
+Vertex<float> keyframeAxes(const AnimationKeyframe& keyframe, KeyframePart part)
+{
+    // The line holds each triple as x, depth, height.
+    const auto first = static_cast<std::size_t>(part);
+    return {keyframe[first], keyframe[first + 2], keyframe[first + 1]};
+}
+
+void setKeyframeAxes(AnimationKeyframe& keyframe, KeyframePart part, const Vertex<float>& value)
+{
+    const auto first = static_cast<std::size_t>(part);
+    keyframe[first] = value.x;
+    keyframe[first + 1] = value.z;
+    keyframe[first + 2] = value.y;
+}
+
 std::array<float, 16> poseMatrix(const LevelPose& pose)
 {
     const Matrix scale{pose.scale.x, 0, 0, 0, 0, pose.scale.y, 0, 0, 0, 0, pose.scale.z, 0, 0, 0, 0, 1};
@@ -92,9 +101,9 @@ Vertex<float> placed(const std::array<float, 16>& m, const Vertex<float>& p)
 LevelPose poseOfKeyframe(const AnimationKeyframe& keyframe)
 {
     LevelPose pose;
-    pose.translation = modelAxes(keyframe, kTranslation, kKeyframeUnitsPerModelUnit);
-    pose.rotation = modelAxes(keyframe, kRotation, kKeyframeUnitsPerDegree);
-    pose.scale = modelAxes(keyframe, kScale, 1.0f);
+    pose.translation = scaledDown(keyframeAxes(keyframe, KeyframePart::Translation), kKeyframeUnitsPerModelUnit);
+    pose.rotation = scaledDown(keyframeAxes(keyframe, KeyframePart::Rotation), kKeyframeUnitsPerDegree);
+    pose.scale = keyframeAxes(keyframe, KeyframePart::Scale);
     pose.isShown = pose.scale.x >= 0.0f && pose.scale.y >= 0.0f && pose.scale.z >= 0.0f;
     return pose;
 }

@@ -28,6 +28,12 @@ struct LevelPose {
     Vertex<float> scale{1.0f, 1.0f, 1.0f};
 };
 
+// One of a keyframe line's three triples, in the model's axes as read from the line (the
+// numbers themselves unchanged: thousandths for translation and rotation), and written back.
+enum class KeyframePart { Translation = 1, Rotation = 4, Scale = 7 };
+Vertex<float> keyframeAxes(const AnimationKeyframe& keyframe, KeyframePart part);
+void setKeyframeAxes(AnimationKeyframe& keyframe, KeyframePart part, const Vertex<float>& value);
+
 // The pose as a column-major 4x4 matrix (as OpenGL takes it): scale, then the rotations about
 // z, y and x, then the translation.
 std::array<float, 16> poseMatrix(const LevelPose& pose);

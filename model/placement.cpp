@@ -1,5 +1,7 @@
 #include "placement.h"
 
+#include "animationframes.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -42,26 +44,9 @@ Vertex<float> turnedFactors(const Vertex<float>& s, MeshAxis axis, int turns)
     return {s.y, s.x, s.z};
 }
 
-// A keyframe: frame, position x y z, rotation x y z, scale x y z.
-constexpr std::size_t kPosition = 1;
-constexpr std::size_t kRotation = 4;
-constexpr std::size_t kScale = 7;
-
-Vertex<float> triple(const AnimationKeyframe& keyframe, std::size_t first)
-{
-    return {keyframe[first], keyframe[first + 1], keyframe[first + 2]};
-}
-
-void setTriple(AnimationKeyframe& keyframe, std::size_t first, const Vertex<float>& value)
-{
-    keyframe[first] = value.x;
-    keyframe[first + 1] = value.y;
-    keyframe[first + 2] = value.z;
-}
-
 bool rotates(const AnimationKeyframe& keyframe)
 {
-    const Vertex<float> rotation = triple(keyframe, kRotation);
+    const Vertex<float> rotation = keyframeAxes(keyframe, KeyframePart::Rotation);
     return rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f;
 }
 
@@ -122,8 +107,10 @@ KXM turned(const KXM& model, MeshAxis axis, int quarterTurns)
         mesh.placePositions([axis, turns](const Vertex<float>& p) { return turnedPoint(p, axis, turns); });
         if (auto& animation = mesh.gameData().animation) {
             for (AnimationKeyframe& keyframe : animation->keyframes) {
-                setTriple(keyframe, kPosition, turnedPoint(triple(keyframe, kPosition), axis, turns));
-                setTriple(keyframe, kScale, turnedFactors(triple(keyframe, kScale), axis, turns));
+                setKeyframeAxes(keyframe, KeyframePart::Translation,
+                                turnedPoint(keyframeAxes(keyframe, KeyframePart::Translation), axis, turns));
+                setKeyframeAxes(keyframe, KeyframePart::Scale,
+                                turnedFactors(keyframeAxes(keyframe, KeyframePart::Scale), axis, turns));
             }
         }
     });

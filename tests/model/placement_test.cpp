@@ -162,9 +162,10 @@ TEST(Placement, TurnsTurnKeyframeTranslationsAndRefuseRotatingKeyframes)
     const KXM model = awkwardModel(true);
     const KXM turnedModel = turned(model, MeshAxisX, 1);
     const auto& keyframes = turnedModel.getMesh(0).gameData().animation->keyframes;
-    // (x, y, z) to (x, -z, y); the scale factors go with their axes.
-    EXPECT_EQ(keyframes.at(0), (AnimationKeyframe{0, 1, -3, 2, 0, 0, 0, 1000, 1000, 1000}));
-    EXPECT_EQ(keyframes.at(1), (AnimationKeyframe{1, -5, -9, 0.5f, 0, 0, 0, 1000, 3000, 2000}));
+    // (x, y, z) to (x, -z, y) in the model's axes, which the line holds as x, depth, height;
+    // the scale factors go with their axes.
+    EXPECT_EQ(keyframes.at(0), (AnimationKeyframe{0, 1, 3, -2, 0, 0, 0, 1000, 1000, 1000}));
+    EXPECT_EQ(keyframes.at(1), (AnimationKeyframe{1, -5, 9, -0.5f, 0, 0, 0, 1000, 3000, 2000}));
     EXPECT_EQ(turnProblem(model), "");
 
     const KXM rotating = awkwardModel(true, true);
