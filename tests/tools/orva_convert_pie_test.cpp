@@ -64,7 +64,8 @@ TEST(OrvaConvertPie, InfoPrintsEachLevelsAnimationAndItsTextureAnimations)
 {
     const CommandResult result = runConvert({"--info", fixture("animated_v3.pie"), fixture("animobject_levels.pie")});
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("  mesh 1 [1]: 5 vertices, 2 triangles, 4 texture sets, 2 connectors\n"
+    // After the mesh's connectors.
+    EXPECT_NE(result.output.find("    connector 1: (0.5, 1000, -1)\n"
                                  "    animation: 2 frames, time 100 ms, cycles 0 (forever)\n"
                                  "    texture animation: 4 frames, rate 10, frame size 0.25 x 0.5, 1 triangle\n"),
               std::string::npos)
