@@ -1,27 +1,28 @@
 #include "modelbytes.h"
 
-#include "memoryguard.h"
+#include "io/memoryguard.h"
 
 #include <sstream>
 
-bool readModel(ModelFileType type, std::istream& in, KXM& model)
+bool readModel(ModelFileType type, std::istream& in, KXM& model, LoadReport& report)
 {
-    return readWithinMemory(model, [&] { return modelFormat(type).read(in, model); });
+    return readModel(type, ReadInput{in, {}, {}, nullptr}, model, report);
 }
 
-ModelWriter modelWriter(ModelFileType type, const KXM& model, std::string& problem)
+bool readModel(ModelFileType type, const ReadInput& input, KXM& model, LoadReport& report)
 {
-    return modelFormat(type).prepareWriter(model, problem);
+    return readWithinMemory(model, report, [&] { return modelFormat(type).read(input, model, report); });
 }
 
 bool serializeModel(ModelFileType type, const KXM& model, std::string& bytes, std::string& problem)
 {
-    const ModelWriter writer = modelWriter(type, model, problem);
-    if (!writer)
-        return false;
+    SaveReport report;
+    const ModelWriter writer = modelFormat(type).prepareWriter(model, {}, report);
     std::ostringstream out;
-    if (!writer(out, problem))
+    if (!writer || !writer(out, report)) {
+        problem = report.error;
         return false;
+    }
     bytes = out.str();
     return true;
 }

@@ -2,86 +2,17 @@
 
 #include "modelformats.h"
 
-#include "gltf/gltfreader.h"
-#include "gltf/gltfsavecheck.h"
-#include "gltf/gltfwriter.h"
-#include "kxm/kxmsavecheck.h"
-#include "obj/objmaterials.h"
-#include "pie/pieload.h"
-#include "pie/piemodel.h"
-#include "pie/piesavecheck.h"
-#include "threeds/threedsexport.h"
+#include "gltf/gltfformat.h"
+#include "kxm/kxmformat.h"
+#include "obj/objformat.h"
+#include "pie/pieformat.h"
+#include "threeds/threedsformat.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cctype>
-#include <memory>
 
 namespace {
-
-ModelWriter unlessProblem(std::string saveProblem, std::string& problem, ModelWriter writer)
-{
-    problem = std::move(saveProblem);
-    return problem.empty() ? std::move(writer) : ModelWriter();
-}
-
-ModelWriter kxmWriter(const KXM& model, std::string& problem)
-{
-    return unlessProblem(kxmSaveProblem(model), problem, [&model](std::ostream& out, std::string&) {
-        model.write(out);
-        return true;
-    });
-}
-
-ModelWriter pieWriter(const KXM& model, std::string& problem)
-{
-    // The save check converts the model anyway; the writer writes that conversion.
-    auto converted = std::make_shared<Pie3Model>();
-    std::string saveProblem = pieSaveProblem(model, *converted);
-    return unlessProblem(std::move(saveProblem), problem, [converted](std::ostream& out, std::string&) {
-        converted->write(out);
-        return true;
-    });
-}
-
-ModelWriter objWriter(const KXM& model, std::string& problem)
-{
-    return objModelWriter(model, std::string(), problem);
-}
-
-ModelWriter threeDsWriter(const KXM& model, std::string& problem)
-{
-    return unlessProblem(threeDsSaveProblem(model), problem, [&model](std::ostream& out, std::string& writeProblem) {
-        if (!model.exportTo3DS(out)) {
-            writeProblem = "lib3ds cannot write the model";
-            return false;
-        }
-        return true;
-    });
-}
-
-template <bool binary>
-ModelWriter gltfWriter(const KXM& model, std::string& problem)
-{
-    return unlessProblem(gltfSaveProblem(model), problem, [&model](std::ostream& out, std::string& writeProblem) {
-        return writeGltf(model, binary, out, writeProblem);
-    });
-}
-
-bool readKxm(std::istream& in, KXM& model)
-{
-    return model.read(in);
-}
-
-bool readThreeDs(std::istream& in, KXM& model)
-{
-    return model.importFrom3ds(in);
-}
-
-bool readObj(std::istream& in, KXM& model)
-{
-    return model.importFromOBJ(in);
-}
 
 std::string lowerCase(std::string text)
 {
@@ -94,23 +25,18 @@ std::string lowerCase(std::string text)
 const std::vector<ModelFormat>& modelFormats()
 {
     static const std::vector<ModelFormat> formats = {
-        {ModelFileType::Pie, "PIE", {"pie"}, "PIE models", "model/x-kx-pie", "KX game PIE model", "PIE ",
-         loadPieModel, pieWriter,
-         // Its texture-coordinate sets are animation frames, kept as game data: other sets are not.
-         {/*connectors*/ true, /*severalTextureSets*/ false, /*teamColourMask*/ true, /*normalMap*/ true,
-          /*pieGameData*/ true}},
-        {ModelFileType::Kxm, "KXM", {"kxm"}, "KXM models", "model/x-kx-kxm", "KXM model", "KXM", readKxm, kxmWriter,
-         {true, true, false, false, false}},
-        {ModelFileType::ThreeDs, "3DS", {"3ds"}, "3DS files", "image/x-3ds", nullptr, nullptr, readThreeDs,
-         threeDsWriter, {false, false, false, false, false}},
-        {ModelFileType::Obj, "OBJ", {"obj"}, "OBJ files", "model/obj", nullptr, nullptr, readObj, objWriter,
-         {/*connectors*/ false, /*severalTextureSets*/ false, /*teamColourMask*/ false, /*normalMap*/ true,
-          /*pieGameData*/ false}},
-        // glTF keeps what it has no place for of its own in extras.
-        {ModelFileType::Gltf, "glTF", {"gltf"}, "glTF files", "model/gltf+json", nullptr, nullptr, readGltf,
-         gltfWriter<false>, {true, true, true, true, true, /*specularMap*/ true}},
-        {ModelFileType::Glb, "GLB", {"glb"}, "glTF binary files", "model/gltf-binary", nullptr, nullptr, readGltf,
-         gltfWriter<true>, {true, true, true, true, true, /*specularMap*/ true}},
+        {ModelFileType::Pie, "PIE", {"pie"}, "PIE models", "model/x-kx-pie", "KX game PIE model", "PIE ", readPieModel,
+         nullptr, preparePieWriter, isPieWrittenAsRead, pieHolds},
+        {ModelFileType::Kxm, "KXM", {"kxm"}, "KXM models", "model/x-kx-kxm", "KXM model", "KXM", readKxmModel, nullptr,
+         prepareKxmWriter, nullptr, kxmHolds},
+        {ModelFileType::ThreeDs, "3DS", {"3ds"}, "3DS files", "image/x-3ds", nullptr, nullptr, readThreeDsModel, nullptr,
+         prepareThreeDsWriter, nullptr, threeDsHolds},
+        {ModelFileType::Obj, "OBJ", {"obj"}, "OBJ files", "model/obj", nullptr, nullptr, readObjModel, objSideFiles,
+         prepareObjWriter, nullptr, objHolds},
+        {ModelFileType::Gltf, "glTF", {"gltf"}, "glTF files", "model/gltf+json", nullptr, nullptr, readGltfModel, nullptr,
+         prepareGltfWriter, nullptr, gltfHolds},
+        {ModelFileType::Glb, "GLB", {"glb"}, "glTF binary files", "model/gltf-binary", nullptr, nullptr, readGltfModel,
+         nullptr, prepareGlbWriter, nullptr, gltfHolds},
     };
     return formats;
 }

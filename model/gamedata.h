@@ -57,6 +57,9 @@ inline bool operator==(const GameEvent& a, const GameEvent& b)
 struct ModelGameData {
     std::uint32_t typeBits = 0;
     std::vector<GameEvent> events;
+    // The PIE version the model was read as; 0 when it was not read from a PIE file. A save
+    // can tell by it whether a PIE file would be written in another version than it was.
+    unsigned pieVersion = 0;
 };
 
 // A mesh's share. triangleAnimations is empty when no triangle is animated, else it holds one

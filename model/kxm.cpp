@@ -32,6 +32,11 @@ void KXM::addMesh(const Mesh& mesh)
     meshes.push_back(mesh);
 }
 
+void KXM::setMeshes(std::vector<Mesh> newMeshes)
+{
+    meshes = std::move(newMeshes);
+}
+
 void KXM::removeMesh(int index)
 {
     if (index < 0 || index >= meshCount())

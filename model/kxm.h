@@ -10,6 +10,7 @@
 #include <vector>
 
 class Pie3Model;
+struct LoadReport;
 
 // The texture slots of a model.
 enum kxm_texture_type_t {
@@ -84,6 +85,8 @@ public:
     const Mesh& getMesh(int index) const;
     Mesh& getMesh(int index);
     void addMesh(const Mesh& mesh);
+    // Replaces the meshes, for the readers that build them apart.
+    void setMeshes(std::vector<Mesh> newMeshes);
     // index == meshCount() does nothing; callers pass only 0 .. meshCount().
     void removeMesh(int index);
     // Removes meshes, texture entries and game data; the materials stay.
@@ -112,13 +115,14 @@ public:
     bool isValid() const;
 
     // Native format. read() empties the model first and leaves it without meshes on failure;
-    // messages go to the standard error stream without line breaks.
+    // messages go to the standard error stream without line breaks (kxm/kxmreading.h reads
+    // into a report instead).
     bool read(std::istream& in);
     // The same reading from any input with std::istream's extraction interface: the stream
     // itself (the reference), or a token reader over it or over its text in memory (what
-    // read() uses).
+    // read() uses). The messages go to report, their places as offsets plus one in the line.
     template <typename Input>
-    bool readFrom(Input& in);
+    bool readFrom(Input& in, LoadReport& report);
     void write(std::ostream& out) const;
 
 protected:

@@ -122,9 +122,9 @@ Pie3Model QKXM::toPie3Model() const
     return withPreviewApplied([](const KXM& exported) { return exported.KXM::toPie3Model(); });
 }
 
-SaveResult QKXM::saveAs(const QString& fileName) const
+SaveResult QKXM::saveAs(const QString& fileName, ModelFileType type) const
 {
-    return withPreviewApplied([&fileName](const KXM& exported) { return saveModelFile(fileName, exported); });
+    return withPreviewApplied([&fileName, type](const KXM& exported) { return saveModelFile(fileName, type, exported); });
 }
 
 void QKXM::setPreviewScale(PreviewScale::Axis axis, GLfloat factor)

@@ -93,10 +93,10 @@ public:
 
     // The model as it is drawn: a copy with the pending preview applied while one is pending,
     // the model itself otherwise. Saving goes only through saveAs, so every file is written
-    // by the safe save of saveModelFile (format by the name's last suffix, checked and
+    // by the safe save of saveModelFile (in the format named, checked and
     // serialized before the file is replaced).
     Pie3Model toPie3Model() const override;
-    SaveResult saveAs(const QString& fileName) const;
+    SaveResult saveAs(const QString& fileName, ModelFileType type) const;
 
     // Texture slots: slot k is drawn on texture unit k (see ModelDrawing).
     void loadTexture(kxm_texture_type_t slot, const QString& fileName) { m_drawing.loadTexture(slot, fileName); }

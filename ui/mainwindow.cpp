@@ -9,12 +9,10 @@
 #include "modelsummary.h"
 #include "qtglview.h"
 #include "recentfiles.h"
-#include "savetarget.h"
 #include "shadertype.h"
 #include "texturedialog.h"
 #include "transformdock.h"
 #include "unkeptdata.h"
-#include "usermessages.h"
 #include "ui_mainwindow.h"
 #include "viewmenu.h"
 #include "windowkeys.h"
@@ -139,6 +137,10 @@ MainWindow::MainWindow(QWidget* parent)
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("modelSummary"));
     ui->statusBar->addPermanentWidget(m_summary);
+    m_loadWarnings = new QLabel(this);
+    m_loadWarnings->setObjectName(QStringLiteral("loadWarnings"));
+    m_loadWarnings->hide();
+    ui->statusBar->addWidget(m_loadWarnings, 1);
     setAcceptDrops(true);
     const QColor teamColour(settings->value(kTeamColourKey).toString());
     if (teamColour.isValid())
@@ -456,7 +458,7 @@ bool MainWindow::saveAs()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(modelFileFilters());
     dialog.setWindowTitle(tr("Choose output file"));
-    dialog.setDefaultSuffix(QLatin1String(modelFormats().front().suffixes.front()));
+    dialog.setDefaultSuffix(QLatin1String(modelFormat(kDefaultSaveFormat).suffixes.front()));
     // A name typed without a suffix gets the chosen filter's, not always PIE's.
     connect(&dialog, &QFileDialog::filterSelected, &dialog,
             [&dialog](const QString& filter) { dialog.setDefaultSuffix(filterSuffix(filter)); });
@@ -472,12 +474,13 @@ bool MainWindow::saveAs()
 bool MainWindow::saveTo(const QString& fileName)
 {
     const QFileInfo file(fileName);
+    const ModelFileType type = modelFileType(fileName);
     QStringList losses;
-    for (const std::string& loss : unkeptData(model.model(), modelFileType(fileName)))
+    for (const std::string& loss : unkeptData(model.model(), type))
         losses << QString::fromStdString(loss);
     if (!confirmLossySave(this, fileName, losses))
         return false;
-    const SaveResult result = model.saveAs(fileName);
+    const SaveResult result = model.saveAs(fileName, type);
     if (!result.ok) {
         showError(tr("Save Failed"), tr("Could not save %1: %2").arg(file.fileName(), result.error));
         return false;
@@ -490,7 +493,7 @@ bool MainWindow::saveTo(const QString& fileName)
     ui->actionClose->setEnabled(true);
     ui->actionSetupTextures->setEnabled(true);
     ui->statusBar->showMessage(
-        tr("Saved %1 as %2").arg(file.fileName(), QString::fromLatin1(modelFileTypeName(modelFileType(fileName)))),
+        tr("Saved %1 as %2").arg(file.fileName(), QString::fromLatin1(modelFileTypeName(type))),
         kStatusMessageMs);
     return true;
 }
@@ -565,18 +568,19 @@ QString MainWindow::askForModelFile(const QString& caption, bool storeFolder)
 
 bool MainWindow::loadModel(const QString& fileName, KXM& loaded, const QString& failureTitle)
 {
-    std::string messages;
+    LoadReport report;
     QString reason;
-    if (!loadModelFile(fileName, loaded, messages)) {
+    const QString name = QFileInfo(fileName).fileName();
+    if (!loadModelFile(fileName, loaded, report)) {
         // The reader stops at its first error; a missing file has no message.
-        reason = QFileInfo::exists(fileName) ? QString::fromLocal8Bit(messagesForPeople(messages).c_str()) : tr("the file does not exist");
+        reason = QFileInfo::exists(fileName) ? QString::fromLocal8Bit(report.oneLine().c_str()) : tr("the file does not exist");
     } else if (loaded.meshCount() == 0) {
         // A reader of the wrong format may take another format's text for an empty model.
         reason = tr("holds no meshes");
     } else {
+        showLoadWarnings(name, report);
         return true;
     }
-    const QString name = QFileInfo(fileName).fileName();
     showError(failureTitle,
               reason.isEmpty() ? tr("Could not read %1").arg(name) : tr("Could not read %1: %2").arg(name, reason));
     return false;
@@ -602,6 +606,16 @@ void MainWindow::openModelFile(const QString& fileName)
     ui->actionSetupTextures->setEnabled(true);
     if (!runTextureDialog(true))
         closeModel();
+}
+
+void MainWindow::showLoadWarnings(const QString& name, const LoadReport& report)
+{
+    QStringList lines;
+    for (const ReportMessage& warning : report.warnings)
+        lines << QString::fromLocal8Bit(warning.shown().c_str());
+    m_loadWarnings->setVisible(!lines.isEmpty());
+    m_loadWarnings->setText(lines.isEmpty() ? QString() : tr("%1: %2").arg(name, lines.join(QLatin1Char(' '))));
+    m_loadWarnings->setToolTip(lines.join(QLatin1Char('\n')));
 }
 
 void MainWindow::showFailure(const QString& reason)

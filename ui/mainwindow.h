@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loadreport.h"
 #include "modelstate.h"
 #include "qkxm.h"
 
@@ -97,6 +98,8 @@ private:
     // Reads the file into loaded; a file without meshes fails too. On failure shows the
     // reader's reason with the failed command's title.
     bool loadModel(const QString& fileName, KXM& loaded, const QString& failureTitle);
+    // Shows the warnings of the load of the file name, without stopping the user.
+    void showLoadWarnings(const QString& name, const LoadReport& report);
     // The open command from the load on: replaces the model and runs the texture dialog.
     void openModelFile(const QString& fileName);
     void showFailure(const QString& reason);
@@ -149,6 +152,9 @@ private:
     LevelDock* m_levelDock = nullptr;
     QString m_fileToOpen;
     QLabel* m_summary = nullptr;
+    // The warnings of the last load, one line in the status bar and a line each in its tip;
+    // hidden after a load without any.
+    QLabel* m_loadWarnings = nullptr;
     QUndoStack* m_undoStack = nullptr;
     QAction* m_searchFoldersAction = nullptr;
     // The preview factors and mesh of a scale preview pending at the last save: the file holds

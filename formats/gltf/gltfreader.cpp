@@ -3,19 +3,19 @@
 #include "gltf/gltfadapter.h"
 #include "gltf/gltfimport.h"
 #include "gltf/gltfinputcheck.h"
-#include "inputfile.h"
+#include "io/inputfile.h"
 
-#include <iostream>
 #include <iterator>
 #include <sstream>
 
 namespace {
 
-bool refuse(KXM& model, const std::string& reason)
+constexpr const char* kOrigin = "KXM::importFromGltf";
+
+bool refuse(KXM& model, LoadReport& report, const std::string& reason)
 {
     model.clear();
-    std::cerr << "KXM::importFromGltf - " << reason << '\n';
-    return false;
+    return report.fail(reason, kOrigin);
 }
 
 // At most one byte more than the limit, so that a larger input is told from one at the limit.
@@ -44,39 +44,39 @@ bool staysInFolder(const std::string& reference)
     return true;
 }
 
-bool readFrom(const std::string& bytes, const GltfExternalBuffer& external, KXM& model)
+bool readFrom(const std::string& bytes, const GltfExternalBuffer& external, KXM& model, LoadReport& report)
 {
     model.clear();
     const std::string inputProblem = gltfInputProblem(bytes);
     if (!inputProblem.empty())
-        return refuse(model, inputProblem);
+        return refuse(model, report, inputProblem);
     GltfDocument document;
     std::string problem;
     if (!parseGltfDocument(bytes, external, document, problem))
-        return refuse(model, problem);
+        return refuse(model, report, problem);
     std::string warning;
     if (!modelFromGltf(document, model, problem, warning))
-        return refuse(model, problem);
+        return refuse(model, report, problem);
     if (!warning.empty())
-        std::cout << "KXM::importFromGltf - " << warning << '\n';
+        report.warn(warning, kOrigin);
     return true;
 }
 
 } // namespace
 
-bool readGltf(std::istream& in, KXM& model)
+bool readGltf(std::istream& in, KXM& model, LoadReport& report)
 {
     std::string bytes;
     if (!readBounded(in, bytes))
-        return refuse(model, "the file is larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB");
-    return readFrom(bytes, {}, model);
+        return refuse(model, report, "the file is larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB");
+    return readFrom(bytes, {}, model, report);
 }
 
-bool readGltfFile(std::istream& in, const std::string& folder, KXM& model)
+bool readGltfFile(std::istream& in, const std::string& folder, KXM& model, LoadReport& report)
 {
     std::string bytes;
     if (!readBounded(in, bytes))
-        return refuse(model, "the file is larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB");
+        return refuse(model, report, "the file is larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB");
 
     std::size_t budget = kMaxGltfBytes - bytes.size();
     const GltfExternalBuffer external = [&folder, &budget](const std::string& reference,
@@ -106,5 +106,5 @@ bool readGltfFile(std::istream& in, const std::string& folder, KXM& model)
         buffer.assign(read.begin(), read.end());
         return true;
     };
-    return readFrom(bytes, external, model);
+    return readFrom(bytes, external, model, report);
 }

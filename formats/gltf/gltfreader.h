@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kxm.h"
+#include "loadreport.h"
 
 #include <istream>
 #include <string>
@@ -12,12 +13,11 @@
 // base-colour and normal images name the diffuse texture and the normal map (an image held in
 // the file by its own name, with a warning); nodes without a mesh named as connectors
 // (gltfconnectornames.h) are the connectors of the nearest mesh above them, in the order of
-// their numbers; ORVA's extras (gltfextras.h) restore the rest. Errors go as one line to the
-// standard error stream, warnings to the standard output stream, each
-// "KXM::importFromGltf - " and the text; on failure model is left without meshes.
+// their numbers; ORVA's extras (gltfextras.h) restore the rest. The error and warnings go to
+// report; on failure model is left without meshes.
 
 // All of in: external buffers are refused, since a stream has no folder to find them in.
-bool readGltf(std::istream& in, KXM& model);
+bool readGltf(std::istream& in, KXM& model, LoadReport& report);
 // A file's bytes in `in`: external buffers are read from folder, the file's own (references
 // inside it only).
-bool readGltfFile(std::istream& in, const std::string& folder, KXM& model);
+bool readGltfFile(std::istream& in, const std::string& folder, KXM& model, LoadReport& report);

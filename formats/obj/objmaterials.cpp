@@ -1,7 +1,7 @@
 #include "obj/objmaterials.h"
 
-#include "filekind.h"
-#include "inputfile.h"
+#include "io/filekind.h"
+#include "io/inputfile.h"
 #include "names.h"
 #include "obj/objsavecheck.h"
 #include "texturename.h"
@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <sstream>
 #include <system_error>
 
@@ -74,7 +73,7 @@ std::string mapFileName(const std::string& arguments)
     return trimmed(arguments.substr(at));
 }
 
-constexpr const char* kWarningPrefix = "KXM::importFromOBJ - Warning! ";
+constexpr const char* kWarningStart = "Warning! ";
 
 // The file names an mtllib line gives: the whole line when the folder holds a file of that
 // name (names may hold blanks), else each word.
@@ -148,19 +147,6 @@ bool isOrvaMaterialFile(const std::string& text)
            && (text.size() == length || text[length] == '\n' || text[length] == '\r');
 }
 
-ModelWriter objModelWriter(const KXM& model, const std::string& materialLibrary, std::string& problem)
-{
-    problem = objSaveProblem(model);
-    if (problem.empty() && materialLibrary.find_first_of("\r\n") != std::string::npos)
-        problem = "the material file name holds a line break";
-    if (!problem.empty())
-        return ModelWriter();
-    return [&model, materialLibrary](std::ostream& out, std::string&) {
-        model.exportToOBJ(out, materialLibrary);
-        return true;
-    };
-}
-
 bool findObjMaterial(std::istream& in, const std::string& name, ObjMaterialTextures& textures)
 {
     bool inMaterial = false;
@@ -189,7 +175,8 @@ bool findObjMaterial(std::istream& in, const std::string& name, ObjMaterialTextu
     return found;
 }
 
-bool readObjMaterialFiles(const ObjMaterialUse& use, const std::string& folder, ObjMaterialTextures& textures)
+bool readObjMaterialFiles(const ObjMaterialUse& use, const std::string& folder, ObjMaterialTextures& textures,
+                          LoadReport& report)
 {
     if (!use.firstMaterial)
         return false;
@@ -200,8 +187,8 @@ bool readObjMaterialFiles(const ObjMaterialUse& use, const std::string& folder, 
             std::string text;
             std::string why;
             if (!readMaterialFile(folderPath / name, text, why)) {
-                std::cout << kWarningPrefix << "The material file " << printableName(name) << " is not read: " << why
-                          << '\n';
+                report.warn(kWarningStart + ("The material file " + printableName(name)) + " is not read: " + why,
+                            "KXM::importFromOBJ");
                 readEvery = false;
                 continue;
             }
@@ -212,8 +199,9 @@ bool readObjMaterialFiles(const ObjMaterialUse& use, const std::string& folder, 
     }
     // A file that was not read may well have held it: its warning says enough.
     if (readEvery) {
-        std::cout << kWarningPrefix << "The material " << printableName(*use.firstMaterial)
-                  << " is in none of the material files; the model has no texture name\n";
+        report.warn(kWarningStart + ("The material " + printableName(*use.firstMaterial))
+                        + " is in none of the material files; the model has no texture name",
+                    "KXM::importFromOBJ");
     }
     return false;
 }

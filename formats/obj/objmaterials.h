@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kxm.h"
-#include "modelformats.h"
+#include "loadreport.h"
 #include "obj/objreading.h"
 
 #include <cstdint>
@@ -27,10 +27,6 @@ std::string objMaterialFileText(const KXM& model);
 // Whether text (a file's start) begins with ORVA's comment line.
 bool isOrvaMaterialFile(const std::string& text);
 
-// The OBJ writer of the table of formats, with an mtllib line for materialLibrary when it is
-// not empty (see KXM::exportToOBJ).
-ModelWriter objModelWriter(const KXM& model, const std::string& materialLibrary, std::string& problem);
-
 struct ObjMaterialTextures {
     std::string diffuse;
     std::string normalMap;
@@ -44,8 +40,9 @@ bool findObjMaterial(std::istream& in, const std::string& name, ObjMaterialTextu
 // that defines it. Each file is looked for by its bare name in folder: as for textures, a
 // model names its material files, never where to look for them. A file that is missing, is
 // no regular file, is larger than kMaxObjMaterialFileBytes or cannot be read is one warning
-// on the standard output stream, as is a material that no file defines; false then.
-bool readObjMaterialFiles(const ObjMaterialUse& use, const std::string& folder, ObjMaterialTextures& textures);
+// in report, as is a material that no file defines; false then.
+bool readObjMaterialFiles(const ObjMaterialUse& use, const std::string& folder, ObjMaterialTextures& textures,
+                          LoadReport& report);
 
 // Material files hold a few lines per material.
 constexpr std::uintmax_t kMaxObjMaterialFileBytes = 1 << 20;

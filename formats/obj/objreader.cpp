@@ -7,6 +7,7 @@
 // against the lists read so far, and each face is numbered into its object's mesh at once.
 
 #include "kxm.h"
+#include "loadreport.h"
 #include "names.h"
 #include "obj/objlines.h"
 #include "obj/objmaterials.h"
@@ -15,7 +16,6 @@
 #include "obj/objreading.h"
 
 #include <algorithm>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,13 +23,14 @@
 
 namespace {
 
-constexpr const char* kLineWarning = "KXM::importFromOBJ - Warning! Lines are not supported and will be ignored!";
-constexpr const char* kPointWarning = "Model::importFromOBJ - Warning! Points are not supported and will be ignored!";
-constexpr const char* kErrorPrefix = "KXM::importFromOBJ - ";
+constexpr const char* kLineWarning = "Warning! Lines are not supported and will be ignored!";
+constexpr const char* kPointWarning = "Warning! Points are not supported and will be ignored!";
+constexpr const char* kOrigin = "KXM::importFromOBJ";
 
 // One import: the shared lists, the current object and the meshes finished so far.
 class ObjImport {
 public:
+    explicit ObjImport(LoadReport& report) : m_report(report) {}
     // Uses the parsed lines in order; false at the first that fails the import.
     bool useLines(const ObjParsedText& text);
     // Turns the current object's faces, if any, into a mesh named after it.
@@ -45,7 +46,7 @@ private:
     bool readCorner(const CornerText& corner, std::uint32_t& position, std::uint32_t& textureCoordinate);
     bool failAtCorner(std::string_view word, std::size_t count, const char* listName);
     std::size_t expectedObjectVertices() const;
-    void warnOnce(bool& warned, const char* warning);
+    void warnOnce(bool& warned, const char* warning, const char* origin = kOrigin);
 
     std::vector<Vertex<float>> m_positions;
     std::vector<UV<float>> m_textureCoordinates;
@@ -58,6 +59,7 @@ private:
     std::size_t m_lastObjectVertices = 0;
     std::vector<Mesh> m_meshes;
     ObjMaterialUse m_materials;
+    LoadReport& m_report;
     std::size_t m_lineNumber = 0;
     bool m_warnedLines = false;
     bool m_warnedPoints = false;
@@ -106,12 +108,12 @@ bool ObjImport::useLine(const ObjLine& line, const ObjParsedText& text)
         warnOnce(m_warnedLines, kLineWarning);
         return true;
     case ObjLine::Kind::PointElement:
-        warnOnce(m_warnedPoints, kPointWarning);
+        warnOnce(m_warnedPoints, kPointWarning, "Model::importFromOBJ");
         return true;
     case ObjLine::Kind::Unreadable:
-        std::cerr << kErrorPrefix << "Line " << m_lineNumber << ": expected " << (line.count == 2 ? "two" : "three")
-                  << " numbers in '" << printableName(text.names[line.first]) << "'";
-        return false;
+        return m_report.fail("Line " + std::to_string(m_lineNumber) + ": expected " + (line.count == 2 ? "two" : "three")
+                                 + " numbers in '" + printableName(text.names[line.first]) + "'",
+                             kOrigin);
     }
     return false;
 }
@@ -165,9 +167,9 @@ bool ObjImport::readCorner(const CornerText& corner, std::uint32_t& position, st
 
 bool ObjImport::failAtCorner(std::string_view word, std::size_t count, const char* listName)
 {
-    std::cerr << kErrorPrefix << "Line " << m_lineNumber << ": the corner " << word << " refers to none of the "
-              << count << ' ' << listName << " read so far";
-    return false;
+    return m_report.fail("Line " + std::to_string(m_lineNumber) + ": the corner " + std::string(word)
+                             + " refers to none of the " + std::to_string(count) + ' ' + listName + " read so far",
+                         kOrigin);
 }
 
 // Most files list an object's positions just before its faces; those that list all positions
@@ -183,13 +185,11 @@ bool ObjImport::finishObject()
     if (!m_object)
         return true;
     if (m_object->tooManyVertices()) {
-        std::cerr << kErrorPrefix << "Object \"" << m_name << "\" needs more than " << kMaxMeshVertices
-                  << " vertices";
-        return false;
+        return m_report.fail("Object \"" + m_name + "\" needs more than " + std::to_string(kMaxMeshVertices) + " vertices",
+                             kOrigin);
     }
     if (m_meshes.size() == kMaxModelMeshes) {
-        std::cerr << kErrorPrefix << "The file has more than " << kMaxModelMeshes << " objects with faces";
-        return false;
+        return m_report.fail("The file has more than " + std::to_string(kMaxModelMeshes) + " objects with faces", kOrigin);
     }
     m_meshes.push_back(m_object->takeMesh(m_name));
     m_object.reset();
@@ -198,11 +198,11 @@ bool ObjImport::finishObject()
     return true;
 }
 
-void ObjImport::warnOnce(bool& warned, const char* warning)
+void ObjImport::warnOnce(bool& warned, const char* warning, const char* origin)
 {
     if (warned)
         return;
-    std::cout << warning;
+    m_report.warn(warning, origin);
     warned = true;
 }
 
@@ -219,9 +219,9 @@ bool finishImport(ObjImport& import, std::vector<Mesh>& meshes, ObjMaterialUse* 
 
 } // namespace
 
-bool readObjMeshesByStreams(std::istream& in, std::vector<Mesh>& meshes, ObjMaterialUse* materials)
+bool readObjMeshesByStreams(std::istream& in, std::vector<Mesh>& meshes, LoadReport& report, ObjMaterialUse* materials)
 {
-    ObjImport import;
+    ObjImport import(report);
     ObjParsedText text;
     ObjListCounts lists;
     std::string line;
@@ -235,12 +235,32 @@ bool readObjMeshesByStreams(std::istream& in, std::vector<Mesh>& meshes, ObjMate
     return finishImport(import, meshes, materials);
 }
 
-bool readObjMeshes(std::istream& in, std::vector<Mesh>& meshes, ObjMaterialUse* materials)
+bool readObjMeshes(std::istream& in, std::vector<Mesh>& meshes, LoadReport& report, ObjMaterialUse* materials)
 {
-    ObjImport import;
+    ObjImport import(report);
     if (!forEachParsedObjPiece(in, [&import](const ObjParsedText& text) { return import.useLines(text); }))
         return false;
     return finishImport(import, meshes, materials);
+}
+
+bool readObj(std::istream& in, const std::string& materialFolder, KXM& model, LoadReport& report)
+{
+    model.clear();
+    std::vector<Mesh> read;
+    ObjMaterialUse used;
+    if (!readObjMeshes(in, read, report, &used))
+        return false;
+    model.setMeshes(std::move(read));
+    if (!materialFolder.empty() && used.firstMaterial) {
+        ObjMaterialTextures found;
+        if (readObjMaterialFiles(used, materialFolder, found, report)) {
+            if (!found.diffuse.empty())
+                model.setTexture(TexDiffuse, found.diffuse);
+            if (!found.normalMap.empty())
+                model.setTexture(TexNormalMap, found.normalMap);
+        }
+    }
+    return true;
 }
 
 bool KXM::importFromOBJ(std::istream& in)
@@ -250,20 +270,8 @@ bool KXM::importFromOBJ(std::istream& in)
 
 bool KXM::importFromOBJ(std::istream& in, const std::string& materialFolder)
 {
-    clear();
-    std::vector<Mesh> read;
-    ObjMaterialUse used;
-    if (!readObjMeshes(in, read, &used))
-        return false;
-    meshes = std::move(read);
-    if (!materialFolder.empty() && used.firstMaterial) {
-        ObjMaterialTextures found;
-        if (readObjMaterialFiles(used, materialFolder, found)) {
-            if (!found.diffuse.empty())
-                setTexture(TexDiffuse, found.diffuse);
-            if (!found.normalMap.empty())
-                setTexture(TexNormalMap, found.normalMap);
-        }
-    }
-    return true;
+    LoadReport report;
+    const bool read = readObj(in, materialFolder, *this, report);
+    printReport(report, true, "");
+    return read;
 }

@@ -158,7 +158,8 @@ class Pie3Level : public APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector> {
 //
 // read() replaces the model. On failure the model is empty, the stream's error state is
 // cleared, the stream stands where the read began, and one line on the standard error stream
-// says where and why: "Pie3Model::read - line 8: expected three numbers for point 2, found 'x'".
+// says where and why: "Pie3Model::read - line 8: expected three numbers for point 2, found 'x'"
+// (the report form holds the same without the "Pie3Model::read - ").
 // EVENT lines stand between the texture lines and LEVELS; they are kept in file order.
 template <typename L>
 class APieModel {
@@ -172,6 +173,8 @@ public:
 
     virtual unsigned version() const = 0;
     virtual bool read(std::istream& in);
+    // The same with the message in report instead of on the stream.
+    bool read(std::istream& in, LoadReport& report);
     // As PiePolygon::readFrom; the failure's place counts from where the read began.
     template <typename Input>
     bool readFrom(Input& in, TextReadFailure& failure);

@@ -319,12 +319,21 @@ bool APieLevel<V, P, C>::readFrom(Input& in, TextReadFailure& failure)
 template <typename L>
 bool APieModel<L>::read(std::istream& in)
 {
+    LoadReport report;
+    const bool read = this->read(in, report);
+    printReport(report);
+    return read;
+}
+
+template <typename L>
+bool APieModel<L>::read(std::istream& in, LoadReport& report)
+{
     const std::streampos start = in.tellg();
     TextReadFailure failure;
     if (readThroughTokens(in, [this, &failure](auto& tokens) { return readFrom(tokens, failure); }))
         return true;
-    std::cerr << "Pie" << version() << "Model::read - " << describeReadFailure(in, start, failure) << '\n';
-    return false;
+    ReportMessage message = describeReadFailure(in, start, failure);
+    return report.fail(std::move(message.text), version() == 2 ? "Pie2Model::read" : "Pie3Model::read", message.line);
 }
 
 template <typename L>

@@ -65,17 +65,28 @@ FoundPlace findPlace(std::streambuf& text, std::streamoff at)
 
 } // namespace
 
-std::string describeReadFailure(std::istream& in, std::streampos start, const TextReadFailure& failure)
+ReportMessage describeReadFailure(std::istream& in, std::streampos start, const TextReadFailure& failure)
 {
-    const std::string what = failure.reason.empty() ? "expected " + failure.expected : failure.reason;
+    ReportMessage message{failure.reason.empty() ? "expected " + failure.expected : failure.reason};
     in.clear();
     if (failure.at < 0 || start == std::streampos(-1) || !in.seekg(start))
-        return what;
+        return message;
     const FoundPlace place = findPlace(*in.rdbuf(), failure.at);
     in.clear();
     in.seekg(start);
-    std::string line = "line " + std::to_string(place.line) + ": " + what;
+    message.line = static_cast<long long>(place.line);
     if (failure.reason.empty())
-        line += place.atEnd ? ", found the end of the file" : ", found '" + printableName(place.word) + "'";
-    return line;
+        message.text += place.atEnd ? ", found the end of the file" : ", found '" + printableName(place.word) + "'";
+    return message;
+}
+
+long long lineOfPlace(std::istream& in, std::streampos start, std::streamoff at)
+{
+    in.clear();
+    if (at < 0 || start == std::streampos(-1) || !in.seekg(start))
+        return 0;
+    const FoundPlace place = findPlace(*in.rdbuf(), at);
+    in.clear();
+    in.seekg(start);
+    return static_cast<long long>(place.line);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loadreport.h"
+
 #include <istream>
 #include <string>
 
@@ -34,9 +36,13 @@ struct TextReadFailure {
     }
 };
 
-// The failure as one line: "line 8: expected three numbers for point 2, found 'x'", or "line 8:
-// polygon 3 has 4 corners, more than 3". The found word is the whole word at the failure's
+// The failure as a message: "expected three numbers for point 2, found 'x'" on line 8, or
+// "polygon 3 has 4 corners, more than 3" on line 8. The found word is the whole word at the failure's
 // place ("the end of the file" when only white space follows). Without a position, or on a
 // stream that cannot go back to start, the line and the found word are left out. The text is
 // read again from start, where in is left afterwards with its error state cleared.
-std::string describeReadFailure(std::istream& in, std::streampos start, const TextReadFailure& failure);
+ReportMessage describeReadFailure(std::istream& in, std::streampos start, const TextReadFailure& failure);
+
+// The line of the word at offset at (from start) as describeReadFailure finds it; 0 where the
+// stream cannot tell. in is left at start with its error state cleared.
+long long lineOfPlace(std::istream& in, std::streampos start, std::streamoff at);

@@ -1,4 +1,6 @@
 #include "kxm.h"
+#include "loadreport.h"
+#include "threeds/threedsreading.h"
 #include "threeds/lib3dsadapter.h"
 #include "mesh.h"
 #include "texturename.h"
@@ -10,6 +12,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -49,10 +52,23 @@ struct FuzzyCornerLess {
     }
 };
 
-bool refuse(const std::string& reason)
+constexpr const char* kOrigin = "KXM::importFrom3ds";
+// Every refusal starts so; the standard-stream form puts it on a line of its own.
+constexpr std::string_view kFailureLead = "Loading 3DS file failed. ";
+
+bool refuse(LoadReport& report, const std::string& reason)
 {
-    std::cerr << "Loading 3DS file failed.\nKXM::importFrom3ds - " << reason << '\n';
-    return false;
+    return report.fail(std::string(kFailureLead) + reason, kOrigin);
+}
+
+// The standard-stream form of the import: the refusal's two lines, the warning's one.
+bool printed(const LoadReport& report, bool read)
+{
+    for (const ReportMessage& warning : report.warnings)
+        std::cout << kOrigin << " - " << warning.text << '\n';
+    if (report.failed())
+        std::cerr << "Loading 3DS file failed.\n" << kOrigin << " - " << report.error.text.substr(kFailureLead.size()) << '\n';
+    return read;
 }
 
 // The rest of the stream, read at once when its size is known.
@@ -121,20 +137,27 @@ Mesh::Mesh(const Lib3dsMesh& record)
 bool KXM::importFrom3ds(const std::string& path)
 {
     std::ifstream in(path, std::ios::in | std::ios::binary);
+    LoadReport report;
     if (!in)
-        return refuse("the file cannot be opened");
+        return printed(report, refuse(report, "the file cannot be opened"));
     return importFrom3ds(in);
 }
 
 bool KXM::importFrom3ds(std::istream& in)
 {
+    LoadReport report;
+    return printed(report, readThreeDs(in, *this, report));
+}
+
+bool readThreeDs(std::istream& in, KXM& model, LoadReport& report)
+{
     const std::string bytes = wholeStream(in);
     if (in.bad())
-        return refuse("the file cannot be read");
+        return refuse(report, "the file cannot be read");
     ThreeDsContents contents;
     const std::string problem = checkThreeDsFile(bytes, contents);
     if (!problem.empty())
-        return refuse(problem);
+        return refuse(report, problem);
 
     // lib3ds reads one record at a time: it holds no more than one mesh's lists (each face of
     // its own is twelve times the size of the file's), and its insert, which walks its sorted
@@ -149,7 +172,7 @@ bool KXM::importFrom3ds(std::istream& in)
         const Lib3dsFilePtr file = readOne(span);
         const std::vector<const Lib3dsMesh*> records = file ? threeDsMeshes(*file) : std::vector<const Lib3dsMesh*>();
         if (records.size() != 1)
-            return refuse("lib3ds cannot read mesh " + std::to_string(read.size() + 1));
+            return refuse(report, "lib3ds cannot read mesh " + std::to_string(read.size() + 1));
         read.emplace_back(*records.front());
     }
     std::string diffuse;
@@ -157,15 +180,15 @@ bool KXM::importFrom3ds(std::istream& in)
         const Lib3dsFilePtr file = readOne(contents.materialChunks.front());
         const std::vector<ThreeDsMaterialNames> first = file ? threeDsMaterials(*file) : std::vector<ThreeDsMaterialNames>();
         if (first.size() != 1)
-            return refuse("lib3ds cannot read the first material");
+            return refuse(report, "lib3ds cannot read the first material");
         diffuse = bareTextureName(first.front().textureName);
     }
 
-    clear();
+    model.clear();
     if (!contents.materialChunks.empty())
-        setTexture(TexDiffuse, diffuse);
+        model.setTexture(TexDiffuse, diffuse);
     if (contents.materialChunks.size() > 1)
-        std::cout << "KXM::importFrom3ds - Multiple textures not supported!\n";
-    meshes = std::move(read);
+        report.warn("Multiple textures not supported!", kOrigin);
+    model.setMeshes(std::move(read));
     return true;
 }

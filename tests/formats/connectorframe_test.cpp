@@ -23,8 +23,8 @@ KXM readBytes(ModelFileType type, const std::string& bytes)
 {
     KXM model;
     std::istringstream in(bytes);
-    StreamCapture errors(std::cerr);
-    EXPECT_TRUE(readModel(type, in, model)) << errors.text();
+    LoadReport report;
+    EXPECT_TRUE(readModel(type, in, model, report)) << report.oneLine();
     return model;
 }
 

@@ -1,6 +1,7 @@
 // A file whose name has no suffix of a format is read in the format its content shows, or
 // refused with the reason; it is never taken for PIE by default.
 
+#include "loadmessages.h"
 #include "modelbuilders.h"
 #include "modelbytes.h"
 #include "modelfiles.h"
@@ -54,12 +55,12 @@ TEST(ContentRecognition, ReadsAFileWithoutSuffixInTheFormatItsContentShows)
          ModelFileType::Pie, 1, ""},
         {"plain.obj.old", "# a comment\nv 0 0 0\nv 1 0 0\nv 0 1 0\ng group\nf 1 2 3\n", ModelFileType::Obj, 1, ""},
         {"notes", "not a model\nv 0 0 0\n", std::nullopt, 0,
-         "loadModelFile - the name has no model suffix and the file holds no model ORVA knows\n"},
+         "the name has no model suffix and the file holds no model ORVA knows"},
         {"binary", std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8), std::nullopt, 0,
-         "loadModelFile - the name has no model suffix and the file holds no model ORVA knows\n"},
+         "the name has no model suffix and the file holds no model ORVA knows"},
         // A main chunk that claims more than the file holds is no 3DS file, and no text either.
         {"cut", threeDsTooLong, std::nullopt, 0,
-         "loadModelFile - the name has no model suffix and the file holds no model ORVA knows\n"},
+         "the name has no model suffix and the file holds no model ORVA knows"},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -73,7 +74,7 @@ TEST(ContentRecognition, ReadsAFileWithoutSuffixInTheFormatItsContentShows)
         }
         KXM model;
         std::string messages;
-        EXPECT_EQ(loadModelFile(path, model, messages), c.type.has_value());
+        EXPECT_EQ(loadWithMessages(path, model, messages), c.type.has_value());
         EXPECT_EQ(messages, c.messages);
         EXPECT_EQ(model.meshCount(), c.meshes);
     }

@@ -1,6 +1,7 @@
 // What loading and saving do with names that are not plain model files: devices, FIFOs,
 // folders, links, names too long, files too large, text in another encoding.
 
+#include "loadmessages.h"
 #include "isolatedrun.h"
 #include "memorylimit.h"
 #include "modelbuilders.h"
@@ -71,7 +72,7 @@ LoadOutcome load(const std::string& path)
 {
     KXM model;
     std::string messages;
-    const bool ok = loadModelFile(qpath(path), model, messages);
+    const bool ok = loadWithMessages(qpath(path), model, messages);
     return {ok, messages};
 }
 
@@ -253,7 +254,7 @@ TEST(SpecialFileInput, IsRefusedBeforeAnythingIsRead)
         EXPECT_EQ(runIsolated([&] {
                       limitAddressSpaceGrowth(rlim_t{256} << 20);
                       const LoadOutcome outcome = load(dir.file(c.name));
-                      return !outcome.ok && outcome.messages == "loadModelFile - " + std::string(c.reason) + "\n" ? 0 : 1;
+                      return !outcome.ok && outcome.messages == std::string(c.reason) ? 0 : 1;
                   }, 10),
                   "");
     }
@@ -276,12 +277,12 @@ TEST(LoadFailure, SaysWhy)
     };
     const Case cases[] = {
         {"missing", dir.file("absent.pie"), ""},
-        {"name too long", dir.file(longName + ".pie"), "loadModelFile - File name too long\n"},
-        {"too large", huge, "loadModelFile - the file is larger than 1 GiB, the most ORVA reads\n"},
-        {"UTF-16 OBJ", dir.write("wide.obj", "\xFF\xFE" + utf16), "loadModelFile - the file is UTF-16 text: save it as UTF-8\n"},
-        {"UTF-16 without a mark", dir.write("wide.kxm", utf16), "loadModelFile - the file is UTF-16 text: save it as UTF-8\n"},
+        {"name too long", dir.file(longName + ".pie"), "File name too long"},
+        {"too large", huge, "the file is larger than 1 GiB, the most ORVA reads"},
+        {"UTF-16 OBJ", dir.write("wide.obj", "\xFF\xFE" + utf16), "the file is UTF-16 text: save it as UTF-8"},
+        {"UTF-16 without a mark", dir.write("wide.kxm", utf16), "the file is UTF-16 text: save it as UTF-8"},
         {"UTF-16 without a suffix", dir.write("wide", "\xFE\xFF" + utf16),
-         "loadModelFile - the file is UTF-16 text: save it as UTF-8\n"},
+         "the file is UTF-16 text: save it as UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,3 +1,4 @@
+#include "loadmessages.h"
 #include "memorylimit.h"
 #include "modelfiles.h"
 #include "tempdir.h"
@@ -26,7 +27,7 @@ bool loadsWithinMemoryLimit(const std::string& path)
         limitAddressSpaceGrowth(kAllowedGrowth);
         KXM model;
         std::string messages;
-        loadModelFile(QString::fromStdString(path), model, messages);
+        loadWithMessages(QString::fromStdString(path), model, messages);
         _exit(0);
     }
     int status = 0;
@@ -120,7 +121,7 @@ std::uint64_t peakMemoryOfLoad(const std::string& path)
         const std::uint64_t before = residentKiB("VmRSS:");
         KXM model;
         std::string messages;
-        loadModelFile(QString::fromStdString(path), model, messages);
+        loadWithMessages(QString::fromStdString(path), model, messages);
         const std::uint64_t peak = residentKiB("VmHWM:");
         const std::uint64_t grown = (peak - std::min(before, peak)) << 10;
         const ssize_t written = write(pipeEnds[1], &grown, sizeof grown);
@@ -210,8 +211,8 @@ TEST(MemoryBound, RunningOutOfMemoryIsAFailedReadThatSaysSo)
             limitAddressSpaceGrowth(rlim_t{4} << 20);
             KXM model;
             std::string messages;
-            const bool loaded = loadModelFile(QString::fromStdString(dir.file(name)), model, messages);
-            const std::string said = "loadModelFile - not enough memory\n";
+            const bool loaded = loadWithMessages(QString::fromStdString(dir.file(name)), model, messages);
+            const std::string said = "not enough memory";
             const bool saysSo = messages.size() >= said.size() && messages.compare(messages.size() - said.size(), said.size(), said) == 0;
             _exit(!loaded && saysSo && model.meshCount() == 0 ? 0 : 1);
         }

@@ -1,3 +1,4 @@
+#include "loadmessages.h"
 #include "modelbuilders.h"
 #include "modelfiles.h"
 #include "streamcapture.h"
@@ -107,8 +108,8 @@ TEST(LoadModelFile, RejectsAMeshWhoseIndicesReachPastItsVertices)
     text.replace(text.rfind("\t0 1 2\n"), 7, "\t0 1 9\n");
     KXM model;
     std::string messages;
-    EXPECT_FALSE(loadModelFile(qpath(dir.write("bad.kxm", text)), model, messages));
-    EXPECT_EQ(messages, "loadModelFile - mesh 2 [turret] triangle 0 uses vertex 9 of 3\n");
+    EXPECT_FALSE(loadWithMessages(qpath(dir.write("bad.kxm", text)), model, messages));
+    EXPECT_EQ(messages, "mesh 2 [turret] triangle 0 uses vertex 9 of 3");
     EXPECT_EQ(model.meshCount(), 0);
 }
 

@@ -3,7 +3,6 @@
 
 #include "modelbuilders.h"
 #include "modelbytes.h"
-#include "streamcapture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +20,11 @@ struct ReadOutcome {
 
 ReadOutcome readText(ModelFileType type, const std::string& text)
 {
-    StreamCapture errors(std::cerr);
-    StreamCapture output(std::cout);
     std::istringstream in(text);
     KXM model;
-    const bool ok = readModel(type, in, model);
-    return {ok, model.meshCount(), output.text() + errors.text()};
+    LoadReport report;
+    const bool ok = readModel(type, in, model, report);
+    return {ok, model.meshCount(), report.oneLine()};
 }
 
 std::string kxmOfMeshes(std::size_t count)
@@ -76,10 +74,10 @@ TEST(ModelLimits, EveryReaderTakesTenThousandMeshesAndRefusesOneMore)
         std::string refusal;
     };
     const Case cases[] = {
-        {"KXM", ModelFileType::Kxm, kxmOfMeshes, "KXM::read - Too many meshes: 10001 (a model holds at most 10000)"},
+        {"KXM", ModelFileType::Kxm, kxmOfMeshes, "line 3: Too many meshes: 10001 (a model holds at most 10000)"},
         {"PIE", ModelFileType::Pie, pieOfLevels,
-         "Pie3Model::read - line 4: the file has 10001 levels, more than the 10000 meshes a model may have\n"},
-        {"OBJ", ModelFileType::Obj, objOfObjects, "KXM::importFromOBJ - The file has more than 10000 objects with faces"},
+         "line 4: the file has 10001 levels, more than the 10000 meshes a model may have"},
+        {"OBJ", ModelFileType::Obj, objOfObjects, "The file has more than 10000 objects with faces"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);

@@ -2,7 +2,6 @@
 // ORVA look for a texture outside its search folders and the model's own folder.
 
 #include "modelbytes.h"
-#include "streamcapture.h"
 #include "threeds/threedsbytes.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +42,10 @@ TEST(TextureNames, EveryReaderKeepsOnlyTheFileName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        StreamCapture errors(std::cerr);
-        StreamCapture output(std::cout);
         std::istringstream in(c.text);
         KXM model;
-        ASSERT_TRUE(readModel(c.type, in, model)) << errors.text();
+        LoadReport report;
+        ASSERT_TRUE(readModel(c.type, in, model, report)) << report.oneLine();
         EXPECT_EQ(model.getTexture(c.slot), c.name);
     }
 }

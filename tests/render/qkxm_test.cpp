@@ -376,7 +376,7 @@ void expectSavesAs(const QKXM& model, const KXM& expected)
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(std::string(suffix) + " save " + std::to_string(round));
             const std::string path = dir.file(std::string("model.") + suffix);
-            const SaveResult result = model.saveAs(QString::fromStdString(path));
+            const SaveResult result = model.saveAs(QString::fromStdString(path), modelFileType(QString::fromStdString(path)));
             ASSERT_TRUE(result.ok) << result.error.toStdString();
             EXPECT_EQ(readFile(path), readFile(expectedPath.toStdString()));
         }
@@ -404,7 +404,7 @@ TEST(QkxmTest, ExportsDuringAPreviewWriteTheScaledCopyOnce)
     expectSavesAs(model, expected);
     // Mesh 1's first corner (-4, 5, -6), doubled.
     TempDir dir;
-    ASSERT_TRUE(model.saveAs(QString::fromStdString(dir.file("model.obj"))).ok);
+    ASSERT_TRUE(model.saveAs(QString::fromStdString(dir.file("model.obj")), ModelFileType::Obj).ok);
     EXPECT_THAT(readFile(dir.file("model.obj")), ::testing::HasSubstr("v -8 10 -12\n"));
 
     EXPECT_EQ(describeDifference(stored, model.model()), "");
@@ -479,7 +479,7 @@ TEST(QkxmTest, SaveAsReportsAFailedSave)
     QKXM model;
     fillTwoMeshes(model);
     TempDir dir;
-    const SaveResult result = model.saveAs(QString::fromStdString(dir.file("missing/model.kxm")));
+    const SaveResult result = model.saveAs(QString::fromStdString(dir.file("missing/model.kxm")), ModelFileType::Kxm);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
 }

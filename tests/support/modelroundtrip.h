@@ -10,7 +10,6 @@
 #include "kxm.h"
 #include "loadcheck.h"
 #include "modelbytes.h"
-#include "streamcapture.h"
 #include "texturename.h"
 #include "threeds/threedschunks.h"
 
@@ -28,7 +27,8 @@ inline bool loadBytes(ModelFileType type, const std::string& bytes, KXM& model)
 {
     std::istringstream in(bytes);
     std::string problem;
-    return readModel(type, in, model) && checkLoadedModel(model, problem);
+    LoadReport report;
+    return readModel(type, in, model, report) && checkLoadedModel(model, problem);
 }
 
 // The triangle count of each mesh a save in the format keeps: OBJ writes no object for a mesh
@@ -137,11 +137,9 @@ inline std::string threeDsRecordLoss(const std::string& bytes, const KXM& model)
 }
 
 // "" when the bytes are refused, or load into a model that every format saves soundly;
-// otherwise what went wrong. Whatever the readers write to the standard streams is dropped.
+// otherwise what went wrong. What the readers report is dropped.
 inline std::string loadAndSaveFault(ModelFileType type, const std::string& bytes)
 {
-    StreamCapture errors(std::cerr);
-    StreamCapture output(std::cout);
     KXM model;
     if (!loadBytes(type, bytes, model))
         return {};

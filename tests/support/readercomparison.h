@@ -5,6 +5,7 @@
 // Shared by the differential tests and the fuzz target.
 
 #include "kxm.h"
+#include "loadreport.h"
 #include "modelbuilders.h"
 #include "obj/objreading.h"
 #include "pie/piemodel.h"
@@ -66,12 +67,16 @@ inline std::string objDifference(const std::string& bytes)
     std::vector<Mesh> referenceMeshes;
     std::vector<Mesh> fastMeshes;
     const Outcome reference = run(bytes, [&](std::istream& in, std::string& model) {
-        const bool ok = readObjMeshesByStreams(in, referenceMeshes);
+        LoadReport report;
+        const bool ok = readObjMeshesByStreams(in, referenceMeshes, report);
+        printReport(report);
         model = describeMeshes(referenceMeshes);
         return ok;
     });
     Outcome fast = run(bytes, [&](std::istream& in, std::string& model) {
-        const bool ok = readObjMeshes(in, fastMeshes);
+        LoadReport report;
+        const bool ok = readObjMeshes(in, fastMeshes, report);
+        printReport(report);
         model = describeMeshes(fastMeshes);
         return ok;
     });
@@ -133,7 +138,7 @@ std::string pieDifference(const std::string& bytes)
         TextReadFailure failure;
         const bool ok = pie.readFrom(in, failure);
         if (!ok)
-            std::cerr << "Pie" << pie.version() << "Model::read - " << describeReadFailure(in, start, failure) << '\n';
+            std::cerr << "Pie" << pie.version() << "Model::read - " << describeReadFailure(in, start, failure).shown() << '\n';
         model = describePie(pie);
         return ok;
     });
@@ -153,7 +158,9 @@ inline std::string kxmDifference(const std::string& bytes)
     KXM referenceModel;
     KXM fastModel;
     const Outcome reference = run(bytes, [&](std::istream& in, std::string& model) {
-        const bool ok = referenceModel.readFrom(in);
+        LoadReport report;
+        const bool ok = referenceModel.readFrom(in, report);
+        printReport(report, false, "", std::cerr);
         model = writeKxm(referenceModel);
         return ok;
     });

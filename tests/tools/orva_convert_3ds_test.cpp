@@ -1,3 +1,4 @@
+#include "loadmessages.h"
 #include "kxm.h"
 #include "modelbuilders.h"
 #include "modelfiles.h"
@@ -14,7 +15,7 @@ KXM loadOrFail(const std::string& path)
 {
     KXM model;
     std::string messages;
-    EXPECT_TRUE(loadModelFile(QString::fromStdString(path), model, messages)) << messages;
+    EXPECT_TRUE(loadWithMessages(QString::fromStdString(path), model, messages)) << messages;
     return model;
 }
 

@@ -1,3 +1,4 @@
+#include "loadmessages.h"
 #include "modelbuilders.h"
 #include "modelfiles.h"
 #include "orvaconvert.h"
@@ -11,7 +12,7 @@ KXM loadOrEmpty(const std::string& path)
 {
     KXM model;
     std::string messages;
-    EXPECT_TRUE(loadModelFile(QString::fromStdString(path), model, messages)) << path << ": " << messages;
+    EXPECT_TRUE(loadWithMessages(QString::fromStdString(path), model, messages)) << path << ": " << messages;
     return model;
 }
 

@@ -94,7 +94,7 @@ TEST(OrvaConvert, ReportsEachFailureOnOneLine)
     const CommandResult result = runConvert({"--info", dir.file("absent.kxm"), broken, good});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find("orva-convert: " + dir.file("absent.kxm") + ": no such file\n"), std::string::npos);
-    EXPECT_NE(result.output.find("orva-convert: " + broken + ": Unsupported KXM version 3\n"),
+    EXPECT_NE(result.output.find("orva-convert: " + broken + ": line 1: Unsupported KXM version 3\n"),
               std::string::npos);
     EXPECT_NE(result.output.find(good + ": KXM\n"), std::string::npos);
 }

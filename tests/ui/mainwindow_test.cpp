@@ -357,7 +357,7 @@ void MainWindowTest::openThatLoadsNothingKeepsModel_data()
     QTest::newRow("cancelled") << "" << "" << false << "";
     // The reader's own prefix is not for the user.
     QTest::newRow("unreadable") << "broken.kxm" << "not a model\n" << true
-                                << "Could not read broken.kxm: Missing KXM header";
+                                << "Could not read broken.kxm: line 1: Missing KXM header";
     // The OBJ reader finds no objects in PIE text: an empty model is no model.
     QTest::newRow("no meshes") << "pie.obj" << QString::fromStdString(pieSquare("200", "tank.png")) << true
                                << "Could not read pie.obj: holds no meshes";

@@ -1,6 +1,6 @@
 #include "conversion.h"
 
-#include "filekind.h"
+#include "io/filekind.h"
 #include "heaptuning.h"
 #include "modelfiles.h"
 #include "placementoptions.h"

@@ -1,7 +1,6 @@
 #include "reporting.h"
 
 #include "modelfiles.h"
-#include "usermessages.h"
 
 #include <QFileInfo>
 
@@ -9,10 +8,10 @@
 
 namespace {
 
-// One failure is one line, in words for people.
-QString asOneLine(const std::string& messages)
+// A load's messages are one line.
+QString asOneLine(const LoadReport& report)
 {
-    return QString::fromLocal8Bit(messagesForPeople(messages).c_str()).simplified();
+    return QString::fromLocal8Bit(report.oneLine().c_str()).simplified();
 }
 
 } // namespace
@@ -31,10 +30,10 @@ void reportWarning(const QString& fileName, const QString& text)
 
 bool loadForCommand(const QString& fileName, KXM& model)
 {
-    std::string messages;
-    if (!loadModelFile(fileName, model, messages)) {
+    LoadReport report;
+    if (!loadModelFile(fileName, model, report)) {
         // The load says why, except for a file that is not there.
-        const QString reason = asOneLine(messages);
+        const QString reason = asOneLine(report);
         if (!reason.isEmpty())
             reportFailure(fileName, reason);
         else if (!QFileInfo::exists(fileName))
@@ -43,8 +42,8 @@ bool loadForCommand(const QString& fileName, KXM& model)
             reportFailure(fileName, QStringLiteral("the file could not be read"));
         return false;
     }
-    if (!messages.empty())
+    if (!report.warnings.empty())
         std::cout << "orva-convert: " << fileName.toLocal8Bit().constData() << ": "
-                  << asOneLine(messages).toLocal8Bit().constData() << '\n';
+                  << asOneLine(report).toLocal8Bit().constData() << '\n';
     return true;
 }

@@ -27,7 +27,8 @@ std::size_t littleEndianLength(const std::string& glb)
 
 const ModelReader kReadGltf = [](const std::string& bytes, KXM& model) {
     std::istringstream in(bytes);
-    return readModel(ModelFileType::Glb, in, model);
+    LoadReport report;
+    return readModel(ModelFileType::Glb, in, model, report);
 };
 
 // The quad shown by count nodes.
@@ -111,11 +112,10 @@ TEST(GltfDamage, EveryDamageIsRefusedWithItsReason)
         const GltfRead read = readGltfBytes(c.bytes);
         EXPECT_FALSE(read.ok);
         EXPECT_EQ(read.model.meshCount(), 0);
-        ASSERT_EQ(read.errors.rfind("KXM::importFromGltf - ", 0), 0u) << read.errors;
-        EXPECT_EQ(read.errors.back(), '\n');
-        EXPECT_EQ(read.errors.find('\n'), read.errors.size() - 1) << read.errors;
+        ASSERT_FALSE(read.errors.empty());
+        EXPECT_EQ(read.errors.find('\n'), std::string::npos) << read.errors;
         if (c.reason) {
-            EXPECT_EQ(read.errors, std::string("KXM::importFromGltf - ") + c.reason + "\n");
+            EXPECT_EQ(read.errors, std::string(c.reason));
         }
     }
 }
@@ -131,7 +131,7 @@ TEST(GltfDamage, AnIndexPastTheVerticesIsRefused)
     folder.write("quad.bin", bin);
     const GltfRead read = loadGltfFile(folder.write("quad.gltf", gltfFixture("quad.gltf")));
     EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.errors, "KXM::importFromGltf - primitive 0 of mesh 0 has an index past its 4 vertices\n");
+    EXPECT_EQ(read.errors, "primitive 0 of mesh 0 has an index past its 4 vertices");
 }
 
 TEST(GltfDamage, EveryTruncationFailsCleanlyOrReadsSoundly)
@@ -144,5 +144,5 @@ TEST(GltfDamage, AFileLargerThanTheLimitIsRefusedBeforeItIsParsed)
 {
     const GltfRead read = readGltfBytes(std::string(kMaxGltfBytes + 1, ' '));
     EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.errors, "KXM::importFromGltf - the file is larger than 16 MiB\n");
+    EXPECT_EQ(read.errors, "the file is larger than 16 MiB");
 }

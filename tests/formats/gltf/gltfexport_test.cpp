@@ -1,3 +1,4 @@
+#include "loadmessages.h"
 #include "gltftesting.h"
 
 #include "gltf/gltfadapter.h"
@@ -202,7 +203,7 @@ TEST(GltfExport, PieThroughGlbGivesTheSamePieFile)
         SCOPED_TRACE(name);
         KXM fromPie;
         std::string messages;
-        ASSERT_TRUE(loadModelFile(QString::fromStdString(std::string(ORVA_TEST_DATA_DIR) + "/pie/" + name), fromPie, messages));
+        ASSERT_TRUE(loadWithMessages(QString::fromStdString(std::string(ORVA_TEST_DATA_DIR) + "/pie/" + name), fromPie, messages));
         std::string pie;
         std::string problem;
         ASSERT_TRUE(serializeModel(ModelFileType::Pie, fromPie, pie, problem)) << problem;
@@ -226,7 +227,8 @@ TEST(GltfExport, EveryOtherFormatsModelGoesThroughGltfWhole)
         ASSERT_TRUE(serializeModel(from, original, bytes, problem)) << problem;
         KXM loaded;
         std::istringstream in(bytes);
-        ASSERT_TRUE(readModel(from, in, loaded) && checkLoadedModel(loaded, problem)) << problem;
+        LoadReport report;
+        ASSERT_TRUE(readModel(from, in, loaded, report) && checkLoadedModel(loaded, problem)) << report.oneLine() << problem;
         for (const ModelFileType to : {ModelFileType::Gltf, ModelFileType::Glb}) {
             GltfRead read = readGltfBytes(gltfBytes(loaded, to));
             ASSERT_TRUE(read.ok) << read.errors;

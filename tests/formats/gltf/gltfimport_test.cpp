@@ -53,8 +53,8 @@ TEST(GltfImport, AnExternalBufferIsRefusedInMemoryAndOutsideTheFolder)
     const GltfRead inMemory = readGltfBytes(gltfFixture("quad.gltf"));
     EXPECT_FALSE(inMemory.ok);
     EXPECT_EQ(inMemory.model.meshCount(), 0);
-    EXPECT_EQ(inMemory.errors, "KXM::importFromGltf - the file refers to an external buffer \"quad.bin\", which is not "
-                               "read from memory\n");
+    EXPECT_EQ(inMemory.errors, "the file refers to an external buffer \"quad.bin\", which is not "
+                               "read from memory");
 
     TempDir folder;
     std::filesystem::create_directories(folder.path() / "models");
@@ -62,18 +62,18 @@ TEST(GltfImport, AnExternalBufferIsRefusedInMemoryAndOutsideTheFolder)
     const std::string outside = replaced(gltfFixture("quad.gltf"), "\"quad.bin\"", "\"../quad.bin\"");
     const GltfRead escaped = loadGltfFile(folder.write("models/quad.gltf", outside));
     EXPECT_FALSE(escaped.ok);
-    EXPECT_EQ(escaped.errors, "KXM::importFromGltf - the external buffer \"../quad.bin\" lies outside the model's folder\n");
+    EXPECT_EQ(escaped.errors, "the external buffer \"../quad.bin\" lies outside the model's folder");
 
     const GltfRead missing = loadGltfFile(folder.write("models/other.gltf", gltfFixture("quad.gltf")));
     EXPECT_FALSE(missing.ok);
-    EXPECT_EQ(missing.errors, "KXM::importFromGltf - cannot open the external buffer \"quad.bin\"\n");
+    EXPECT_EQ(missing.errors, "cannot open the external buffer \"quad.bin\"");
 }
 
 TEST(GltfImport, StripsAndFansBecomeTrianglesAndLinesAreSkippedWithOneWarning)
 {
     const GltfRead read = loadGltfFile(gltfFixturePath("strips.gltf"));
     ASSERT_TRUE(read.ok) << read.errors;
-    EXPECT_EQ(read.output, "KXM::importFromGltf - points and lines skipped; ORVA keeps triangles only\n");
+    EXPECT_EQ(read.output, "points and lines skipped; ORVA keeps triangles only");
     ASSERT_EQ(read.model.meshCount(), 1);
     const Mesh& mesh = read.model.getMesh(0);
     EXPECT_EQ(mesh.getName(), "strips");
@@ -157,15 +157,15 @@ TEST(GltfImport, AnEmbeddedImageIsNamedByItsOwnNameAndSaysSo)
                                 "\"uri\": \"data:image/jpeg;base64,AA==\", \"name\": \"hull_diffuse\"");
     GltfRead read = readGltfBytes(text);
     ASSERT_TRUE(read.ok) << read.errors;
-    EXPECT_EQ(read.output, "KXM::importFromGltf - image 0 is held in the file; the Diffuse texture is taken to be its "
-                           "name, hull_diffuse.jpg\n");
+    EXPECT_EQ(read.output, "image 0 is held in the file; the Diffuse texture is taken to be its "
+                           "name, hull_diffuse.jpg");
     EXPECT_EQ(read.model.getTextures(), (std::map<kxm_texture_type_t, std::string>{{TexDiffuse, "hull_diffuse.jpg"},
                                                                                    {TexNormalMap, "quad_normal.png"}}));
 
     text = replaced(text, "\"uri\": \"quad_normal.png\"", "\"uri\": \"data:image/png;base64,AA==\"");
     read = readGltfBytes(text);
     ASSERT_TRUE(read.ok) << read.errors;
-    EXPECT_EQ(read.output, "KXM::importFromGltf - image 1 is held in the file without a name; the model gets no Normal "
-                           "map texture name\n");
+    EXPECT_EQ(read.output, "image 1 is held in the file without a name; the model gets no Normal "
+                           "map texture name");
     EXPECT_EQ(read.model.getTextures(), (std::map<kxm_texture_type_t, std::string>{{TexDiffuse, "hull_diffuse.jpg"}}));
 }

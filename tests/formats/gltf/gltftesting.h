@@ -4,7 +4,6 @@
 #include "loadcheck.h"
 #include "modelbytes.h"
 #include "modelfiles.h"
-#include "streamcapture.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +25,7 @@ inline std::string gltfFixture(const std::string& name)
     return readFile(gltfFixturePath(name));
 }
 
+// The report's error, and its warnings one a line.
 struct GltfRead {
     bool ok = false;
     KXM model;
@@ -33,28 +33,33 @@ struct GltfRead {
     std::string output;
 };
 
+inline void takeReport(GltfRead& read, const LoadReport& report)
+{
+    read.errors = report.error.shown();
+    for (const ReportMessage& warning : report.warnings)
+        read.output += (read.output.empty() ? "" : "\n") + warning.shown();
+}
+
 // Through the in-memory entry point and the load checks, as loadModelFile runs them.
 inline GltfRead readGltfBytes(const std::string& bytes)
 {
     GltfRead read;
-    StreamCapture errors(std::cerr);
-    StreamCapture output(std::cout);
     std::istringstream in(bytes);
     std::string problem;
-    read.ok = readModel(ModelFileType::Glb, in, read.model) && checkLoadedModel(read.model, problem);
-    read.errors = errors.text();
-    read.output = output.text();
+    LoadReport report;
+    read.ok = readModel(ModelFileType::Glb, in, read.model, report) && checkLoadedModel(read.model, problem);
+    if (!problem.empty())
+        report.fail(problem, "loadModelFile");
+    takeReport(read, report);
     return read;
 }
 
 inline GltfRead loadGltfFile(const std::string& path)
 {
     GltfRead read;
-    StreamCapture errors(std::cerr);
-    StreamCapture output(std::cout);
-    read.ok = loadModelFile(QString::fromStdString(path), read.model);
-    read.errors = errors.text();
-    read.output = output.text();
+    LoadReport report;
+    read.ok = loadModelFile(QString::fromStdString(path), read.model, report);
+    takeReport(read, report);
     return read;
 }
 

@@ -1,3 +1,4 @@
+#include "loadmessages.h"
 #include "kxm.h"
 #include "modelbuilders.h"
 #include "modelfiles.h"
@@ -82,7 +83,7 @@ TEST(ObjExport, DispatchSavesAndLoadsObjFiles)
 
     KXM loaded;
     std::string messages;
-    ASSERT_TRUE(loadModelFile(QString::fromStdString(path), loaded, messages)) << messages;
+    ASSERT_TRUE(loadWithMessages(QString::fromStdString(path), loaded, messages)) << messages;
     EXPECT_EQ(describeDifference(model, loaded), "");
 }
 

@@ -2,6 +2,7 @@
 // mtllib files beside it, and ORVA writes its own material file beside the OBJ files it saves,
 // never replacing one it did not write.
 
+#include "loadmessages.h"
 #include "modelbuilders.h"
 #include "modelfiles.h"
 #include "obj/objmaterials.h"
@@ -24,7 +25,7 @@ struct FileLoad {
 FileLoad loadFile(const std::string& path, KXM& model)
 {
     std::string messages;
-    const bool ok = loadModelFile(QString::fromStdString(path), model, messages);
+    const bool ok = loadWithMessages(QString::fromStdString(path), model, messages);
     return {ok, messages};
 }
 
@@ -70,15 +71,15 @@ TEST(ObjMaterials, AMaterialFileThatCannotBeReadIsOneWarning)
     };
     const Case cases[] = {
         {"missing", objFixturePath("missing-material.obj"),
-         "KXM::importFromOBJ - Warning! The material file missing-file.mtl is not read: there is no such file\n"},
+         "Warning! The material file missing-file.mtl is not read: there is no such file"},
         {"a folder", dir.write("a.obj", "mtllib folder.mtl\nusemtl m\n" + faces),
-         "KXM::importFromOBJ - Warning! The material file folder.mtl is not read: it is no regular file\n"},
+         "Warning! The material file folder.mtl is not read: it is no regular file"},
         {"material defined nowhere", dir.write("b.obj", "mtllib nomaterial.mtl\nusemtl m\n" + faces),
-         "KXM::importFromOBJ - Warning! The material m is in none of the material files; the model has no texture "
-         "name\n"},
+         "Warning! The material m is in none of the material files; the model has no texture "
+         "name"},
         // Only the file's name counts, in the OBJ file's folder.
         {"a path", dir.write("c.obj", "mtllib ../../elsewhere/textured.mtl\nusemtl hull_paint\n" + faces),
-         "KXM::importFromOBJ - Warning! The material file textured.mtl is not read: there is no such file\n"},
+         "Warning! The material file textured.mtl is not read: there is no such file"},
         {"no material used", dir.write("d.obj", "mtllib missing-file.mtl\n" + faces), ""},
     };
     for (const Case& c : cases) {

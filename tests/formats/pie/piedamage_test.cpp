@@ -9,7 +9,8 @@ namespace {
 bool loadPieBytes(const std::string& bytes, KXM& model)
 {
     std::istringstream in(bytes);
-    return loadPieModel(in, model);
+    LoadReport report;
+    return loadPieModel(in, model, report);
 }
 
 // Between them every directive: both versions, NORMALMAP, EVENT, CONNECTORS, ANIMOBJECT and

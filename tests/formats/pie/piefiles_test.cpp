@@ -1,3 +1,4 @@
+#include "loadmessages.h"
 #include "modelbuilders.h"
 #include "modelfiles.h"
 #include "piefixtures.h"
@@ -22,7 +23,7 @@ struct LoadOutcome {
 LoadOutcome load(const std::string& path, KXM& model)
 {
     std::string messages;
-    const bool ok = loadModelFile(qPath(path), model, messages);
+    const bool ok = loadWithMessages(qPath(path), model, messages);
     return {ok, messages};
 }
 
@@ -74,16 +75,16 @@ TEST(PieFiles, RefusesPolygonsTheConversionCannotTake)
     };
     const Case cases[] = {
         {"index past the points", onePolygonFile("200 3 0 3 1 0 0 1 0 0 1"),
-         "loadModelFile - level 1 polygon 2 uses point index 3 of a level with 3 points\n"},
+         "level 1 polygon 2 uses point index 3 of a level with 3 points"},
         {"negative index", onePolygonFile("200 3 0 -2 1 0 0 1 0 0 1"),
-         "loadModelFile - level 1 polygon 2 uses point index -2 of a level with 3 points\n"},
+         "level 1 polygon 2 uses point index -2 of a level with 3 points"},
         {"two corners", onePolygonFile("200 2 0 1 0 0 1 0"),
-         "loadModelFile - level 1 polygon 2 has 2 corners, fewer than a triangle\n"},
+         "level 1 polygon 2 has 2 corners, fewer than a triangle"},
         {"too many frames", onePolygonFile("4200 3 0 1 2 100000 1 0 0 0 0 1 0 0 1"),
-         "loadModelFile - level 1 polygon 2 has 100000 animation frames, more than 256\n"},
+         "level 1 polygon 2 has 100000 animation frames, more than 256"},
         {"version 2 index", "PIE 2\nTYPE 200\nTEXTURE 0 a.png 256 256\nLEVELS 1\nLEVEL 1\nPOINTS 1\n\t0 0 0\n"
                             "POLYGONS 2\n\t200 2 0 9 0 0 0 0\n\t200 4 0 0 0 7 0 0 0 0 0 0 0 0\n",
-         "loadModelFile - level 1 polygon 2 uses point index 7 of a level with 1 points\n"},
+         "level 1 polygon 2 uses point index 7 of a level with 1 points"},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -117,7 +118,7 @@ TEST(PieFiles, RefusesALevelThatNeedsMoreMeshVerticesThanIndicesReach)
     const LoadOutcome outcome = load(dir.write("huge.pie", text), model);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.messages,
-              "loadModelFile - mesh 1 [1] has 65538 vertices, more than the 65536 that 16-bit indices can address\n");
+              "mesh 1 [1] has 65538 vertices, more than the 65536 that 16-bit indices can address");
 }
 
 TEST(PieFiles, RoundTripKeepsTheModelAndWritesIdenticalBytes)
@@ -226,35 +227,35 @@ TEST(PieFiles, ReadFailuresNameTheLineAndWhatWasFound)
     };
     const Case cases[] = {
         {"a word in a point", head + "\t1 x 0\n\t0 1 0\nPOLYGONS 0\n",
-         "Pie3Model::read - line 8: expected three numbers for point 2, found 'x'\n"},
+         "line 8: expected three numbers for point 2, found 'x'"},
         {"a number cut by a word", head + "\t1 0 0\n\t0 1 2z\nPOLYGONS 0\n",
-         "Pie3Model::read - line 9: expected POLYGONS, found '2z'\n"},
+         "line 9: expected POLYGONS, found '2z'"},
         {"another directive", points + "POLYGON 1\n\t200 3 0 1 2 0 0 1 0 0 1\n",
-         "Pie3Model::read - line 10: expected POLYGONS, found 'POLYGON'\n"},
+         "line 10: expected POLYGONS, found 'POLYGON'"},
         {"a count that is no number", points + "POLYGONS one\n",
-         "Pie3Model::read - line 10: expected a number after POLYGONS, found 'one'\n"},
+         "line 10: expected a number after POLYGONS, found 'one'"},
         {"four corners in version 3", points + "POLYGONS 2\n\t200 3 0 1 2 0 0 1 0 0 1\n\t200 4 0 1 2 0 0 0 1 0 0 1 1 1\n",
-         "Pie3Model::read - line 12: polygon 2 has 4 corners, more than 3\n"},
+         "line 12: polygon 2 has 4 corners, more than 3"},
         {"a word among the coordinates", points + "POLYGONS 1\n\t200 3 0 1 2 0 0 1 u 0 1\nCONNECTORS 0\n",
-         "Pie3Model::read - line 11: expected 3 texture coordinates for polygon 1, found 'u'\n"},
+         "line 11: expected 3 texture coordinates for polygon 1, found 'u'"},
         {"a connector cut short", points + "POLYGONS 0\nCONNECTORS 2\n\t0 0 0\n\t1 y\n",
-         "Pie3Model::read - line 13: expected three numbers for connector 2, found 'y'\n"},
+         "line 13: expected three numbers for connector 2, found 'y'"},
         {"a bad keyframe", points + "POLYGONS 0\nANIMOBJECT 250 0 1\n\t0 0 0 0 0 0 x 1 1 1\n",
-         "Pie3Model::read - line 12: expected ten numbers for keyframe 1, found 'x'\n"},
+         "line 12: expected ten numbers for keyframe 1, found 'x'"},
         {"an event without its file", "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\nEVENT 1\n",
-         "Pie3Model::read - line 4: expected an event number and a file name after EVENT, found the end of the file\n"},
+         "line 4: expected an event number and a file name after EVENT, found the end of the file"},
         {"no level after LEVELS 0", "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\nLEVELS 0\n",
-         "Pie3Model::read - line 4: expected levels after the TEXTURE line, found the end of the file\n"},
-        {"cut after TYPE", "PIE 3\nTYPE 200\n", "Pie3Model::read - line 2: expected TEXTURE, found the end of the file\n"},
+         "line 4: expected levels after the TEXTURE line, found the end of the file"},
+        {"cut after TYPE", "PIE 3\nTYPE 200\n", "line 2: expected TEXTURE, found the end of the file"},
         {"a path as texture name", "PIE 3\nTYPE 200\nTEXTURE 0 texpages/page-1.png 0 0\nLEVELS 0\n",
-         "Pie3Model::read - line 3: the texture name 'texpages/page-1.png' holds a character outside A-Z, a-z, 0-9, "
-         "'.', '_', '\\' and '-'\n"},
+         "line 3: the texture name 'texpages/page-1.png' holds a character outside A-Z, a-z, 0-9, "
+         "'.', '_', '\\' and '-'"},
         {"no PIE at all", "not a model\n",
-         "Pie2Model::read - line 1: expected PIE and a version number, found 'not'\n"},
+         "line 1: expected PIE and a version number, found 'not'"},
         {"a decimal corner index in version 2",
          "PIE 2\nTYPE 200\nTEXTURE 0 a.png 256 256\n\nLEVELS 1\nLEVEL 1\nPOINTS 3\n 0 0 0\n 1 0 0\n 0 1 0\n"
          "POLYGONS 1\n 200 3 0 1.5 2 0 0 0 0 0 0\n",
-         "Pie2Model::read - line 12: expected 3 corner indices for polygon 1, found '1.5'\n"},
+         "line 12: expected 3 corner indices for polygon 1, found '1.5'"},
     };
     TempDir dir;
     for (const Case& c : cases) {

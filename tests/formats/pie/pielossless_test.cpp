@@ -1,6 +1,7 @@
 // What the game reads from a PIE file survives being opened and saved again: texture animation,
 // TYPE bits, EVENT lines, ANIMOBJECT blocks, decimal version-2 points, connectors.
 
+#include "loadmessages.h"
 #include "modelbuilders.h"
 #include "modelfiles.h"
 #include "piefixtures.h"
@@ -17,7 +18,7 @@ KXM loadFile(const std::string& path)
 {
     KXM model;
     std::string messages;
-    EXPECT_TRUE(loadModelFile(QString::fromStdString(path), model, messages)) << path << ": " << messages;
+    EXPECT_TRUE(loadWithMessages(QString::fromStdString(path), model, messages)) << path << ": " << messages;
     EXPECT_EQ(messages, "") << path;
     return model;
 }

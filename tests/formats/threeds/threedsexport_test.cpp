@@ -1,3 +1,4 @@
+#include "loadmessages.h"
 #include "threeds/lib3dsadapter.h"
 #include "modelbuilders.h"
 #include "modelfiles.h"
@@ -262,7 +263,7 @@ TEST(ThreeDsExport, DispatchSavesAndLoadsThreeDsFiles)
     ASSERT_TRUE(saved.ok) << saved.error.toStdString();
     KXM loaded;
     std::string messages;
-    ASSERT_TRUE(loadModelFile(QString::fromStdString(path), loaded, messages)) << messages;
+    ASSERT_TRUE(loadWithMessages(QString::fromStdString(path), loaded, messages)) << messages;
     EXPECT_EQ(messages, "");
     EXPECT_EQ(loaded.meshCount(), 3);
     EXPECT_EQ(loaded.getMesh(0).getName(), "b_body");
@@ -280,7 +281,7 @@ TEST(ThreeDsExport, DispatchSavesAndLoadsThreeDsFiles)
     EXPECT_EQ(readFile(path), before);
 
     KXM damaged;
-    ASSERT_FALSE(loadModelFile(QString::fromStdString(dir.write("cut.3ds", before.substr(0, 40))), damaged, messages));
-    EXPECT_EQ(messages, "Loading 3DS file failed.\nKXM::importFrom3ds - the main chunk is " + std::to_string(before.size())
-                            + " bytes long but the file has 40\n");
+    ASSERT_FALSE(loadWithMessages(QString::fromStdString(dir.write("cut.3ds", before.substr(0, 40))), damaged, messages));
+    EXPECT_EQ(messages, "Loading 3DS file failed. the main chunk is " + std::to_string(before.size())
+                            + " bytes long but the file has 40");
 }

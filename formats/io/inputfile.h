@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inputlimits.h"
+#include "io/inputlimits.h"
 
 #include <cstdint>
 #include <istream>

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "kxm.h"
+#include "loadreport.h"
 
-#include <iostream>
 #include <new>
 #include <stdexcept>
 
 // Runs read (a reader or a load check on model); running out of memory in it is a failed read
-// like any other: the model is emptied and "not enough memory" goes to the standard error
-// stream, so that no input can end the program by exhausting memory.
+// like any other: the model is emptied and the report's error is "not enough memory", so that
+// no input can end the program by exhausting memory.
 template <typename Read>
-bool readWithinMemory(KXM& model, Read read)
+bool readWithinMemory(KXM& model, LoadReport& report, Read read)
 {
     try {
         return read();
@@ -18,6 +18,6 @@ bool readWithinMemory(KXM& model, Read read)
     } catch (const std::length_error&) {
     }
     model.clear();
-    std::cerr << "loadModelFile - not enough memory\n";
-    return false;
+    report.error = {};
+    return report.fail("not enough memory", "loadModelFile");
 }

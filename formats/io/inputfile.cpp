@@ -1,6 +1,6 @@
-#include "inputfile.h"
+#include "io/inputfile.h"
 
-#include "filekind.h"
+#include "io/filekind.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,16 +1,13 @@
 #include "modelfiles.h"
 
 #include "contentsniff.h"
-#include "filekind.h"
-#include "gltf/gltfreader.h"
-#include "inputfile.h"
+#include "io/filekind.h"
+#include "io/inputfile.h"
+#include "io/memoryguard.h"
+#include "io/pieceoutputbuffer.h"
+#include "io/specialoutput.h"
 #include "loadcheck.h"
-#include "memoryguard.h"
 #include "modelbytes.h"
-#include "pieceoutputbuffer.h"
-#include "obj/objmaterials.h"
-#include "specialoutput.h"
-#include "streamcapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,32 +16,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iostream>
 
 #include <unistd.h>
 
 namespace {
-
-void reportLoadProblem(const std::string& problem)
-{
-    std::cerr << "loadModelFile - " << problem << '\n';
-}
 
 std::string localPath(const QString& fileName)
 {
     return QFileInfo(fileName).absoluteFilePath().toLocal8Bit().toStdString();
 }
 
-// The glTF import finds the external buffers in the file's folder, and the OBJ import its
-// material files.
-bool readByType(ModelFileType type, std::istream& in, const QString& fileName, KXM& model)
+bool openBounded(const std::string& path, InputFile& file, std::string& problem)
 {
-    const std::string folder = QFileInfo(fileName).absolutePath().toLocal8Bit().toStdString();
-    if (type == ModelFileType::Gltf || type == ModelFileType::Glb)
-        return readWithinMemory(model, [&] { return readGltfFile(in, folder, model); });
-    if (type == ModelFileType::Obj)
-        return readWithinMemory(model, [&] { return model.importFromOBJ(in, folder); });
-    return readModel(type, in, model);
+    return file.open(path, problem);
 }
 
 // The format of an open file, by its name or else its content; false with the reason when
@@ -131,51 +115,49 @@ int notAFolderError(const FileKind& folder)
     return folder.type == FileKind::Type::Missing ? ENOENT : ENOTDIR;
 }
 
-// The material file an OBJ save writes beside the OBJ file, NAME.mtl; none (an empty path)
-// when the model has no texture for one, or when the file there is not ORVA's to replace,
-// which warnings then say.
-struct MaterialFilePlan {
-    QString path;
-    QString fileName;
-};
-
-MaterialFilePlan planMaterialFile(const QFileInfo& target, const KXM& model, const QStringList& keepUntouched,
-                                  QStringList& warnings)
+// The side files the save may write; the others are left as they are, each with a warning.
+std::vector<SideFile> writableSideFiles(std::vector<SideFile> sideFiles, const QDir& folder,
+                                        const QStringList& keepUntouched, QStringList& warnings)
 {
-    if (!needsObjMaterialFile(model))
-        return {};
-    const QString fileName = target.completeBaseName() + QStringLiteral(".mtl");
-    const QFileInfo info(target.absoluteDir().absoluteFilePath(fileName));
-    auto keep = [&warnings, &fileName](const QString& why) {
-        warnings << QStringLiteral("the material file %1 %2, so the OBJ file names no material file and its texture "
-                                   "names are not kept")
-                        .arg(fileName, why);
-        return MaterialFilePlan{};
-    };
-    const FileKind material = fileKind(info.absoluteFilePath().toLocal8Bit().toStdString());
-    const bool isKept = std::any_of(keepUntouched.begin(), keepUntouched.end(), [&material](const QString& kept) {
-        return fileKind(kept.toLocal8Bit().toStdString()).isSameFileAs(material);
-    });
-    if (isKept)
-        return keep(QStringLiteral("is an input of this conversion"));
-    if (info.exists()) {
-        QFile existing(info.absoluteFilePath());
-        if (!info.isFile() || !existing.open(QIODevice::ReadOnly)
-            || !isOrvaMaterialFile(existing.readLine(256).toStdString()))
-            return keep(QStringLiteral("exists and was not written by ORVA"));
-        if (!isWritableForSaving(info.absoluteFilePath()))
-            return keep(QStringLiteral("is read-only"));
+    std::vector<SideFile> writable;
+    for (SideFile& side : sideFiles) {
+        const QString fileName = QString::fromLocal8Bit(side.fileName.c_str());
+        const QFileInfo info(folder.absoluteFilePath(fileName));
+        auto keep = [&warnings, &fileName, &side](const QString& why) {
+            warnings << QStringLiteral("the %1 %2 %3, so %4")
+                            .arg(QLatin1String(side.kind), fileName, why, QLatin1String(side.withoutIt));
+        };
+        const FileKind kind = fileKind(info.absoluteFilePath().toLocal8Bit().toStdString());
+        const bool isKept = std::any_of(keepUntouched.begin(), keepUntouched.end(), [&kind](const QString& kept) {
+            return fileKind(kept.toLocal8Bit().toStdString()).isSameFileAs(kind);
+        });
+        if (isKept) {
+            keep(QStringLiteral("is an input of this conversion"));
+            continue;
+        }
+        if (info.exists()) {
+            QFile existing(info.absoluteFilePath());
+            if (!info.isFile() || !existing.open(QIODevice::ReadOnly)
+                || !side.isReplaceable(existing.readLine(256).toStdString())) {
+                keep(QStringLiteral("exists and was not written by ORVA"));
+                continue;
+            }
+            if (!isWritableForSaving(info.absoluteFilePath())) {
+                keep(QStringLiteral("is read-only"));
+                continue;
+            }
+        }
+        writable.push_back(std::move(side));
     }
-    return {info.absoluteFilePath(), fileName};
+    return writable;
 }
 
-// Writes the material file completely; its error, or an empty string.
-QString writeMaterialFile(const QString& path, const KXM& model)
+// Writes a side file completely; its error, or an empty string.
+QString writeSideFile(const QDir& folder, const SideFile& side)
 {
-    QSaveFile file(path);
-    const std::string text = objMaterialFileText(model);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
-        || !file.commit())
+    QSaveFile file(folder.absoluteFilePath(QString::fromLocal8Bit(side.fileName.c_str())));
+    const qint64 size = static_cast<qint64>(side.bytes.size());
+    if (!file.open(QIODevice::WriteOnly) || file.write(side.bytes.data(), size) != size || !file.commit())
         return file.errorString();
     return {};
 }
@@ -184,7 +166,7 @@ QString writeMaterialFile(const QString& path, const KXM& model)
 
 ModelFileType modelFileType(const QString& fileName)
 {
-    return modelFileTypeBySuffix(fileName).value_or(modelFormats().front().type);
+    return modelFileTypeBySuffix(fileName).value_or(kDefaultSaveFormat);
 }
 
 std::optional<ModelFileType> modelFileTypeBySuffix(const QString& fileName)
@@ -226,57 +208,54 @@ QString modelFilePatterns()
     return patterns.join(' ');
 }
 
-bool loadModelFile(const QString& fileName, KXM& model)
+bool loadModelFile(const QString& fileName, KXM& model, LoadReport& report)
 {
     InputFile file;
     std::string problem;
-    if (!file.open(localPath(fileName), problem)) {
-        if (!problem.empty())
-            reportLoadProblem(problem);
+    if (!file.open(localPath(fileName), problem))
+        return problem.empty() ? false : report.fail(problem, "loadModelFile");
+    ModelFileType type = kDefaultSaveFormat;
+    if (!typeOfOpenFile(fileName, file, type, problem))
+        return report.fail(problem, "loadModelFile");
+    const QFileInfo info(fileName);
+    const ReadInput input{file.stream(), info.fileName().toLocal8Bit().toStdString(),
+                          info.absolutePath().toLocal8Bit().toStdString(), openBounded};
+    if (!readModel(type, input, model, report))
         return false;
-    }
-    ModelFileType type = ModelFileType::Pie;
-    if (!typeOfOpenFile(fileName, file, type, problem)) {
-        reportLoadProblem(problem);
-        return false;
-    }
-    if (!readByType(type, file.stream(), fileName, model))
-        return false;
-    if (!readWithinMemory(model, [&] { return checkLoadedModel(model, problem); })) {
-        if (!problem.empty())
-            reportLoadProblem(problem);
-        return false;
-    }
-    return true;
+    const bool checked = readWithinMemory(model, report, [&] { return checkLoadedModel(model, problem); });
+    if (!checked && !problem.empty())
+        report.fail(problem, "loadModelFile");
+    return checked;
 }
 
-bool loadModelFile(const QString& fileName, KXM& model, std::string& messages)
+bool loadModelFile(const QString& fileName, KXM& model)
 {
-    StreamCapture errors(std::cerr);
-    StreamCapture output(std::cout);
-    const bool loaded = loadModelFile(fileName, model);
-    messages = output.text() + errors.text();
+    LoadReport report;
+    const bool loaded = loadModelFile(fileName, model, report);
+    printReport(report);
     return loaded;
 }
 
-SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStringList& keepUntouched)
+SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM& model, const QStringList& keepUntouched)
 {
     SaveResult result;
     std::string problem;
     const QFileInfo target(fileName);
+    const QDir folder = target.absoluteDir();
     const std::string path = localPath(fileName);
     const FileKind kind = fileKind(path);
-    const ModelFileType type = modelFileType(fileName);
-    // A device or FIFO gets the model alone: there is no folder beside it for a material file.
+    const ModelFormat& format = modelFormat(type);
+    // A device or FIFO gets the model alone: there is no folder beside it for side files.
     const bool hasFolder = kind.type == FileKind::Type::Regular || kind.type == FileKind::Type::Missing;
-    const MaterialFilePlan material = type == ModelFileType::Obj && hasFolder
-                                          ? planMaterialFile(target, model, keepUntouched, result.warnings)
-                                          : MaterialFilePlan();
-    const ModelWriter writer = material.path.isEmpty()
-                                   ? modelWriter(type, model, problem)
-                                   : objModelWriter(model, material.fileName.toLocal8Bit().toStdString(), problem);
+    const std::vector<SideFile> sideFiles =
+        hasFolder && format.sideFiles
+            ? writableSideFiles(format.sideFiles(model, target.completeBaseName().toLocal8Bit().toStdString()), folder,
+                                keepUntouched, result.warnings)
+            : std::vector<SideFile>();
+    SaveReport report;
+    const ModelWriter writer = format.prepareWriter(model, sideFiles, report);
     if (!writer) {
-        result.error = QString::fromStdString(problem);
+        result.error = QString::fromStdString(report.error);
         return result;
     }
 
@@ -293,9 +272,9 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStrin
             result.error = QString::fromLocal8Bit(problem.c_str());
         return result;
     case FileKind::Type::Missing: {
-        const FileKind folder = fileKind(target.absolutePath().toLocal8Bit().toStdString());
-        if (folder.type != FileKind::Type::Folder) {
-            result.error = QString::fromStdString(systemErrorText(notAFolderError(folder)));
+        const FileKind folderKind = fileKind(target.absolutePath().toLocal8Bit().toStdString());
+        if (folderKind.type != FileKind::Type::Folder) {
+            result.error = QString::fromStdString(systemErrorText(notAFolderError(folderKind)));
             return result;
         }
         break;
@@ -320,19 +299,20 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStrin
     }
     DeviceBuffer buffer(file);
     std::ostream out(&buffer);
-    const bool written = writer(out, problem) && out.flush();
+    const bool written = writer(out, report) && out.flush();
     if (!written || !out) {
         result.error = !buffer.failure().isEmpty() ? buffer.failure()
-                       : out                       ? QString::fromStdString(problem)
+                       : out                       ? QString::fromStdString(report.error)
                                                    : file.errorString();
         file.cancelWriting();
         return result;
     }
-    // The material file goes first: an OBJ file that names it is only ever written with it.
-    if (!material.path.isEmpty()) {
-        const QString materialError = writeMaterialFile(material.path, model);
-        if (!materialError.isEmpty()) {
-            result.error = QStringLiteral("the material file %1: %2").arg(material.fileName, materialError);
+    // The side files go first: a model file that names them is only ever written with them.
+    for (const SideFile& side : sideFiles) {
+        const QString sideError = writeSideFile(folder, side);
+        if (!sideError.isEmpty()) {
+            result.error = QStringLiteral("the %1 %2: %3")
+                               .arg(QLatin1String(side.kind), QString::fromLocal8Bit(side.fileName.c_str()), sideError);
             file.cancelWriting();
             return result;
         }
@@ -341,6 +321,24 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStrin
         result.error = file.errorString();
         return result;
     }
+    for (const std::string& warning : report.warnings)
+        result.warnings << QString::fromStdString(warning);
     result.ok = true;
     return result;
+}
+
+SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStringList& keepUntouched)
+{
+    return saveModelFile(fileName, modelFileType(fileName), model, keepUntouched);
+}
+
+bool isWrittenAsRead(const QString& fileName)
+{
+    const ModelFormat& format = modelFormat(modelFileType(fileName));
+    if (!format.isWrittenAsRead)
+        return true;
+    // Opened as a model file is, so that a FIFO or device put in its place cannot block.
+    InputFile file;
+    std::string problem;
+    return file.open(localPath(fileName), problem) && format.isWrittenAsRead(file.stream());
 }

@@ -1,4 +1,4 @@
-#include "inputlimits.h"
+#include "io/inputlimits.h"
 
 std::uint64_t modelMemoryBudget(std::uint64_t inputBytes)
 {

@@ -1,7 +1,7 @@
-#include "specialoutput.h"
+#include "io/specialoutput.h"
 
-#include "filekind.h"
-#include "pieceoutputbuffer.h"
+#include "io/filekind.h"
+#include "io/pieceoutputbuffer.h"
 
 #include <cerrno>
 #include <ostream>
@@ -116,7 +116,9 @@ bool writeIntoSpecialFile(const std::string& path, const ModelWriter& writer, st
     const BrokenPipeHeldBack heldBack;
     DescriptorBuffer buffer(file.get());
     std::ostream out(&buffer);
-    const bool written = writer(out, problem);
+    SaveReport report;
+    const bool written = writer(out, report);
+    problem = report.error;
     out.flush();
     if (buffer.error() != 0) {
         problem = systemErrorText(buffer.error());

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "modelformats.h"
+
+// glTF as two rows of the table of formats, the .gltf text and the .glb container; either
+// reader reads both. glTF keeps what it has no place for of its own in extras.
+
+constexpr ModelFormatHolds gltfHolds = {
+    .connectors = true,
+    .severalTextureSets = true,
+    .teamColourMask = true,
+    .normalMap = true,
+    .pieGameData = true,
+    .specularMap = true,
+};
+
+// External buffers are read from the input's folder; without one they are refused.
+bool readGltfModel(const ReadInput& input, KXM& model, LoadReport& report);
+ModelWriter prepareGltfWriter(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);
+ModelWriter prepareGlbWriter(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);

@@ -1,0 +1,20 @@
+#include "kxm/kxmformat.h"
+
+#include "kxm/kxmreading.h"
+#include "kxm/kxmsavecheck.h"
+
+bool readKxmModel(const ReadInput& input, KXM& model, LoadReport& report)
+{
+    return readKxm(input.stream, model, report);
+}
+
+ModelWriter prepareKxmWriter(const KXM& model, const std::vector<SideFile>&, SaveReport& report)
+{
+    report.error = kxmSaveProblem(model);
+    if (!report.error.empty())
+        return ModelWriter();
+    return [&model](std::ostream& out, SaveReport&) {
+        model.write(out);
+        return true;
+    };
+}

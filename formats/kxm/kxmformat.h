@@ -1,0 +1,13 @@
+#pragma once
+
+#include "modelformats.h"
+
+// KXM, ORVA's native text format, as a row of the table of formats.
+
+constexpr ModelFormatHolds kxmHolds = {
+    .connectors = true,
+    .severalTextureSets = true,
+};
+
+bool readKxmModel(const ReadInput& input, KXM& model, LoadReport& report);
+ModelWriter prepareKxmWriter(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "kxm.h"
+#include "loadreport.h"
+
+#include <istream>
+
+// The KXM reader behind KXM::read: the model from in's position on, into model (emptied
+// first, without meshes on failure), with the first error and its line in report.
+bool readKxm(std::istream& in, KXM& model, LoadReport& report);

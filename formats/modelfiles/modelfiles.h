@@ -1,0 +1,69 @@
+#pragma once
+
+#include "kxm.h"
+#include "loadreport.h"
+#include "modelformats.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include <string>
+
+// Choosing a format by file name, loading into a plain model and saving one: the dispatch
+// over the table of formats, which knows no format by itself. The type comes from the last
+// suffix (after the last full stop), compared without case, so tank.v2.obj is an OBJ file. A
+// name without the suffix of a format is saved in kDefaultSaveFormat; reading such a file goes
+// by its content instead.
+ModelFileType modelFileType(const QString& fileName);
+// The format the name's last suffix names, if any.
+std::optional<ModelFileType> modelFileTypeBySuffix(const QString& fileName);
+
+// The format the file is read in: its suffix's, or for a name without one the format its
+// content shows (contentsniff.h). False with the reason when the file cannot be read or
+// shows no format.
+bool modelFileTypeForReading(const QString& fileName, ModelFileType& type, std::string& problem);
+
+// The file dialogs' filters, one per format of the table in its order: "PIE models (*.pie)".
+QStringList modelFileFilters();
+// Every format's patterns in one list: "*.pie *.kxm *.3ds *.obj".
+QString modelFilePatterns();
+
+// Reads the file into model (a fresh one) and runs the load checks on the result. False when
+// the file does not exist (no error in the report), cannot be read, or fails the checks; the
+// readers' and the checks' messages go to report. Only a regular file of at most 1 GiB is
+// read (io/inputfile.h), and the files it names are opened alike; a reader running out of
+// memory is a failed read with "not enough memory". On false the caller discards model.
+bool loadModelFile(const QString& fileName, KXM& model, LoadReport& report);
+// The same, with the messages on the standard streams, each after the name of the part of
+// ORVA that raised it: "KXM::read - Missing KXM header".
+bool loadModelFile(const QString& fileName, KXM& model);
+
+struct SaveResult {
+    bool ok = false;
+    // One line naming the problem when ok is false.
+    QString error;
+    // What the save could not do as it would have and did otherwise, one line each.
+    QStringList warnings;
+};
+
+// Writes model in the format type. The model is checked completely first. A regular file is
+// written to a temporary file beside it that replaces it only once complete: a failed save
+// leaves an existing file as it was. A device or FIFO is written into as it is
+// (io/specialoutput.h); a folder is refused. A failed write gives the system's reason ("No
+// space left on device").
+//
+// The format's side files (OBJ's NAME.mtl for a textured model) are written beside a regular
+// file the same way, and committed just before it. A file there that ORVA did not write (whose
+// first line is not ORVA's), that is read-only, or that is one of the files in keepUntouched
+// (the inputs of a conversion), is left as it is, and a warning says what the model file
+// lacks without it. A device or FIFO gets the model alone.
+SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM& model,
+                         const QStringList& keepUntouched = QStringList());
+// The same in the format the name's last suffix chooses (modelFileType).
+SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStringList& keepUntouched = QStringList());
+
+// Whether saving to the existing file writes it in the form it has: false for a PIE file of
+// another version than the one ORVA writes, and for a file that is gone or unreadable.
+bool isWrittenAsRead(const QString& fileName);

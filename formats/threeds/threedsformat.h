@@ -1,0 +1,10 @@
+#pragma once
+
+#include "modelformats.h"
+
+// 3DS as a row of the table of formats: meshes and the diffuse texture only.
+
+constexpr ModelFormatHolds threeDsHolds = {};
+
+bool readThreeDsModel(const ReadInput& input, KXM& model, LoadReport& report);
+ModelWriter prepareThreeDsWriter(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);
