@@ -54,7 +54,9 @@ public:
     KXM& operator=(KXM&&) = default;
     virtual ~KXM();
 
-    // Conversions to and from the file formats, defined in formats/.
+    // Conversions to and from the file formats, defined in formats/: the readers are thin
+    // forwarders over their folders' free functions (kxm/kxmreading.h, obj/objreading.h,
+    // threeds/threedsreading.h), which report instead of printing.
     // OBJ. The import replaces the model's meshes with the file's objects, stops at the first
     // error and leaves the model without meshes on failure; warnings go to the standard output
     // stream, errors to the standard error stream, neither with a line break.

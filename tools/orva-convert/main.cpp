@@ -25,7 +25,7 @@ int usageError(const QCommandLineParser& parser, const QString& message)
     return kExitUsage;
 }
 
-// "pie, kxm, obj or 3ds": the suffix each format is written with.
+// "pie, kxm, 3ds, obj, gltf or glb": the suffix each format is written with.
 QString formatSuffixList()
 {
     QStringList suffixes;
@@ -35,7 +35,7 @@ QString formatSuffixList()
     return suffixes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
-// "PIE, KXM, OBJ and 3DS".
+// "PIE, KXM, 3DS, OBJ, glTF and GLB".
 QString formatNameList()
 {
     QStringList names;
