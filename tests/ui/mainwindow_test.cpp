@@ -143,6 +143,7 @@ private slots:
     void openThatLoadsNothingKeepsModel();
     void cancellingTextureDialogClosesModel();
     void appendAddsOnlyMeshes();
+    void loadWarningsShowInTheStatusBar();
     void saveAsAddsDefaultSuffixAndStoresFolder_data();
     void saveAsAddsDefaultSuffixAndStoresFolder();
     void failedSaveIsShown();
@@ -432,6 +433,23 @@ void MainWindowTest::appendAddsOnlyMeshes()
     QCOMPARE(model().getTexture(TexDiffuse), std::string("tank.png"));
     QCOMPARE(model().getTextures().count(TexTCMask), size_t(0));
     QCOMPARE(QSettings().value("importFolder").toString(), importFolder);
+}
+
+void MainWindowTest::loadWarningsShowInTheStatusBar()
+{
+    const QString path = QString::fromStdString(
+        m_dir->write("lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\np 1\nf 1 2 3\n"));
+    // No dialog per warning: the open asks for the file and the textures only.
+    openModel(path);
+    const QLabel* warnings = m_window->findChild<QLabel*>(QStringLiteral("loadWarnings"));
+    QVERIFY(warnings);
+    QVERIFY(warnings->isVisibleTo(m_window.get()));
+    QCOMPARE(warnings->text(), QStringLiteral("lines.obj: Warning! Lines are not supported and will be ignored! "
+                                              "Warning! Points are not supported and will be ignored!"));
+    QCOMPARE(warnings->toolTip(), QStringLiteral("Warning! Lines are not supported and will be ignored!\n"
+                                                 "Warning! Points are not supported and will be ignored!"));
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    QVERIFY(!warnings->isVisibleTo(m_window.get()));
 }
 
 void MainWindowTest::saveAsAddsDefaultSuffixAndStoresFolder_data()
