@@ -474,7 +474,12 @@ bool MainWindow::saveAs()
 bool MainWindow::saveTo(const QString& fileName)
 {
     const QFileInfo file(fileName);
-    const ModelFileType type = modelFileType(fileName);
+    ModelFileType type = kDefaultSaveFormat;
+    QString refusal;
+    if (!modelFileTypeForSaving(fileName, type, refusal)) {
+        showError(tr("Save Failed"), tr("Could not save %1: %2").arg(file.fileName(), refusal));
+        return false;
+    }
     QStringList losses;
     for (const std::string& loss : unkeptData(model.model(), type))
         losses << QString::fromStdString(loss);

@@ -83,15 +83,20 @@ bool readKxm(std::istream& stream, KXM& model, LoadReport& report)
     return read;
 }
 
-bool KXM::read(std::istream& stream)
+void printKxmReport(LoadReport report)
 {
-    LoadReport report;
-    const bool read = readKxm(stream, *this, report);
     // This form keeps the message it has always written, without a space after "got".
     const std::string withoutSpace = "Expected TEXTURE directive but got";
     if (report.error.text.compare(0, withoutSpace.size() + 1, withoutSpace + " ") == 0)
         report.error.text.erase(withoutSpace.size(), 1);
     printReport(report, false, "", std::cerr);
+}
+
+bool KXM::read(std::istream& stream)
+{
+    LoadReport report;
+    const bool read = readKxm(stream, *this, report);
+    printKxmReport(std::move(report));
     return read;
 }
 
@@ -167,7 +172,7 @@ bool Mesh::read(std::istream& stream)
     StreamTokenReader in(stream);
     const bool read = readMeshBlock(*this, in, report);
     placeOnLine(report, stream, start);
-    printReport(report, false, "", std::cerr);
+    printKxmReport(std::move(report));
     return read;
 }
 

@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -127,7 +130,15 @@ std::vector<SideFile> writableSideFiles(std::vector<SideFile> sideFiles, const Q
             warnings << QStringLiteral("the %1 %2 %3, so %4")
                             .arg(QLatin1String(side.kind), fileName, why, QLatin1String(side.withoutIt));
         };
-        const FileKind kind = fileKind(info.absoluteFilePath().toLocal8Bit().toStdString());
+        const std::string sidePath = info.absoluteFilePath().toLocal8Bit().toStdString();
+        // A link would have the save write wherever it points: another model's file, or a
+        // new file in another folder.
+        struct stat linkStatus {};
+        if (lstat(sidePath.c_str(), &linkStatus) == 0 && S_ISLNK(linkStatus.st_mode)) {
+            keep(QStringLiteral("is a link"));
+            continue;
+        }
+        const FileKind kind = fileKind(sidePath);
         const bool isKept = std::any_of(keepUntouched.begin(), keepUntouched.end(), [&kind](const QString& kept) {
             return fileKind(kept.toLocal8Bit().toStdString()).isSameFileAs(kind);
         });
@@ -152,14 +163,61 @@ std::vector<SideFile> writableSideFiles(std::vector<SideFile> sideFiles, const Q
     return writable;
 }
 
-// Writes a side file completely; its error, or an empty string.
+// Writes a side file completely; its error, or an empty string. Unbuffered, so that a write the
+// disk has no room for fails here, before the file replaces the old one.
 QString writeSideFile(const QDir& folder, const SideFile& side)
 {
     QSaveFile file(folder.absoluteFilePath(QString::fromLocal8Bit(side.fileName.c_str())));
-    const qint64 size = static_cast<qint64>(side.bytes.size());
-    if (!file.open(QIODevice::WriteOnly) || file.write(side.bytes.data(), size) != size || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
-    return {};
+    const char* data = side.bytes.data();
+    qint64 left = static_cast<qint64>(side.bytes.size());
+    while (left > 0) {
+        const qint64 written = file.write(data, left);
+        if (written <= 0) {
+            const QString error = file.errorString();
+            file.cancelWriting();
+            return error;
+        }
+        data += written;
+        left -= written;
+    }
+    return file.commit() ? QString() : file.errorString();
+}
+
+// An advisory lock on a folder for as long as it lives: saves of the same files into it commit
+// one after the other, so that a model file and its side files always come from the same save.
+// Without the lock (a file system that has none) the save goes ahead unlocked.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder) : m_descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_descriptor >= 0)
+            flock(m_descriptor, LOCK_EX);
+    }
+    ~FolderLock()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_descriptor;
+};
+
+// "the name has no suffix" for README; a list of the formats' suffixes to name the output with.
+QString unknownSuffixProblem(const QFileInfo& target)
+{
+    QStringList suffixes;
+    for (const ModelFormat& format : modelFormats())
+        suffixes << QStringLiteral(".") + QLatin1String(format.suffixes.front());
+    const QString last = suffixes.takeLast();
+    const QString names = suffixes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    const QString suffix = target.suffix();
+    return suffix.isEmpty() ? QStringLiteral("the name has no model suffix; name the output %1").arg(names)
+                            : QStringLiteral("no model format has the suffix .%1; name the output %2").arg(suffix, names);
 }
 
 } // namespace
@@ -308,6 +366,7 @@ SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM&
         return result;
     }
     // The side files go first: a model file that names them is only ever written with them.
+    const FolderLock lock(target.absolutePath().toLocal8Bit().toStdString());
     for (const SideFile& side : sideFiles) {
         const QString sideError = writeSideFile(folder, side);
         if (!sideError.isEmpty()) {
@@ -327,9 +386,24 @@ SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM&
     return result;
 }
 
+bool modelFileTypeForSaving(const QString& fileName, ModelFileType& type, QString& problem)
+{
+    type = modelFileType(fileName);
+    // Only a device or FIFO, which has no name of its own to choose, may go without a model
+    // suffix: any other file would be overwritten with a model it was never meant to hold.
+    if (modelFileTypeBySuffix(fileName) || fileKind(localPath(fileName)).type == FileKind::Type::Special)
+        return true;
+    problem = unknownSuffixProblem(QFileInfo(fileName));
+    return false;
+}
+
 SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStringList& keepUntouched)
 {
-    return saveModelFile(fileName, modelFileType(fileName), model, keepUntouched);
+    SaveResult result;
+    ModelFileType type = kDefaultSaveFormat;
+    if (!modelFileTypeForSaving(fileName, type, result.error))
+        return result;
+    return saveModelFile(fileName, type, model, keepUntouched);
 }
 
 bool isWrittenAsRead(const QString& fileName)

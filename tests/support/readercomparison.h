@@ -5,6 +5,7 @@
 // Shared by the differential tests and the fuzz target.
 
 #include "kxm.h"
+#include "kxm/kxmreading.h"
 #include "loadreport.h"
 #include "modelbuilders.h"
 #include "obj/objreading.h"
@@ -160,7 +161,7 @@ inline std::string kxmDifference(const std::string& bytes)
     const Outcome reference = run(bytes, [&](std::istream& in, std::string& model) {
         LoadReport report;
         const bool ok = referenceModel.readFrom(in, report);
-        printReport(report, false, "", std::cerr);
+        printKxmReport(report);
         model = writeKxm(referenceModel);
         return ok;
     });

@@ -145,7 +145,9 @@ TEST(PieFiles, SavesVersion3WithTheEventsAndAnimationItRead)
     const LoadOutcome outcome = load(pieFixturePath("events_v2.pie"), model);
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.messages, "");
-    const std::string written = saveText(dir, "model.obj.old", model);
+    // Named as PIE explicitly: a name without a model suffix is refused when the suffix chooses.
+    ASSERT_TRUE(saveModelFile(qPath(dir.file("model.obj.old")), ModelFileType::Pie, model).ok);
+    const std::string written = readFile(dir.file("model.obj.old"));
     EXPECT_EQ(written.substr(0, 6), "PIE 3\n");
     EXPECT_NE(written.find("TEXTURE 0 page-1.png 0 0\nEVENT 1 runanim.pie\nEVENT 2 dieanim.pie\nLEVELS 1\n"),
               std::string::npos);
