@@ -1,7 +1,7 @@
 #include "obj/objmeshbuilder.h"
 
 ObjMeshBuilder::ObjMeshBuilder(std::size_t expectedVertices, ObjLastCorners& lastCorners)
-    : m_vertexNumbers(expectedVertices), m_lastCorners(lastCorners), m_object(lastCorners.startObject())
+    : m_welder(kObjWeldRule, expectedVertices), m_lastCorners(lastCorners), m_object(lastCorners.startObject())
 {
     m_textureCoordinates.reserve(expectedVertices);
 }
@@ -16,23 +16,23 @@ void ObjMeshBuilder::addFace(const ObjFace& face, const std::vector<Vertex<float
         const std::uint32_t t = face.textureCoordinate[i];
         // Faces use only the positions read before them, so the table grows with the list.
         ObjLastCorners::Corner& last = m_lastCorners.at(face.position[i], positions.size());
-        if (last.object == m_object && last.textureCoordinate == t && m_vertexNumbers.repeatsNumbers()) {
+        if (last.object == m_object && last.textureCoordinate == t && m_welder.repeatsVertices()) {
             corners[i] = static_cast<std::uint16_t>(last.number - 1);
             continue;
         }
-        const ObjCorner corner{positions[face.position[i] - 1],
-                               t > 0 ? textureCoordinates[t - 1] : UV<float>{0.0f, 0.0f}};
-        const std::uint32_t number = m_vertexNumbers.numberOf(corner);
-        last = {m_object, t, number};
-        if (number > m_mesh.vertexCount()) {
+        const WeldCorner corner{positions[face.position[i] - 1],
+                                t > 0 ? textureCoordinates[t - 1] : UV<float>{0.0f, 0.0f}};
+        const VertexWelder::Weld weld = m_welder.weld(corner);
+        last = {m_object, t, weld.vertex + 1};
+        if (weld.isNew) {
             if (m_mesh.vertexCount() == kMaxMeshVertices) {
                 m_tooManyVertices = true;
                 return;
             }
             m_mesh.addVertex(corner.position);
-            m_textureCoordinates.push_back(corner.textureCoordinate);
+            m_textureCoordinates.push_back(corner.uv);
         }
-        corners[i] = static_cast<std::uint16_t>(number - 1);
+        corners[i] = static_cast<std::uint16_t>(weld.vertex);
     }
     m_mesh.addTriangle({corners[0], corners[1], corners[2]});
 }

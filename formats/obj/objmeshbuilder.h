@@ -34,7 +34,7 @@ private:
 
 // One object's mesh, built face by face as the reader meets them: corners that name the same
 // file entries, or entries that the corner order takes as equal, share a vertex. Each corner
-// is numbered as soon as its face is read, so no face list is kept.
+// is welded as soon as its face is read, so no face list is kept.
 class ObjMeshBuilder {
 public:
     // Room for expectedVertices vertices is made at once.
@@ -51,9 +51,9 @@ public:
 private:
     Mesh m_mesh;
     Mesh::TextureArray m_textureCoordinates;
-    ObjNumberedList<ObjCorner, ObjCornerOrder> m_vertexNumbers;
-    // Corners that name the same file entries are the same key: the number of the last one
-    // at each position is kept while numbers repeat.
+    VertexWelder m_welder;
+    // Corners that name the same file entries are the same vertex: the vertex of the last one
+    // at each position is kept while the welder repeats its vertices.
     ObjLastCorners& m_lastCorners;
     std::uint32_t m_object;
     bool m_tooManyVertices = false;

@@ -53,12 +53,12 @@ void KXM::exportToOBJ(std::ostream& out, const std::string& materialLibrary) con
     for (const Mesh& mesh : meshes)
         mesh.writeOBJBlock(blocks, lists);
 
-    for (const Vertex<float>& position : lists.positions.entries()) {
+    for (const Vertex<float>& position : lists.positions()) {
         text << "v " << position.x << ' ' << position.y << ' ' << position.z << '\n';
         text.flushIfLarge(out);
     }
     text << '\n';
-    for (const UV<float>& uv : lists.textureCoordinates.entries()) {
+    for (const UV<float>& uv : lists.textureCoordinates()) {
         text << "vt " << uv.u << ' ' << uv.v << '\n';
         text.flushIfLarge(out);
     }
@@ -88,20 +88,17 @@ void Mesh::writeOBJBlock(TextBuffer& blocks, ObjExportLists& lists) const
         if (t + kTrianglesAhead < indices.size()) {
             const TriangleIndices& ahead = indices[t + kTrianglesAhead];
             for (const std::uint16_t vertex : {ahead.a, ahead.b, ahead.c}) {
-                if (corners[vertex].length == 0) {
-                    lists.positions.prefetch(vertices[vertex]);
-                    lists.textureCoordinates.prefetch({uvs[vertex].u, 1.0f - uvs[vertex].v});
-                }
+                if (corners[vertex].length == 0)
+                    lists.prefetch(vertices[vertex], {uvs[vertex].u, 1.0f - uvs[vertex].v});
             }
         }
         const TriangleIndices& triangle = indices[t];
         blocks << 'f';
         for (const std::uint16_t vertex : {triangle.a, triangle.b, triangle.c}) {
             CornerText& known = corners[vertex];
-            if (known.length == 0 || !lists.positions.repeatsNumbers() || !lists.textureCoordinates.repeatsNumbers()) {
-                const std::uint32_t position = lists.positions.numberOf(vertices[vertex]);
-                const std::uint32_t textureCoordinate =
-                    lists.textureCoordinates.numberOf({uvs[vertex].u, 1.0f - uvs[vertex].v});
+            if (known.length == 0 || !lists.repeatsNumbers()) {
+                const std::uint32_t position = lists.numberOf(vertices[vertex]);
+                const std::uint32_t textureCoordinate = lists.numberOf(UV<float>{uvs[vertex].u, 1.0f - uvs[vertex].v});
                 char* const end = std::end(known.text);
                 char* at = known.text;
                 *at++ = ' ';

@@ -5,7 +5,8 @@
 #include "mesh.h"
 #include "pie/piecheck.h"
 #include "pie/piemodel.h"
-#include "text/positiongrid.h"
+#include "geometry/positiongrid.h"
+#include "geometry/vertexwelder.h"
 
 #include <algorithm>
 #include <array>
@@ -26,92 +27,6 @@ unsigned frameCount(const Pie3Polygon& polygon)
     return std::max<std::uint32_t>(polygon.frames, 1);
 }
 
-// The vertices made so far for the corners of a level, found by the point a corner uses.
-// Most points are alone: every point within the tolerance of one has its very coordinates.
-// Such a point's vertices can only be near the points of the same coordinates (a point near
-// one of them would be near it too), so they are kept in one list for those points, with no
-// grid look-up per corner. The vertices of the other points go to a grid, where they are never
-// near an alone point's for the same reason.
-class LevelVertices {
-public:
-    LevelVertices(const std::vector<Pie3Vertex>& points, float tolerance)
-        : m_points(points), m_grid(tolerance), m_siteOfPoint(points.size(), kNone), m_firstAtSite(points.size(), kNone),
-          m_lastAtSite(points.size(), kNone)
-    {
-        PositionGrid pointGrid(tolerance, points.size());
-        for (const Pie3Vertex& point : points)
-            pointGrid.add(positionOf(point));
-        // A point that is not within the tolerance of itself (a coordinate that is not finite)
-        // finds nothing and keeps kNone: no corner merges with its vertices.
-        for (std::size_t p = 0; p < points.size(); ++p) {
-            std::uint32_t& site = m_siteOfPoint[p];
-            pointGrid.forEachNear(positionOf(points[p]), [&](std::uint32_t q) {
-                if (site == kShared)
-                    return;
-                const Pie3Vertex& a = points[p];
-                const Pie3Vertex& b = points[q];
-                if (a.x == b.x && a.y == b.y && a.z == b.z)
-                    site = std::min(site, q);
-                else
-                    site = kShared;
-            });
-        }
-    }
-
-    // The first vertex near the point for which accept(vertex) holds, or PositionGrid::kNone.
-    template <typename Accept>
-    std::uint32_t findFirst(std::size_t point, Accept accept) const
-    {
-        const std::uint32_t site = m_siteOfPoint[point];
-        if (site == kShared) {
-            const std::uint32_t entry = m_grid.findFirst(positionOf(m_points[point]),
-                                                         [&](std::uint32_t i) { return accept(m_vertexOfEntry[i]); });
-            return entry == kNone ? kNone : m_vertexOfEntry[entry];
-        }
-        if (site == kNone)
-            return kNone;
-        for (std::uint32_t vertex = m_firstAtSite[site]; vertex != kNone; vertex = m_nextAtSite[vertex]) {
-            if (accept(vertex))
-                return vertex;
-        }
-        return kNone;
-    }
-
-    // Records the next vertex, made for a corner at the point.
-    void add(std::size_t point)
-    {
-        const auto vertex = static_cast<std::uint32_t>(m_nextAtSite.size());
-        m_nextAtSite.push_back(kNone);
-        const std::uint32_t site = m_siteOfPoint[point];
-        if (site == kShared) {
-            m_grid.add(positionOf(m_points[point]));
-            m_vertexOfEntry.push_back(vertex);
-        } else if (site != kNone) {
-            std::uint32_t& last = m_lastAtSite[site];
-            (last == kNone ? m_firstAtSite[site] : m_nextAtSite[last]) = vertex;
-            last = vertex;
-        }
-    }
-
-private:
-    static constexpr std::uint32_t kNone = PositionGrid::kNone;
-    // The site of a point that is not alone.
-    static constexpr std::uint32_t kShared = PositionGrid::kNone - 1;
-
-    static Vertex<float> positionOf(const Pie3Vertex& point) { return {point.x, point.y, point.z}; }
-
-    const std::vector<Pie3Vertex>& m_points;
-    PositionGrid m_grid;
-    // Grid entries are made in vertex order, so the first entry found is the first vertex.
-    std::vector<std::uint32_t> m_vertexOfEntry;
-    // For each point: kShared, kNone, or its site, the first point of its coordinates.
-    std::vector<std::uint32_t> m_siteOfPoint;
-    // The vertices of each site in the order they were made, as a list through m_nextAtSite.
-    std::vector<std::uint32_t> m_firstAtSite;
-    std::vector<std::uint32_t> m_lastAtSite;
-    std::vector<std::uint32_t> m_nextAtSite;
-};
-
 } // namespace
 
 Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) : Mesh()
@@ -124,8 +39,8 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
     textureArrays.emplace_back().reserve(expectedVertices);
     vertices.reserve(expectedVertices);
     indices.reserve(level.polygons.size());
-    // Every vertex is recorded as it is made.
-    LevelVertices vertexAt(level.points, positionLimit);
+    // Every vertex is welded as it is made.
+    VertexWelder welder({WeldMatch::kFirstWithin, positionLimit, uvLimit}, expectedVertices);
 
     // The coordinate of the corner at hand in each of its frames; pie3PolygonProblem keeps
     // the frames within the array.
@@ -188,15 +103,12 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
             const Vertex<float> position{point.x, point.y, point.z};
             // The earlier vertices at this position are tried in the order they were made; a
             // corner merges only when the mesh already has a set for each of its frames.
-            std::uint32_t found = PositionGrid::kNone;
-            if (frames <= textureArrays.size()) {
-                found = vertexAt.findFirst(pointIndex, [&](std::uint32_t vertex) {
-                    return matchesEveryFrame(vertex, frames);
+            const VertexWelder::Weld weld =
+                welder.weld({position, {frameUVs[0].u, frameUVs[0].v}}, [&](std::uint32_t vertex) {
+                    return frames <= textureArrays.size() && matchesEveryFrame(vertex, frames);
                 });
-            }
-            if (found == PositionGrid::kNone) {
-                found = static_cast<std::uint32_t>(vertices.size());
-                vertexAt.add(pointIndex);
+            const std::uint32_t found = weld.vertex;
+            if (weld.isNew) {
                 vertices.push_back(position);
                 // A polygon with more frames than the mesh has sets opens new sets, copies of
                 // the last one; a polygon with fewer repeats its frames in the higher sets.

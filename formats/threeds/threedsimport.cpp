@@ -1,3 +1,4 @@
+#include "geometry/vertexwelder.h"
 #include "kxm.h"
 #include "loadreport.h"
 #include "threeds/threedsreading.h"
@@ -11,46 +12,9 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <map>
 #include <string_view>
-#include <tuple>
 
 namespace {
-
-bool apart(float a, float b)
-{
-    return std::fabs(a - b) > FLT_EPSILON;
-}
-
-// Less only when lexicographically less and apart by more than FLT_EPSILON in some
-// coordinate, so positions (and texture coordinates) that close count as one.
-bool fuzzyLess(const Vertex<float>& a, const Vertex<float>& b)
-{
-    const bool distinct = apart(a.x, b.x) || apart(a.y, b.y) || apart(a.z, b.z);
-    return distinct && std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
-}
-
-bool fuzzyLess(const UV<float>& a, const UV<float>& b)
-{
-    const bool distinct = apart(a.u, b.u) || apart(a.v, b.v);
-    return distinct && std::tie(a.u, a.v) < std::tie(b.u, b.v);
-}
-
-struct Corner {
-    Vertex<float> position;
-    UV<float> uv;
-};
-
-struct FuzzyCornerLess {
-    bool operator()(const Corner& a, const Corner& b) const
-    {
-        if (fuzzyLess(a.position, b.position))
-            return true;
-        if (fuzzyLess(b.position, a.position))
-            return false;
-        return fuzzyLess(a.uv, b.uv);
-    }
-};
 
 constexpr const char* kOrigin = "KXM::importFrom3ds";
 // Every refusal starts so; the standard-stream form puts it on a line of its own.
@@ -106,18 +70,19 @@ Mesh::Mesh(const Lib3dsMesh& record)
 
     // Each corner's pair is fixed by its 16-bit point index, so there are never more
     // vertices than distinct indices and every vertex index fits a TriangleIndices field.
-    std::map<Corner, std::uint16_t, FuzzyCornerLess> seen;
+    // Positions and texture coordinates that close count as one vertex.
+    VertexWelder welder({WeldMatch::kOrdered, FLT_EPSILON, FLT_EPSILON}, points);
     auto vertexOf = [&](std::size_t point) {
         const std::array<float, 3> p = threeDsPoint(record, point);
         // Without texture coordinates a point gets (0, 1), (0, 0) after the flip.
         const std::array<float, 2> t = point < texels ? threeDsTexel(record, point) : std::array<float, 2>{0.0f, 1.0f};
-        const Corner corner{{p[0], p[2], p[1]}, {t[0], 1.0f - t[1]}};
-        const auto [entry, isNew] = seen.emplace(corner, static_cast<std::uint16_t>(vertices.size()));
-        if (isNew) {
+        const WeldCorner corner{{p[0], p[2], p[1]}, {t[0], 1.0f - t[1]}};
+        const VertexWelder::Weld weld = welder.weld(corner);
+        if (weld.isNew) {
             vertices.push_back(corner.position);
             uvs.push_back(corner.uv);
         }
-        return entry->second;
+        return static_cast<std::uint16_t>(weld.vertex);
     };
     for (std::size_t face = 0; face < faces; ++face) {
         const std::array<std::uint16_t, 3> corners = threeDsFace(record, face);

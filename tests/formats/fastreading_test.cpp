@@ -1,8 +1,6 @@
 // The fast readers against their std::istream references: the same result, model, messages
-// and stream position for tricky and damaged input; the vertex numbering against a plain
-// std::map where near-equal keys make the map's search path matter.
+// and stream position for tricky and damaged input.
 
-#include "obj/objrecords.h"
 #include "readercomparison.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +8,6 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <random>
 
 namespace {
@@ -269,89 +266,4 @@ TEST(FastReading, DamagedFilesReadAlike)
             ASSERT_EQ(readercomparison::anyDifference(damaged), "");
         }
     }
-}
-
-namespace {
-
-// Values a few float steps around 0, 1 and 2, and around the tolerance, where agreement
-// within it is not transitive.
-std::vector<float> nearValues()
-{
-    std::vector<float> values;
-    for (const float centre : {0.0f, 1.0f, 2.0f, kObjMergeTolerance}) {
-        float below = centre;
-        float above = centre;
-        values.push_back(centre);
-        for (int step = 0; step < 3; ++step) {
-            below = std::nextafter(below, -10.0f);
-            above = std::nextafter(above, 10.0f);
-            values.push_back(below);
-            values.push_back(above);
-        }
-    }
-    values.push_back(-0.0f);
-    values.push_back(0.5f * kObjMergeTolerance);
-    values.push_back(-kObjMergeTolerance);
-    return values;
-}
-
-template <typename Entry, typename Order, typename MakeEntry>
-void expectNumberingAsMap(MakeEntry makeEntry, std::uint32_t seed)
-{
-    const std::vector<float> values = nearValues();
-    std::mt19937 random(seed);
-    for (int round = 0; round < 200; ++round) {
-        ObjNumberedList<Entry, Order> list;
-        std::map<Entry, std::uint32_t, Order> reference;
-        // Mostly far-apart keys first, so the fast path runs before near keys end it.
-        const int farKeys = static_cast<int>(random() % 40);
-        for (int i = 0; i < 120; ++i) {
-            auto pick = [&] {
-                if (i < farKeys)
-                    return static_cast<float>(random() % 5) * 3.0f;
-                return values[random() % values.size()];
-            };
-            const Entry entry = makeEntry(pick);
-            const std::uint32_t expected =
-                reference.emplace(entry, static_cast<std::uint32_t>(reference.size() + 1)).first->second;
-            ASSERT_EQ(list.numberOf(entry), expected) << "round " << round << ", key " << i;
-        }
-        ASSERT_EQ(list.entries().size(), reference.size());
-    }
-}
-
-} // namespace
-
-TEST(FastReading, VertexNumbersAreTheOrderedMapsForNearEqualKeys)
-{
-    expectNumberingAsMap<Vertex<float>, ObjPositionOrder>(
-        [](auto pick) {
-            return Vertex<float>{pick(), pick(), pick()};
-        },
-        1);
-    expectNumberingAsMap<UV<float>, ObjTextureOrder>(
-        [](auto pick) {
-            return UV<float>{pick(), pick()};
-        },
-        2);
-    expectNumberingAsMap<ObjCorner, ObjCornerOrder>(
-        [](auto pick) {
-            return ObjCorner{{pick(), pick(), pick()}, {pick(), pick()}};
-        },
-        3);
-    // Keys that are not finite numbers go to the map at once.
-    expectNumberingAsMap<ObjCorner, ObjCornerOrder>(
-        [](auto pick) {
-            const float x = pick();
-            return ObjCorner{{x == 0.0f ? INFINITY : x, pick(), pick()}, {pick(), x == 1.0f ? NAN : pick()}};
-        },
-        4);
-    // One position with many texture coordinates: the map takes over from the fast path
-    // before its walk over them grows long, and must pick up its numbering exactly.
-    expectNumberingAsMap<ObjCorner, ObjCornerOrder>(
-        [count = 0](auto pick) mutable {
-            ++count;
-            return ObjCorner{{1, 2, 3}, {static_cast<float>(count % 90) * 3.0f, count > 100 ? pick() : 0.0f}};
-        },
-        5);
 }

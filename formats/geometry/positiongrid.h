@@ -36,12 +36,49 @@ inline std::size_t halfFullCapacity(std::size_t expectedEntries, std::size_t sma
     return capacity;
 }
 
+// The cells along one axis of a hash grid for finding values within a tolerance of each
+// other: cells at least 8 tolerances wide, so that a look-up visits at most 2 of them on the
+// axis (mostly one).
+class GridAxis {
+public:
+    explicit GridAxis(float tolerance);
+
+    std::int64_t cellOf(double coordinate) const;
+    // The first and last cell that can hold a value within the tolerance of coordinate.
+    std::int64_t lowestNear(double coordinate) const { return cellOf(coordinate - m_searchMargin); }
+    std::int64_t highestNear(double coordinate) const { return cellOf(coordinate + m_searchMargin); }
+
+private:
+    // Cell indices past this are clamped to it. Coordinates that far out in cells are so
+    // large that the float spacing there exceeds any sensible tolerance; they clamp alike
+    // when equal.
+    static constexpr double kCellLimit = 4611686018427387904.0; // 2^62
+
+    double m_cellsPerUnit;
+    double m_searchMargin;
+};
+
+// Inline: every look-up computes six of them.
+inline std::int64_t GridAxis::cellOf(double coordinate) const
+{
+    // Cells are centred on multiples of their width, so that the whole and dyadic
+    // coordinates most models use look at one cell per axis, not two.
+    // The limits are whole and doubles near them are 512 or more apart, so comparing before
+    // rounding down clamps as comparing after would. Rounding down by truncation and a
+    // correction avoids a floor call on targets without a rounding instruction.
+    const double scaled = coordinate * m_cellsPerUnit + 0.5;
+    if (!(scaled > -kCellLimit)) // also a coordinate that is not a number
+        return static_cast<std::int64_t>(-kCellLimit);
+    if (scaled > kCellLimit)
+        return static_cast<std::int64_t>(kCellLimit);
+    const auto truncated = static_cast<std::int64_t>(scaled);
+    return static_cast<double>(truncated) > scaled ? truncated - 1 : truncated;
+}
+
 // Positions in a hash grid, for finding the earlier positions that lie within a tolerance of
 // a given one in each coordinate (compared in float, |a - b| <= tolerance).
 //
-// The cells are at least 8 tolerances wide, so a look-up visits at most 8 of them (mostly
-// one), and
-// positions that are pairwise not within the tolerance fill a cell only sparsely: a look-up
+// A look-up visits at most 8 cells (mostly one), and positions that are pairwise not within the tolerance fill a cell only sparsely: a look-up
 // costs a bounded number of comparisons however many positions there are. Unlike an ordered
 // container with a "less, unless within the tolerance" order, which is no strict weak order
 // ((0,0,0) ~ (1e-8,0,0) yet (0,0,0) < (0,5,0) < (1e-8,0,0)), it finds every near position.
@@ -84,6 +121,7 @@ public:
     std::uint32_t add(const Vertex<float>& position);
     std::uint32_t add(const Place& place, const Vertex<float>& position);
     std::size_t size() const { return m_positions.size(); }
+    const Vertex<float>& at(std::uint32_t index) const { return m_positions[index]; }
 
     // The smallest index of a position within the tolerance of `position` for which
     // accept(index) holds, or kNone. accept is asked only about near positions.
@@ -137,23 +175,16 @@ private:
         std::uint32_t tag;
     };
 
-    // Cell indices past this are clamped to it. Coordinates that far out in cells are so
-    // large that the float spacing there exceeds any sensible tolerance; they clamp alike
-    // when equal.
-    static constexpr double kCellLimit = 4611686018427387904.0; // 2^62
-
     bool isNear(const Vertex<float>& a, const Vertex<float>& b) const;
     Cell cellOf(const Vertex<float>& position) const;
     CellRange cellsAround(const Vertex<float>& position) const;
-    std::int64_t cellIndex(double coordinate) const;
     std::uint32_t newestIn(const Cell& cell) const;
     static std::uint64_t hashOf(const Cell& cell);
     std::size_t slotOf(const Cell& cell) const;
     void grow();
 
     float m_tolerance;
-    double m_cellsPerUnit;
-    double m_searchMargin;
+    GridAxis m_axis;
     std::vector<Vertex<float>> m_positions;
     // For each position, the one added to its cell before it, or kNone.
     std::vector<std::uint32_t> m_older;
@@ -161,30 +192,13 @@ private:
     std::size_t m_usedSlots = 0;
 };
 
-// Inline: every look-up computes six of them.
-inline std::int64_t PositionGrid::cellIndex(double coordinate) const
-{
-    // Cells are centred on multiples of their width, so that the whole and dyadic
-    // coordinates most models use look at one cell per axis, not two.
-    // The limits are whole and doubles near them are 512 or more apart, so comparing before
-    // rounding down clamps as comparing after would. Rounding down by truncation and a
-    // correction avoids a floor call on targets without a rounding instruction.
-    const double scaled = coordinate * m_cellsPerUnit + 0.5;
-    if (!(scaled > -kCellLimit)) // also a coordinate that is not a number
-        return static_cast<std::int64_t>(-kCellLimit);
-    if (scaled > kCellLimit)
-        return static_cast<std::int64_t>(kCellLimit);
-    const auto truncated = static_cast<std::int64_t>(scaled);
-    return static_cast<double>(truncated) > scaled ? truncated - 1 : truncated;
-}
-
 inline PositionGrid::Cell PositionGrid::cellOf(const Vertex<float>& position) const
 {
-    return {cellIndex(position.x), cellIndex(position.y), cellIndex(position.z)};
+    return {m_axis.cellOf(position.x), m_axis.cellOf(position.y), m_axis.cellOf(position.z)};
 }
 
 inline PositionGrid::CellRange PositionGrid::cellsAround(const Vertex<float>& p) const
 {
-    return {{cellIndex(p.x - m_searchMargin), cellIndex(p.y - m_searchMargin), cellIndex(p.z - m_searchMargin)},
-            {cellIndex(p.x + m_searchMargin), cellIndex(p.y + m_searchMargin), cellIndex(p.z + m_searchMargin)}};
+    return {{m_axis.lowestNear(p.x), m_axis.lowestNear(p.y), m_axis.lowestNear(p.z)},
+            {m_axis.highestNear(p.x), m_axis.highestNear(p.y), m_axis.highestNear(p.z)}};
 }

@@ -1,4 +1,4 @@
-#include "text/positiongrid.h"
+#include "geometry/positiongrid.h"
 
 #include <cmath>
 
@@ -18,12 +18,15 @@ double cellWidthFor(float tolerance)
 
 } // namespace
 
-PositionGrid::PositionGrid(float tolerance, std::size_t expectedPositions)
-    : m_tolerance(tolerance),
-      m_cellsPerUnit(1.0 / cellWidthFor(tolerance)),
+GridAxis::GridAxis(float tolerance)
+    : m_cellsPerUnit(1.0 / cellWidthFor(tolerance)),
       // Wider than the tolerance: a float difference that rounds down to the tolerance comes
-      // from a true difference a little above it, and such positions must be visited too.
+      // from a true difference a little above it, and such values must be visited too.
       m_searchMargin(1.25 * tolerance)
+{
+}
+
+PositionGrid::PositionGrid(float tolerance, std::size_t expectedPositions) : m_tolerance(tolerance), m_axis(tolerance)
 {
     m_slots.assign(halfFullCapacity(expectedPositions, 16), Slot{kNone, 0});
     m_positions.reserve(expectedPositions);
