@@ -382,3 +382,37 @@ TEST(PieConversion, MeshFromLevelMatchesThePlainMerge)
             EXPECT_TRUE(sameBits(actual.getTextureArrays()[set], expected.getTextureArrays()[set])) << "set " << set;
     }
 }
+
+// Points shared by hundreds of texture coordinates each, among them coordinates within the
+// tolerance of one another, so the welder's search among a point's coordinates decides.
+TEST(PieConversion, MeshFromSharedPointsMatchesThePlainMerge)
+{
+    std::mt19937 random(26);
+    std::uniform_int_distribution<int> step(0, 200);
+    // Steps of a quarter of the tolerance: neighbours merge, coordinates four steps apart
+    // do not, and which vertex a corner joins depends on which came first.
+    auto coordinate = [&] { return 0.25f + static_cast<float>(step(random)) * 0.000025f; };
+    Pie3Level level;
+    level.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 1, FLT_EPSILON}};
+    std::uniform_int_distribution<int> point(0, 4);
+    for (int i = 0; i < 1500; ++i) {
+        Pie3Polygon polygon = triangle(static_cast<std::int16_t>(point(random)), static_cast<std::int16_t>(point(random)),
+                                       static_cast<std::int16_t>(point(random)), {coordinate(), coordinate()},
+                                       {coordinate(), coordinate()}, {coordinate(), coordinate()});
+        if (i % 10 == 0) {
+            polygon.flags |= PieFlagTexAnim;
+            polygon.frames = 2;
+            polygon.frameWidth = 0.25f;
+            polygon.frameHeight = 0.0f;
+        }
+        level.polygons.push_back(polygon);
+    }
+    const Mesh expected = referenceMesh(level, 0.0001f);
+    const Mesh actual = meshFromLevel(level);
+    ASSERT_GT(expected.vertexCount(), 1000u);
+    EXPECT_TRUE(sameBits(actual.getVertices(), expected.getVertices()));
+    EXPECT_TRUE(sameBits(actual.getIndices(), expected.getIndices()));
+    ASSERT_EQ(actual.textureArrayCount(), expected.textureArrayCount());
+    for (std::size_t set = 0; set < expected.textureArrayCount(); ++set)
+        EXPECT_TRUE(sameBits(actual.getTextureArrays()[set], expected.getTextureArrays()[set])) << "set " << set;
+}
