@@ -1,6 +1,7 @@
 // Writes the inputs of scripts/bench-vs-assimp.sh into a folder: grid.obj (65,536 vertices,
 // 130,050 triangles, with texture coordinates, as two objects), objects.obj (40 objects, 144,000 vertices)
-// through ORVA's own OBJ writer, and points.pie (a PIE 3 model of 30,000 points).
+// through ORVA's own OBJ writer, points.pie (a PIE 3 model of 30,000 points) and shared.pie (a
+// PIE 3 level of 21,000 triangles over 16 points, each corner with its own texture coordinate).
 
 #include "benchmodels.h"
 
@@ -35,6 +36,8 @@ int main(int argc, char* argv[])
     const bool written = writeFile(folder + "/grid.obj", [](std::ostream& out) { benchmodels::gridModel().exportToOBJ(out); })
                          && writeFile(folder + "/objects.obj",
                                       [](std::ostream& out) { benchmodels::objectsModel().exportToOBJ(out); })
-                         && writeFile(folder + "/points.pie", [](std::ostream& out) { out << benchmodels::pie3Text(); });
+                         && writeFile(folder + "/points.pie", [](std::ostream& out) { out << benchmodels::pie3Text(); })
+                         && writeFile(folder + "/shared.pie",
+                                      [](std::ostream& out) { out << benchmodels::sharedPointsPie3Text(); });
     return written ? 0 : 1;
 }

@@ -129,6 +129,38 @@ inline std::string pie3Text()
     return out.str();
 }
 
+// A PIE 3 file of one level of 21,000 triangles over the corners of a 4 x 4 sheet, each
+// corner with its own texture coordinate (1.4 MB): the points are shared by thousands of
+// texture coordinates each, so every corner is a vertex of its own.
+inline std::string sharedPointsPie3Text()
+{
+    constexpr int kSide = 4;
+    constexpr int kTriangles = 21000;
+    // 251 x 251 coordinates on a 1/250 grid, far apart for any merge tolerance.
+    constexpr int kCoordinateSide = 251;
+    std::ostringstream out;
+    out << "PIE 3\nTYPE 200\nTEXTURE 0 page-7.png 0 0\nLEVELS 1\nLEVEL 1\nPOINTS " << kSide * kSide << '\n';
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column)
+            out << '\t' << column * 32 << ' ' << (row + column) % 3 * 8 << ' ' << row * 32 << '\n';
+    }
+    out << "POLYGONS " << kTriangles << '\n';
+    int corner = 0;
+    for (int t = 0; t < kTriangles; ++t) {
+        const int square = t / 2 % ((kSide - 1) * (kSide - 1));
+        const int first = square / (kSide - 1) * kSide + square % (kSide - 1);
+        const int points[2][3] = {{first, first + 1, first + kSide}, {first + 1, first + kSide + 1, first + kSide}};
+        out << "\t200 3";
+        for (const int point : points[t % 2])
+            out << ' ' << point;
+        for (int i = 0; i < 3; ++i, ++corner)
+            out << ' ' << static_cast<float>(corner % kCoordinateSide) / (kCoordinateSide - 1) << ' '
+                << static_cast<float>(corner / kCoordinateSide) / (kCoordinateSide - 1);
+        out << '\n';
+    }
+    return out.str();
+}
+
 // A PIE 2 file of three levels of 4,096 points with textured quads in pixel coordinates,
 // every fourth one animated (4 frames), and an ANIMOBJECT block of 20 frames after each level.
 inline std::string pie2Text()

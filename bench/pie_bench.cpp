@@ -55,4 +55,26 @@ void BM_ReadAndConvertPie3(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAndConvertPie3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The merge where each point is shared by thousands of texture coordinates: the search per
+// corner must not grow with the coordinates its point already has.
+void BM_ConvertSharedPointsPie3(benchmark::State& state)
+{
+    std::istringstream in(benchmodels::sharedPointsPie3Text());
+    Pie3Model pie;
+    if (!pie.read(in)) {
+        state.SkipWithError("the generated file does not read");
+        return;
+    }
+    for (auto _ : state) {
+        KXM model(pie);
+        if (model.getMesh(0).vertexCount() != 3 * pie.levels[0].polygons.size()) {
+            state.SkipWithError("corners with distinct texture coordinates were merged");
+            break;
+        }
+        benchmark::DoNotOptimize(model);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pie.levels[0].polygons.size()));
+}
+BENCHMARK(BM_ConvertSharedPointsPie3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
