@@ -5,9 +5,11 @@
 CornerGrid::CornerGrid(float positionTolerance, float uvTolerance, std::size_t expectedCorners)
     : m_positions(positionTolerance, expectedCorners), m_uvTolerance(uvTolerance), m_uvAxis(uvTolerance)
 {
-    m_slots.assign(halfFullCapacity(expectedCorners, 16), Slot{kNone, 0});
+    m_slots.assign(16, Slot{kNone, 0});
+    m_entries.reserve(expectedCorners);
     m_corners.reserve(expectedCorners);
-    m_older.reserve(expectedCorners);
+    m_olderAtEntry.reserve(expectedCorners);
+    m_olderInCell.reserve(expectedCorners);
 }
 
 CornerGrid::Cell CornerGrid::cellOf(const Corner& corner) const
@@ -42,10 +44,28 @@ void CornerGrid::add(const PositionGrid::Place& place, std::uint32_t entry, cons
 {
     assert(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z)
            && std::isfinite(uv.u) && std::isfinite(uv.v));
-    if (entry == kNone)
+    if (entry == kNone) {
         entry = m_positions.add(place, position);
-    const Corner corner{entry, number, uv};
-    const Cell cell = cellOf(corner);
+        m_entries.push_back(Entry{kNone, 0});
+    }
+    Entry& at = m_entries[entry];
+    const auto corner = static_cast<std::uint32_t>(m_corners.size());
+    m_corners.push_back(Corner{entry, number, uv});
+    m_olderAtEntry.push_back(at.newest);
+    m_olderInCell.push_back(kNone);
+    at.newest = corner;
+    ++at.count;
+    if (at.count == kListedCorners + 1) {
+        for (std::uint32_t i = at.newest; i != kNone; i = m_olderAtEntry[i])
+            addToCells(i);
+    } else if (at.count > kListedCorners) {
+        addToCells(corner);
+    }
+}
+
+void CornerGrid::addToCells(std::uint32_t corner)
+{
+    const Cell cell = cellOf(m_corners[corner]);
     if ((m_usedSlots + 1) * 2 > m_slots.size())
         grow();
     Slot& slot = m_slots[slotOf(cell)];
@@ -53,9 +73,8 @@ void CornerGrid::add(const PositionGrid::Place& place, std::uint32_t entry, cons
         slot.tag = static_cast<std::uint32_t>(hashOf(cell) >> 32);
         ++m_usedSlots;
     }
-    m_older.push_back(slot.newest);
-    slot.newest = static_cast<std::uint32_t>(m_corners.size());
-    m_corners.push_back(corner);
+    m_olderInCell[corner] = slot.newest;
+    slot.newest = corner;
 }
 
 void CornerGrid::grow()

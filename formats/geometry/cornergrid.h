@@ -12,8 +12,9 @@
 // earlier corners near a given one: positions within one tolerance in each coordinate,
 // texture coordinates within another.
 //
-// Corners at exactly equal positions share one entry of a position grid. The corners of a
-// position are found through a second hash, of the position's entry and the cell of the
+// Corners at exactly equal positions share one entry of a position grid. The few corners of
+// most positions are walked as a list; once a position has more than kListedCorners, its
+// corners are found through a second hash, of the position's entry and the cell of the
 // texture coordinate, so that a look-up costs a bounded number of comparisons however many
 // texture coordinates the position already has.
 class CornerGrid {
@@ -39,13 +40,21 @@ public:
     template <typename Visit>
     void forEachNearCorner(std::uint32_t entry, const UV<float>& uv, Visit visit) const
     {
+        auto visitIfNear = [&](std::uint32_t corner) {
+            const UV<float>& held = m_corners[corner].uv;
+            if (std::fabs(held.u - uv.u) <= m_uvTolerance && std::fabs(held.v - uv.v) <= m_uvTolerance)
+                visit(m_corners[corner].number);
+        };
+        const Entry& at = m_entries[entry];
+        if (at.count <= kListedCorners) {
+            for (std::uint32_t i = at.newest; i != kNone; i = m_olderAtEntry[i])
+                visitIfNear(i);
+            return;
+        }
         for (std::int64_t u = m_uvAxis.lowestNear(uv.u); u <= m_uvAxis.highestNear(uv.u); ++u) {
             for (std::int64_t v = m_uvAxis.lowestNear(uv.v); v <= m_uvAxis.highestNear(uv.v); ++v) {
-                for (std::uint32_t i = m_slots[slotOf({entry, u, v})].newest; i != kNone; i = m_older[i]) {
-                    const UV<float>& held = m_corners[i].uv;
-                    if (std::fabs(held.u - uv.u) <= m_uvTolerance && std::fabs(held.v - uv.v) <= m_uvTolerance)
-                        visit(m_corners[i].number);
-                }
+                for (std::uint32_t i = m_slots[slotOf({entry, u, v})].newest; i != kNone; i = m_olderInCell[i])
+                    visitIfNear(i);
             }
         }
     }
@@ -57,6 +66,15 @@ public:
              const UV<float>& uv, std::uint32_t number);
 
 private:
+    // Up to this many corners a position's list is walked: most positions have one or two,
+    // and a short walk costs less than keeping them in the hash.
+    static constexpr std::uint32_t kListedCorners = 8;
+
+    struct Entry {
+        // The newest corner at the position, and how many it has.
+        std::uint32_t newest;
+        std::uint32_t count;
+    };
     struct Cell {
         std::uint32_t entry;
         std::int64_t u;
@@ -74,6 +92,7 @@ private:
     };
 
     Cell cellOf(const Corner& corner) const;
+    void addToCells(std::uint32_t corner);
     static std::uint64_t hashOf(const Cell& cell);
     // The slot that holds the cell, or the free slot where it would go.
     std::size_t slotOf(const Cell& cell) const;
@@ -82,9 +101,13 @@ private:
     PositionGrid m_positions;
     float m_uvTolerance;
     GridAxis m_uvAxis;
+    std::vector<Entry> m_entries;
     std::vector<Corner> m_corners;
-    // For each corner, the one added to its cell before it, or kNone.
-    std::vector<std::uint32_t> m_older;
+    // For each corner, the one added to its position before it, or kNone.
+    std::vector<std::uint32_t> m_olderAtEntry;
+    // For each corner of a position past its list, the one added to its cell before it, or
+    // kNone; the cells hold only such positions' corners.
+    std::vector<std::uint32_t> m_olderInCell;
     std::vector<Slot> m_slots;
     std::size_t m_usedSlots = 0;
 };

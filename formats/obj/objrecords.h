@@ -19,8 +19,8 @@ struct ObjFace {
     std::uint32_t textureCoordinate[3];
 };
 
-// Two values are the same vertex when every component differs by no more than FLT_EPSILON,
-// found as an ordered map of the positions and texture coordinates finds them.
+// Corners whose values differ by no more than FLT_EPSILON in every component are one vertex,
+// the one an ordered map of the corners finds.
 constexpr WeldRule kObjWeldRule{WeldMatch::kOrdered, FLT_EPSILON, FLT_EPSILON};
 
 // The export's lists, numbered from 1: a position is welded as a corner with no texture

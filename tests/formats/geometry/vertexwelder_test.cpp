@@ -122,7 +122,8 @@ TEST(VertexWelder, FirstWithinRuleFindsTheFirstAcceptedNearVertex)
         // The caller's own test, here an arbitrary mark per vertex.
         std::vector<bool> accepted;
         for (int i = 0; i < 150; ++i) {
-            WeldCorner corner{{positions[random() % positions.size()], positions[random() % positions.size()], 0.0f},
+            // Few positions, so that some gather more corners than a short list holds.
+            WeldCorner corner{{positions[random() % 7], positions[random() % 2], 0.0f},
                               {uvs[random() % uvs.size()], uvs[random() % uvs.size()]}};
             if (random() % 20 == 0)
                 corner.position.z = INFINITY;
