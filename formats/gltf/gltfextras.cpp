@@ -119,10 +119,15 @@ bool readAnimationObject(const GltfValue& object, Mesh& mesh, ExtrasReader& read
 {
     const std::string name = "pieAnimationObject";
     AnimationObject read;
-    if (!reader.real(object.member("time"), name, read.time) || !reader.real(object.member("cycles"), name, read.cycles) ||
-        !reader.array(object.member("keyframes"), name))
+    if (!reader.real(object.member("time"), name, read.time) || !reader.real(object.member("cycles"), name, read.cycles))
         return false;
-    for (const GltfValue& keyframe : object.member("keyframes")->items) {
+    // A block without keyframes is written without the list: the library writes an empty list
+    // as null, and the editors drop empty values.
+    const GltfValue* keyframes = object.member("keyframes");
+    if (keyframes && !reader.array(keyframes, name))
+        return false;
+    static const std::vector<GltfValue> none;
+    for (const GltfValue& keyframe : keyframes ? keyframes->items : none) {
         if (keyframe.kind != GltfValue::Kind::Array || keyframe.items.size() != AnimationKeyframe().size())
             return reader.fail(name, "keyframes of 10 numbers");
         AnimationKeyframe values;
@@ -207,7 +212,8 @@ GltfValue nodeExtrasOf(const Mesh& mesh)
         std::vector<GltfValue> keyframes;
         for (const AnimationKeyframe& keyframe : animation->keyframes)
             keyframes.push_back(numbers(keyframe.data(), keyframe.size()));
-        object.set("keyframes", GltfValue::ofArray(std::move(keyframes)));
+        if (!keyframes.empty())
+            object.set("keyframes", GltfValue::ofArray(std::move(keyframes)));
         extras.set("pieAnimationObject", std::move(object));
     }
     return extras;

@@ -10,6 +10,7 @@
 #include "kxm.h"
 #include "loadcheck.h"
 #include "modelbytes.h"
+#include "modelformats.h"
 #include "texturename.h"
 #include "threeds/threedschunks.h"
 
@@ -67,10 +68,10 @@ inline AnimationObject asWritten(const AnimationObject& animation)
     return written;
 }
 
-// "" when what only PIE holds came back from a PIE save: the TYPE bits (but the textured and
-// mask bits, which follow the texture names), the events, and each mesh's texture animation
-// and keyframes, to the digits written.
-inline std::string pieGameDataFault(const KXM& model, const KXM& again)
+// "" when what only PIE holds came back from a save that keeps it: the TYPE bits (but the
+// textured and mask bits, which follow the texture names), the events, and each mesh's texture
+// animation and keyframes, to the digits written (PIE's text keeps 6, glTF every digit).
+inline std::string pieGameDataFault(const KXM& model, const KXM& again, bool keepsEveryDigit = false)
 {
     const std::uint32_t named = 0x200u | 0x10000u;
     if ((model.gameData().typeBits & ~named) != (again.gameData().typeBits & ~named))
@@ -81,11 +82,17 @@ inline std::string pieGameDataFault(const KXM& model, const KXM& again)
         const MeshGameData& before = model.getMesh(i).gameData();
         const MeshGameData& after = again.getMesh(i).gameData();
         std::vector<std::optional<TextureAnimation>> written;
-        for (const auto& animation : before.triangleAnimations)
-            written.push_back(animation ? std::optional<TextureAnimation>(asWritten(*animation)) : std::nullopt);
+        for (const auto& animation : before.triangleAnimations) {
+            written.push_back(animation ? std::optional<TextureAnimation>(keepsEveryDigit ? *animation : asWritten(*animation))
+                                        : std::nullopt);
+        }
         if (!(written == after.triangleAnimations))
             return "mesh " + std::to_string(i + 1) + ": the texture animation changed";
-        if (!(before.animation ? after.animation && asWritten(*before.animation) == *after.animation : !after.animation))
+        const auto writtenAnimation = [&](const AnimationObject& animation) {
+            return keepsEveryDigit ? animation : asWritten(animation);
+        };
+        if (!(before.animation ? after.animation && writtenAnimation(*before.animation) == *after.animation
+                               : !after.animation))
             return "mesh " + std::to_string(i + 1) + ": the keyframes changed";
     }
     return {};
@@ -107,8 +114,8 @@ inline std::string saveFault(const KXM& model, ModelFileType type)
         return format + "the saved file does not load again";
     if (keptMeshes(again, type) != keptMeshes(model, type))
         return format + "the saved file loads other meshes or triangles";
-    if (type == ModelFileType::Pie) {
-        const std::string fault = pieGameDataFault(model, again);
+    if (modelFormat(type).holds.pieGameData) {
+        const std::string fault = pieGameDataFault(model, again, type != ModelFileType::Pie);
         if (!fault.empty())
             return format + fault;
     }
