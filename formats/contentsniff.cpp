@@ -41,23 +41,44 @@ bool looksLikeText(const std::string& head)
     return std::none_of(head.begin(), head.end(), [](unsigned char c) { return c < 0x20 && !std::isspace(c); });
 }
 
-// OBJ text: every whole line of head is empty, a comment, or starts with a statement of the
-// format, so that any text file is not taken for an empty model.
+// OBJ text: every line of head is empty, a comment, or starts with a statement of the
+// format, and one does, so that no other text (nor an empty file) is taken for an empty model.
+// The last line counts only when head is the whole file; a head of comments alone is OBJ only
+// when the file goes on past it.
 bool looksLikeObj(const std::string& head)
 {
     static const char* const kStatements[] = {"v", "vt", "vn", "vp", "f", "l", "p", "o", "g", "s", "usemtl", "mtllib"};
-    std::size_t lineStart = 0;
-    for (std::size_t lineEnd = head.find('\n'); lineEnd != std::string::npos;
-         lineStart = lineEnd + 1, lineEnd = head.find('\n', lineStart)) {
+    const bool isWholeFile = head.size() < kSniffBytes;
+    bool hasStatement = false;
+    for (std::size_t lineStart = 0; lineStart < head.size();) {
+        std::size_t lineEnd = head.find('\n', lineStart);
+        if (lineEnd == std::string::npos) {
+            if (!isWholeFile)
+                break;
+            lineEnd = head.size();
+        }
         const std::size_t first = head.find_first_not_of(" \t\r\f\v", lineStart);
-        if (first >= lineEnd || head[first] == '#')
-            continue;
-        const std::size_t wordEnd = std::min(head.find_first_of(" \t\r\f\v\n", first), lineEnd);
-        const std::string word = head.substr(first, wordEnd - first);
-        if (std::none_of(std::begin(kStatements), std::end(kStatements), [&word](const char* s) { return word == s; }))
-            return false;
+        if (first < lineEnd && head[first] != '#') {
+            const std::size_t wordEnd = std::min(head.find_first_of(" \t\r\f\v\n", first), lineEnd);
+            const std::string word = head.substr(first, wordEnd - first);
+            if (std::none_of(std::begin(kStatements), std::end(kStatements), [&word](const char* s) { return word == s; }))
+                return false;
+            hasStatement = true;
+        }
+        lineStart = lineEnd + 1;
     }
-    return true;
+    return hasStatement || !isWholeFile;
+}
+
+// glTF: the binary container's magic, or JSON text, which starts with its root object.
+std::optional<ModelFileType> gltfTypeOf(const std::string& head)
+{
+    if (head.compare(0, 4, "glTF") == 0)
+        return ModelFileType::Glb;
+    const std::size_t first = head.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && head[first] == '{')
+        return ModelFileType::Gltf;
+    return std::nullopt;
 }
 
 // UTF-16 text: a byte-order mark, or ASCII with a zero byte beside every character.
@@ -87,6 +108,8 @@ std::optional<ModelFileType> modelFileTypeFromContent(const std::string& head, s
     problem.clear();
     if (startsThreeDs(head, fileSize))
         return ModelFileType::ThreeDs;
+    if (const std::optional<ModelFileType> gltf = gltfTypeOf(head))
+        return gltf;
     problem = textEncodingProblem(head);
     if (!problem.empty())
         return std::nullopt;

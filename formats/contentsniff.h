@@ -13,9 +13,9 @@
 constexpr std::size_t kSniffBytes = 512;
 
 // The format head (the start of a file of fileSize bytes) shows: 3DS for a main chunk
-// (0x4D4D) whose length could be the file's, PIE or KXM for text that starts with that word,
-// else OBJ for text whose whole lines are OBJ statements or comments. Nullopt with the reason
-// for anything else.
+// (0x4D4D) whose length could be the file's, GLB for its magic "glTF", glTF for JSON text, PIE
+// or KXM for text that starts with that word, else OBJ for text whose lines are OBJ statements
+// or comments, with at least one statement. Nullopt with the reason for anything else.
 std::optional<ModelFileType> modelFileTypeFromContent(const std::string& head, std::uint64_t fileSize,
                                                       std::string& problem);
 

@@ -47,7 +47,7 @@ bool typeOfOpenFile(const QString& fileName, InputFile& file, ModelFileType& typ
     } else {
         return false;
     }
-    if (type != ModelFileType::ThreeDs)
+    if (type != ModelFileType::ThreeDs && type != ModelFileType::Glb)
         problem = textEncodingProblem(head);
     return problem.empty();
 }

@@ -56,6 +56,17 @@ TEST(ContentRecognition, ReadsAFileWithoutSuffixInTheFormatItsContentShows)
         {"plain.obj.old", "# a comment\nv 0 0 0\nv 1 0 0\nv 0 1 0\ng group\nf 1 2 3\n", ModelFileType::Obj, 1, ""},
         {"notes", "not a model\nv 0 0 0\n", std::nullopt, 0,
          "the name has no model suffix and the file holds no model ORVA knows"},
+        {"model-glb", bytesOf(ModelFileType::Glb), ModelFileType::Glb, 2, ""},
+        {"model-gltf", bytesOf(ModelFileType::Gltf), ModelFileType::Gltf, 2, ""},
+        // Text without one model statement is no empty model.
+        {"empty", "", std::nullopt, 0,
+         "the name has no model suffix and the file holds no model ORVA knows"},
+        {"hello", "hello world", std::nullopt, 0,
+         "the name has no model suffix and the file holds no model ORVA knows"},
+        {"comments", "# only a comment\n\n", std::nullopt, 0,
+         "the name has no model suffix and the file holds no model ORVA knows"},
+        {"status", "Name:\tcat\nUmask:\t0022\nState:\tR (running)\n", std::nullopt, 0,
+         "the name has no model suffix and the file holds no model ORVA knows"},
         {"binary", std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8), std::nullopt, 0,
          "the name has no model suffix and the file holds no model ORVA knows"},
         // A main chunk that claims more than the file holds is no 3DS file, and no text either.
@@ -78,4 +89,9 @@ TEST(ContentRecognition, ReadsAFileWithoutSuffixInTheFormatItsContentShows)
         EXPECT_EQ(messages, c.messages);
         EXPECT_EQ(model.meshCount(), c.meshes);
     }
+    // A file of the system's that reports no size.
+    KXM model;
+    std::string messages;
+    EXPECT_FALSE(loadModelFile("/proc/self/status", model, messages));
+    EXPECT_EQ(messages, "loadModelFile - the name has no model suffix and the file holds no model ORVA knows\n");
 }
