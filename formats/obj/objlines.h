@@ -41,6 +41,8 @@ struct ObjLine {
         UseMaterial,
         LineElement,
         PointElement,
+        // A face of fewer than three corners, which makes no triangle.
+        ShortFace,
         // A position or texture coordinate whose numbers do not read: the import fails there.
         Unreadable,
     };
@@ -206,7 +208,8 @@ void parseObjLine(const char* begin, const char* end, std::size_t number, ObjLis
         // Fewer than three corners make no triangle, whatever they say.
         if (count < 3) {
             into.corners.resize(firstCorner);
-            return;
+            line.kind = ObjLine::Kind::ShortFace;
+            break;
         }
         const std::size_t firstFace = into.faces.size();
         if (appendObjFan(into.corners.data() + firstCorner, count, lists, into.faces)) {

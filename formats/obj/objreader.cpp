@@ -1,7 +1,7 @@
 // The OBJ reader: positions, texture coordinates, faces, object names and the material files
 // and first material used, one line at a time, numbers read by formatted stream extraction.
 // Everything else an OBJ file may hold (normals, groups, smoothing groups, free-form data) is
-// skipped; lines and points are warned about once each. Every object becomes one mesh.
+// skipped; lines, points and faces of fewer than three corners are warned about once each. Every object becomes one mesh.
 //
 // The lines are parsed first (objlines.h), then used here in file order: indices are resolved
 // against the lists read so far, and each face is numbered into its object's mesh at once.
@@ -26,6 +26,8 @@ namespace {
 constexpr const char* kLineWarning = "Warning! Lines are not supported and will be ignored!";
 constexpr const char* kPointWarning = "Warning! Points are not supported and will be ignored!";
 constexpr const char* kOrigin = "KXM::importFromOBJ";
+constexpr const char* kShortFaceWarning =
+    "Warning! Faces of fewer than three corners make no triangle and will be ignored!";
 
 // One import: the shared lists, the current object and the meshes finished so far.
 class ObjImport {
@@ -63,6 +65,7 @@ private:
     std::size_t m_lineNumber = 0;
     bool m_warnedLines = false;
     bool m_warnedPoints = false;
+    bool m_warnedShortFaces = false;
 };
 
 bool ObjImport::useLines(const ObjParsedText& text)
@@ -109,6 +112,9 @@ bool ObjImport::useLine(const ObjLine& line, const ObjParsedText& text)
         return true;
     case ObjLine::Kind::PointElement:
         warnOnce(m_warnedPoints, kPointWarning, "Model::importFromOBJ");
+        return true;
+    case ObjLine::Kind::ShortFace:
+        warnOnce(m_warnedShortFaces, kShortFaceWarning);
         return true;
     case ObjLine::Kind::Unreadable:
         return m_report.fail("Line " + std::to_string(m_lineNumber) + ": expected " + (line.count == 2 ? "two" : "three")

@@ -12,6 +12,8 @@ namespace {
 
 const std::string kWarnLines = "KXM::importFromOBJ - Warning! Lines are not supported and will be ignored!";
 const std::string kWarnPoints = "Model::importFromOBJ - Warning! Points are not supported and will be ignored!";
+const std::string kWarnShortFaces =
+    "KXM::importFromOBJ - Warning! Faces of fewer than three corners make no triangle and will be ignored!";
 
 // Lines 1 to 3 of many cases below.
 const std::string kThreePositions = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
@@ -157,15 +159,15 @@ TEST(ObjImport, CornersShareAVertexOnlyWhenPositionAndTextureCoordinateAgree)
     }
 }
 
-TEST(ObjImport, LinesAndPointsWarnOncePerImport)
+TEST(ObjImport, LinesPointsAndShortFacesWarnOncePerImport)
 {
-    const std::string text = kThreePositions + "l 1 2\nl 2 3\np 1\nl 3 1\np 2\nf 1 2 3\n";
+    const std::string text = kThreePositions + "l 1 2\nl 2 3\np 1\nf 1 2\nl 3 1\np 2\nf 1 2 3\nf 3\n";
     KXM model;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         const ObjImportOutcome outcome = importObjText(model, text);
         EXPECT_TRUE(outcome.ok);
-        EXPECT_EQ(outcome.output, kWarnLines + kWarnPoints);
+        EXPECT_EQ(outcome.output, kWarnLines + kWarnPoints + kWarnShortFaces);
         EXPECT_EQ(model.meshCount(), 1);
     }
 }
