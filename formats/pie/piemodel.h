@@ -222,6 +222,8 @@ private:
     // Reads an ANIMOBJECT block into level if one comes next; false only for a malformed one.
     template <typename Input>
     bool readAnimationBlock(Input& in, L& level, TextReadFailure& failure);
+    template <typename Input>
+    void warnOfWhatFollows(Input& in) const;
 };
 
 class Pie2Model : public APieModel<Pie2Level> {

@@ -464,7 +464,29 @@ bool APieModel<L>::readLevelsFrom(Input& in, TextReadFailure& failure)
             return false;
         levels.push_back(std::move(level));
     }
+    warnOfWhatFollows(in);
     return true;
+}
+
+// The levels the LEVELS line declares are the model; what follows them is not read, but
+// named, so that a file cut together from two is not taken for whole. The input is left as
+// the levels left it.
+template <typename L>
+template <typename Input>
+void APieModel<L>::warnOfWhatFollows(Input& in) const
+{
+    const std::ios_base::iostate state = in.rdstate();
+    const std::streampos end = markPosition(in);
+    std::string word;
+    in >> word;
+    const bool hasMore = !in.fail();
+    rewind(in, end);
+    in.clear(state);
+    if (hasMore) {
+        std::cout << "Pie" << version() << "Model::read - the file goes on after the " << levels.size()
+                  << (levels.size() == 1 ? " level" : " levels") << " its LEVELS line declares, from '"
+                  << printableName(word.substr(0, 40)) << "' on, and that is not read\n";
+    }
 }
 
 template <typename L>
