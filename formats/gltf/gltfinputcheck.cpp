@@ -1,6 +1,8 @@
 #include "gltf/gltfinputcheck.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 
 namespace {
 
@@ -20,33 +22,64 @@ std::uint32_t littleEndianAt(const std::string& bytes, std::size_t at)
     return value;
 }
 
-// Counts the values by the commas and opening brackets between them, which is never fewer.
+// Walks the JSON text once, without building it: the depth of nesting, and the values,
+// members and objects the library would build. Values are counted by the commas and opening
+// brackets between them, which is never fewer.
 std::string jsonShapeProblem(const std::string& bytes, std::size_t begin, std::size_t end)
 {
+    GltfJsonTally tally;
     int depth = 0;
-    std::size_t values = 1;
     bool inString = false;
+    std::size_t stringBegin = 0;
+    // The last string closed (a member's key when a colon follows), and the last one in the
+    // root object: the kind of the root's list being walked.
+    std::string lastString;
+    std::string rootKey;
+    std::string kind;
+    bool isInRootList = false;
+    // Extras and extensions are held as values three times over; their value starts at the
+    // depth of their member.
+    int extrasDepth = -1;
+    tally.values = 1;
     for (std::size_t i = begin; i < end; ++i) {
         const char c = bytes[i];
+        const bool inExtras = extrasDepth >= 0;
         if (inString) {
-            if (c == '\\')
+            if (c == '\\') {
                 ++i;
-            else if (c == '"')
+            } else if (c == '"') {
                 inString = false;
+                lastString.assign(bytes, stringBegin, std::min<std::size_t>(i - stringBegin, 16));
+                if (depth == 1)
+                    rootKey = lastString;
+            }
         } else if (c == '"') {
             inString = true;
+            stringBegin = i + 1;
         } else if (c == '[' || c == '{') {
-            ++values;
+            ++(inExtras ? tally.extrasValues : tally.values);
             if (++depth > kMaxGltfJsonDepth)
                 return "the JSON text nests deeper than " + std::to_string(kMaxGltfJsonDepth) + " levels";
+            if (depth == 2) {
+                isInRootList = c == '[';
+                kind = rootKey;
+            } else if (c == '{' && !inExtras) {
+                ++(depth == 3 && isInRootList ? tally.objects[kind] : tally.nestedObjects);
+            }
         } else if (c == ',') {
-            if (++values > kMaxGltfJsonValues)
-                return "the JSON text holds more than " + std::to_string(kMaxGltfJsonValues) + " values";
+            if (depth == extrasDepth)
+                extrasDepth = -1;
+            ++(extrasDepth >= 0 ? tally.extrasValues : tally.values);
+        } else if (c == ':') {
+            ++(inExtras ? tally.extrasMembers : tally.members);
+            if (!inExtras && (lastString == "extras" || lastString == "extensions"))
+                extrasDepth = depth;
         } else if (c == ']' || c == '}') {
-            --depth;
+            if (--depth < extrasDepth)
+                extrasDepth = -1;
         }
     }
-    return {};
+    return gltfTallyProblem(tally, bytes.size());
 }
 
 std::string binaryProblem(const std::string& bytes)
@@ -86,7 +119,72 @@ std::string binaryProblem(const std::string& bytes)
     return jsonShapeProblem(bytes, jsonBegin, jsonEnd);
 }
 
+// The bytes of the library's record of one object in a list of the root (its sizeof), for
+// kinds the library builds; others cost only their JSON values.
+std::uint64_t recordBytes(const std::string& kind)
+{
+    static const std::map<std::string, std::uint64_t> kBytes = {
+        {"materials", 2144}, {"cameras", 920}, {"nodes", 456},    {"images", 424},    {"accessors", 416},
+        {"buffers", 352},    {"meshes", 344},  {"bufferViews", 344}, {"animations", 344}, {"skins", 328},
+        {"scenes", 320},     {"samplers", 312}, {"textures", 304},
+    };
+    const auto found = kBytes.find(kind);
+    return found == kBytes.end() ? 0 : found->second;
+}
+
+// The library's list of count records peaks while it grows past a power of two: the old
+// capacity and the doubled one are both held.
+std::uint64_t listPeakBytes(std::uint64_t count, std::uint64_t record)
+{
+    std::uint64_t capacity = 1;
+    while (capacity < count)
+        capacity *= 2;
+    return count == 0 ? 0 : (capacity + capacity / 2) * record;
+}
+
 } // namespace
+
+std::uint64_t gltfParseBudget(std::uint64_t fileBytes)
+{
+    // The read's bound less the file's bytes and the program's own start.
+    return 9 * fileBytes + (std::uint64_t{88} << 20);
+}
+
+std::uint64_t gltfParseBytes(const GltfJsonTally& tally)
+{
+    // A value as the JSON parser holds it, and a member with its key and its place in a map;
+    // those of extras again as the library's values and ORVA's. An object deeper down (a
+    // primitive, an animation channel) is one of the library's records; one in a list of the
+    // root is a record with what it holds on the heap and ORVA's own record of it.
+    constexpr std::uint64_t kBytesPerValue = 48;
+    constexpr std::uint64_t kBytesPerMember = 96;
+    constexpr std::uint64_t kBytesPerExtrasValue = 224;
+    constexpr std::uint64_t kBytesPerExtrasMember = 160;
+    constexpr std::uint64_t kBytesPerNestedObject = 192;
+    constexpr std::uint64_t kHeapBytesPerRecord = 160;
+    std::uint64_t bytes = tally.values * kBytesPerValue + tally.members * kBytesPerMember +
+                          tally.extrasValues * kBytesPerExtrasValue + tally.extrasMembers * kBytesPerExtrasMember +
+                          tally.nestedObjects * kBytesPerNestedObject;
+    for (const auto& [kind, count] : tally.objects) {
+        const std::uint64_t record = recordBytes(kind);
+        if (record > 0)
+            bytes += listPeakBytes(count, record) + count * kHeapBytesPerRecord;
+    }
+    return bytes;
+}
+
+std::string gltfTallyProblem(const GltfJsonTally& tally, std::uint64_t fileBytes)
+{
+    if (tally.values + tally.extrasValues > kMaxGltfJsonValues)
+        return "the JSON text holds more than " + std::to_string(kMaxGltfJsonValues) + " values";
+    const std::uint64_t needed = gltfParseBytes(tally);
+    const std::uint64_t budget = gltfParseBudget(fileBytes);
+    if (needed > budget) {
+        return "the JSON text would take " + std::to_string(needed >> 20) + " MiB to read, more than the " +
+               std::to_string(budget >> 20) + " MiB a file of its size may take";
+    }
+    return {};
+}
 
 std::string gltfInputProblem(const std::string& bytes)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 
 // The checks a glTF file passes before the library sees it: the library trusts the lengths of
@@ -22,5 +24,29 @@ constexpr int kMaxGltfJsonDepth = 64;
 // The reason why the bytes (a whole .gltf or .glb file) may not be parsed, or "".
 // A .glb must be version 2, its length field must be its size, its first chunk JSON and every
 // chunk must lie inside the file on 4-byte boundaries; the JSON text (of a .gltf, or the first
-// chunk) nests at most kMaxGltfJsonDepth deep and holds at most kMaxGltfJsonValues values.
+// chunk) nests at most kMaxGltfJsonDepth deep and passes gltfTallyProblem.
 std::string gltfInputProblem(const std::string& bytes);
+
+// What parsing a glTF file's JSON text builds, counted before anything is built.
+struct GltfJsonTally {
+    std::uint64_t values = 0;
+    std::uint64_t members = 0;
+    // Those inside extras and extensions, which are held more than once.
+    std::uint64_t extrasValues = 0;
+    std::uint64_t extrasMembers = 0;
+    // The objects in each list of the root ("nodes", "materials", ...), and the objects below
+    // those (primitives, animation channels ...) but in extras.
+    std::map<std::string, std::uint64_t> objects;
+    std::uint64_t nestedObjects = 0;
+};
+
+// What reading the JSON text of a file of fileBytes may take beside the file: a read of n bytes stays within
+// 10 n + 100 MiB at its peak.
+std::uint64_t gltfParseBudget(std::uint64_t fileBytes);
+
+// The most memory the library and ORVA's records take to read JSON text with this tally.
+std::uint64_t gltfParseBytes(const GltfJsonTally& tally);
+
+// Why the JSON text of a file of fileBytes with this tally may not be parsed, or "": more than
+// kMaxGltfJsonValues values, or more memory to read than a file of its size may take.
+std::string gltfTallyProblem(const GltfJsonTally& tally, std::uint64_t fileBytes);

@@ -152,6 +152,38 @@ std::string animatedPie(int levels, int triangles)
     return text;
 }
 
+// count copies of a JSON value, separated by commas.
+std::string repeated(const std::string& element, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? "," : "") + element;
+    return text;
+}
+
+// glTF text whose root holds kind, a list of count copies of element.
+std::string gltfList(const std::string& kind, const std::string& element, int count)
+{
+    return "{\"asset\": {\"version\": \"2.0\"}, \"" + kind + "\": [" + repeated(element, count) + "]}";
+}
+
+// A chain of count nodes, each the child of the one before.
+std::string gltfNodeChain(int count)
+{
+    std::string nodes;
+    for (int i = 0; i + 1 < count; ++i)
+        nodes += "{\"children\":[" + std::to_string(i + 1) + "]},";
+    return "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [" + nodes + "{}]}";
+}
+
+std::string gltfExtrasKeys(int count)
+{
+    std::string keys;
+    for (int i = 0; i < count; ++i)
+        keys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    return "{\"asset\": {\"version\": \"2.0\"}, \"extras\": {" + keys + "}}";
+}
+
 } // namespace
 
 TEST(MemoryBound, APeakOfTenTimesTheFileAndOneHundredMiB)
@@ -174,6 +206,22 @@ TEST(MemoryBound, APeakOfTenTimesTheFileAndOneHundredMiB)
     const Case cases[] = {
         {"animated.pie", animatedPie(12, 16000)},
         {"faces.3ds", file(faceMeshes)},
+        // Objects of every kind the glTF library builds, each far beyond what the file's bytes
+        // would suggest, and a list just past a power of two, where the library's list is
+        // held twice over as it grows.
+        {"materials.gltf", gltfList("materials", "{}", 495000)},
+        {"materials-edge.gltf", gltfList("materials", "{}", 16385)},
+        {"nodes.gltf", gltfList("nodes", "{}", 495000)},
+        {"chain.gltf", gltfNodeChain(300000)},
+        {"extras.gltf", gltfExtrasKeys(990000)},
+        {"images.gltf", gltfList("images", "{\"uri\":\"data:image/png;base64,AAAA\"}", 300000)},
+        {"animations.gltf", gltfList("animations", "{}", 450000)},
+        {"samplers.gltf", gltfList("samplers", "{}", 450000)},
+        {"textures.gltf", gltfList("textures", "{}", 450000)},
+        {"scenes.gltf", gltfList("scenes", "{}", 450000)},
+        {"meshes.gltf", gltfList("meshes", "{\"primitives\":[]}", 70000)},
+        {"cameras.gltf", gltfList("cameras", "{\"type\":\"perspective\",\"perspective\":{\"yfov\":1,\"znear\":1}}", 100000)},
+        {"primitives.gltf", gltfList("meshes", "{\"primitives\":[" + repeated("{}", 300000) + "]}", 1)},
     };
     TempDir dir;
     for (const Case& c : cases) {
