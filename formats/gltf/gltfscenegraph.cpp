@@ -1,5 +1,6 @@
 #include "gltf/gltfscenegraph.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -122,6 +123,15 @@ bool placeGltfNodes(const GltfDocument& document, std::vector<GltfPlacedNode>& p
         const int place = static_cast<int>(placed.size()) - 1;
         for (auto child = node.children.rbegin(); child != node.children.rend(); ++child)
             pending.emplace_back(*child, place);
+    }
+    // Without a scene every node is shown from the roots: one not reached from them lies in a
+    // cycle, which a file with no scene to list its roots would otherwise show as nothing.
+    if (document.scene < 0 && document.scenes.empty()) {
+        const auto unreached = std::find(reached.begin(), reached.end(), false);
+        if (unreached != reached.end()) {
+            problem = "node " + std::to_string(unreached - reached.begin()) + " lies in a cycle of the node graph";
+            return false;
+        }
     }
     return true;
 }
