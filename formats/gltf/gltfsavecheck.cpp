@@ -1,5 +1,6 @@
 #include "gltf/gltfsavecheck.h"
 
+#include "gltf/gltfinputcheck.h"
 #include "names.h"
 #include "savecheck.h"
 
@@ -39,6 +40,40 @@ bool isFiniteAnimation(const MeshGameData& data)
                        [&](const AnimationKeyframe& keyframe) { return std::all_of(keyframe.begin(), keyframe.end(), finite); });
 }
 
+// At least what the writer would put into the file for the model: its bytes and its JSON
+// objects, so that a model the reader would refuse is refused before the document is built.
+// Each connector is a node of a name and a translation, each mesh a node, a mesh, a primitive
+// and an accessor and view for each of its arrays.
+std::string documentSizeProblem(const KXM& model)
+{
+    constexpr std::uint64_t kLeastConnectorBytes = 64;
+    constexpr std::uint64_t kLeastMeshBytes = 256;
+    GltfJsonTally tally;
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const Mesh& mesh = model.getMesh(i);
+        const std::uint64_t connectors = mesh.connectorCount();
+        tally.objects["nodes"] += 1 + connectors;
+        tally.values += 6 * connectors;
+        tally.members += 2 * connectors;
+        bytes += kLeastMeshBytes + kLeastConnectorBytes * connectors;
+        if (mesh.faceCount() == 0)
+            continue;
+        const std::uint64_t arrays = 2 + mesh.textureArrayCount();
+        tally.objects["meshes"] += 1;
+        tally.objects["accessors"] += arrays;
+        tally.objects["bufferViews"] += arrays;
+        tally.nestedObjects += 2;
+        tally.values += 12 * arrays;
+        tally.members += 5 * arrays;
+        bytes += mesh.vertexCount() * (12 + 8 * mesh.textureArrayCount()) + 6 * mesh.faceCount();
+    }
+    if (bytes > kMaxGltfBytes)
+        return "the glTF file would be larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB, the most ORVA reads";
+    const std::string unreadable = gltfTallyProblem(tally, bytes);
+    return unreadable.empty() ? std::string() : "ORVA would not read the glTF file back: " + unreadable;
+}
+
 } // namespace
 
 std::string gltfSaveProblem(const KXM& model)
@@ -69,5 +104,5 @@ std::string gltfSaveProblem(const KXM& model)
         if (!isUtf8(event.fileName))
             return "the event file name \"" + printableName(event.fileName) + "\" is not UTF-8 text";
     }
-    return {};
+    return documentSizeProblem(model);
 }

@@ -9,5 +9,7 @@
 // isValidName (the reader keeps no other), connectors and game data must be finite numbers,
 // the text of extras must be UTF-8 (JSON's only encoding), every texture-coordinate set must
 // have one entry per vertex (glTF's attributes are parallel), and a mesh cannot keep vertices
-// without triangles (a glTF primitive without triangles holds no vertices ORVA reads).
+// without triangles (a glTF primitive without triangles holds no vertices ORVA reads), and
+// the file it would make must be one the reader takes by its size and objects, told before
+// the file is made.
 std::string gltfSaveProblem(const KXM& model);

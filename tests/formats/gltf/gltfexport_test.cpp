@@ -2,6 +2,7 @@
 #include "gltftesting.h"
 
 #include "gltf/gltfadapter.h"
+#include "gltf/gltfsavecheck.h"
 #include "modelbuilders.h"
 #include "runcommand.h"
 
@@ -287,5 +288,37 @@ TEST(GltfExport, AModelTooLargeForTheReaderIsRefusedBeforeItIsWritten)
         std::string problem;
         EXPECT_FALSE(serializeModel(type, large, bytes, problem));
         EXPECT_EQ(problem, "the glTF file would be larger than 16 MiB, the most ORVA reads");
+    }
+}
+
+// The save's check tells from the model alone that the file would be too large or take the
+// reader too much memory, before a document of hundreds of thousands of nodes is built.
+TEST(GltfExport, TheSaveCheckRefusesWhatTheReaderWouldBeforeTheFileIsMade)
+{
+    const auto withConnectors = [](int meshes, int connectors) {
+        KXM model;
+        for (int m = 0; m < meshes; ++m) {
+            Mesh mesh = makeTriangle("m" + std::to_string(m));
+            for (int c = 0; c < connectors; ++c)
+                mesh.addConnector({1.0f, 2.0f, static_cast<float>(c)});
+            model.addMesh(mesh);
+        }
+        return model;
+    };
+    struct Case {
+        const char* name;
+        KXM model;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"few connectors", withConnectors(100, 4), ""},
+        {"a file too large", withConnectors(10000, 40), "the glTF file would be larger than 16 MiB, the most ORVA reads"},
+        {"nodes that would take too much memory", withConnectors(2, 75000),
+         "ORVA would not read the glTF file back: the JSON text would take 262 MiB to read, more than the 170 MiB a "
+         "file of its size may take"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gltfSaveProblem(c.model), c.problem);
     }
 }
