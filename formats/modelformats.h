@@ -71,6 +71,10 @@ struct ModelFormatHolds {
     bool pieGameData = false;
     // No format has a place for it yet; the texture dialog can set one.
     bool specularMap = false;
+    bool meshesWithoutTriangles = true;
+    // Whether a mesh's or a texture's name reads back as it is; null when every name does.
+    bool (*keepsMeshName)(const std::string& name) = nullptr;
+    bool (*keepsTextureName)(const std::string& name) = nullptr;
 };
 
 // One model format: what it is called, which file names and types it answers to, and the

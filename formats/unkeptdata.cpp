@@ -87,6 +87,36 @@ std::vector<std::string> unkeptData(const KXM& model, ModelFileType target)
     const std::string specularMap = model.getTexture(TexSpecularMap);
     if (!specularMap.empty() && !holds.specularMap)
         unkept.push_back("the specular map " + printableName(specularMap) + " is" + notKept);
+    if (!holds.meshesWithoutTriangles) {
+        std::size_t empty = 0;
+        for (int i = 0; i < model.meshCount(); ++i)
+            empty += model.getMesh(i).faceCount() == 0 ? 1 : 0;
+        if (empty > 0)
+            unkept.push_back(counted(empty, "mesh without triangles", "meshes without triangles") + isOrAre(empty) + notKept);
+    }
+    if (holds.keepsMeshName) {
+        std::size_t changed = 0;
+        std::string first;
+        for (int i = 0; i < model.meshCount(); ++i) {
+            const std::string& name = model.getMesh(i).getName();
+            if (!holds.keepsMeshName(name) && changed++ == 0)
+                first = name;
+        }
+        if (changed > 0) {
+            unkept.push_back(counted(changed, "mesh name", "mesh names") + " (the first " + printableName(first) + ")"
+                             + isOrAre(changed) + " not kept as " + (changed == 1 ? "it is" : "they are") + " by "
+                             + format.name);
+        }
+    }
+    if (holds.keepsTextureName) {
+        const std::pair<kxm_texture_type_t, const char*> written[] = {{TexDiffuse, "texture"}, {TexNormalMap, "normal map"}};
+        for (const auto& [slot, label] : written) {
+            const std::string name = model.getTexture(slot);
+            if (!name.empty() && (slot == TexDiffuse || holds.normalMap) && !holds.keepsTextureName(name))
+                unkept.push_back(std::string("the ") + label + " name " + printableName(name) + " is not kept as it is by "
+                                 + format.name);
+        }
+    }
     if (!holds.pieGameData) {
         // The textured and mask bits follow the texture names in every format.
         const std::uint32_t bits = model.gameData().typeBits & ~(PieFlagTextured | PieFlagTCMask);

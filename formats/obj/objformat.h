@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modelformats.h"
+#include "obj/objmaterials.h"
 
 // OBJ as a row of the table of formats. A model with a diffuse texture or normal map gets
 // ORVA's material file beside the OBJ file (obj/objmaterials.h), which the OBJ file names.
@@ -10,6 +11,9 @@ constexpr ModelFormatHolds objHolds = {
     .severalTextureSets = false,
     .teamColourMask = false,
     .normalMap = true,
+    // A mesh without triangles is no object of an OBJ file.
+    .meshesWithoutTriangles = false,
+    .keepsTextureName = objKeepsTextureName,
 };
 
 bool readObjModel(const ReadInput& input, KXM& model, LoadReport& report);

@@ -140,6 +140,11 @@ std::string objMaterialFileText(const KXM& model)
     return text;
 }
 
+bool objKeepsTextureName(const std::string& name)
+{
+    return mapFileName(name) == name;
+}
+
 bool isOrvaMaterialFile(const std::string& text)
 {
     const std::size_t length = std::strlen(kOrvaMaterialFileComment);

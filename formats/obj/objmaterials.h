@@ -24,6 +24,10 @@ bool needsObjMaterialFile(const KXM& model);
 // diffuse texture and map_Bump and norm for the normal map.
 std::string objMaterialFileText(const KXM& model);
 
+// Whether a texture name reads back from a material file as it is written: a name that starts
+// like an option ("-s") or with blanks does not.
+bool objKeepsTextureName(const std::string& name);
+
 // Whether text (a file's start) begins with ORVA's comment line.
 bool isOrvaMaterialFile(const std::string& text);
 

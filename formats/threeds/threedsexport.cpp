@@ -35,6 +35,11 @@ std::string threeDsSaveProblem(const KXM& model)
     return {};
 }
 
+bool threeDsKeepsName(const std::string& name)
+{
+    return name.size() <= 63 && name.find('\0') == std::string::npos;
+}
+
 Lib3dsMesh* Mesh::toLib3dsMesh() const
 {
     const bool withTexels = hasTexels(*this);

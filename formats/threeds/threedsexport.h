@@ -9,3 +9,7 @@
 // points and faces in 16 bits (at most 65,535 each), and texture coordinates are written per
 // point, so the first set must have one entry per vertex.
 std::string threeDsSaveProblem(const KXM& model);
+
+// Whether a mesh or texture name is written whole: lib3ds keeps 63 bytes of a name, up to its
+// first zero byte.
+bool threeDsKeepsName(const std::string& name);

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "modelformats.h"
+#include "threeds/threedsexport.h"
 
 // 3DS as a row of the table of formats: meshes and the diffuse texture only.
 
-constexpr ModelFormatHolds threeDsHolds = {};
+constexpr ModelFormatHolds threeDsHolds = {
+    .keepsMeshName = threeDsKeepsName,
+    .keepsTextureName = threeDsKeepsName,
+};
 
 bool readThreeDsModel(const ReadInput& input, KXM& model, LoadReport& report);
 ModelWriter prepareThreeDsWriter(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);

@@ -75,3 +75,41 @@ TEST(UnkeptData, NamesExactlyWhatEachFormatCannotHold)
         EXPECT_EQ(unkeptData(plain, c.format), Lines{});
     }
 }
+
+// Saves that write what they cannot read back as it was: 3DS cuts names at 63 bytes and at a
+// zero byte, OBJ's material file reads a texture named like an option as an option, and OBJ
+// writes no object for a mesh without triangles.
+TEST(UnkeptData, NamesWhatASaveWouldNotReadBackAsItWas)
+{
+    struct Case {
+        const char* name;
+        ModelFileType format;
+        std::string meshName;
+        std::string texture;
+        bool isEmpty;
+        std::vector<std::string> unkept;
+    };
+    const std::string longName(100, 't');
+    const Case cases[] = {
+        {"3DS long texture", ModelFileType::ThreeDs, "body", longName + ".png", false,
+         {"the texture name " + longName + ".png is not kept as it is by 3DS"}},
+        {"3DS long mesh name", ModelFileType::ThreeDs, longName, "page-7.png", false,
+         {"the 1 mesh name (the first " + longName + ") is not kept as it is by 3DS"}},
+        {"3DS zero byte", ModelFileType::ThreeDs, "body", std::string("page\0-7.png", 11), false,
+         {"the texture name page\\x00-7.png is not kept as it is by 3DS"}},
+        {"3DS at the limit", ModelFileType::ThreeDs, std::string(63, 'm'), std::string(59, 't') + ".png", false, {}},
+        {"OBJ option-like texture", ModelFileType::Obj, "body", "-s", false,
+         {"the texture name -s is not kept as it is by OBJ"}},
+        {"OBJ texture", ModelFileType::Obj, longName, "page-7.png", false, {}},
+        {"OBJ empty mesh", ModelFileType::Obj, "body", "page-7.png", true, {"the 1 mesh without triangles is not kept by OBJ"}},
+        {"glTF keeps all", ModelFileType::Gltf, longName, "-s", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KXM model;
+        model.addMesh(c.isEmpty ? Mesh() : makeTriangle(c.meshName));
+        model.getMesh(0).setName(c.meshName);
+        model.setTexture(TexDiffuse, c.texture);
+        EXPECT_EQ(unkeptData(model, c.format), c.unkept);
+    }
+}
