@@ -3,6 +3,7 @@
 #include "names.h"
 
 #include <algorithm>
+#include <cmath>
 
 Mesh::Mesh() = default;
 
@@ -118,6 +119,15 @@ bool Mesh::prepareAfterLoad(std::string& reason)
         return false;
     }
     const std::size_t count = vertices.size();
+    // A position that is no number places nothing anywhere: the view would show the model as
+    // nothing at all.
+    const auto notFinite = std::find_if(vertices.begin(), vertices.end(), [](const Vertex<float>& v) {
+        return !std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z);
+    });
+    if (notFinite != vertices.end()) {
+        reason = "has vertex " + std::to_string(notFinite - vertices.begin()) + " at a position that is not a finite number";
+        return false;
+    }
     for (std::size_t i = 0; i < indices.size(); ++i) {
         const TriangleIndices& t = indices[i];
         for (const std::uint16_t index : {t.a, t.b, t.c}) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(NameRule, AcceptsTheSixtySixCharactersAndTheEmptyName)
 {
     EXPECT_TRUE(isValidName(""));
@@ -136,12 +138,18 @@ TEST(MeshAfterLoad, FillsAMissingTextureSetWithZeros)
     EXPECT_EQ(mesh.getTextureArrays()[0], (Mesh::TextureArray{{0, 0}, {0, 0}}));
 }
 
-TEST(MeshAfterLoad, RejectsIndicesPastTheVerticesAndShortTextureSets)
+TEST(MeshAfterLoad, RejectsPositionsOfNoNumberIndicesPastTheVerticesAndShortTextureSets)
 {
     Mesh badIndex = makeMesh("m", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 3}});
     std::string reason;
     EXPECT_FALSE(badIndex.prepareAfterLoad(reason));
     EXPECT_EQ(reason, "triangle 0 uses vertex 3 of 3");
+
+    for (const float notFinite : {std::nanf(""), INFINITY, -INFINITY}) {
+        Mesh lost = makeMesh("m", {{0, 0, 0}, {1, notFinite, 0}, {0, 1, 0}}, {{0, 1, 2}});
+        EXPECT_FALSE(lost.prepareAfterLoad(reason));
+        EXPECT_EQ(reason, "has vertex 1 at a position that is not a finite number");
+    }
 
     Mesh shortSet = makeTriangle("m");
     shortSet.addTextureArray({{0, 0}});
