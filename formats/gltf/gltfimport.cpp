@@ -3,6 +3,7 @@
 #include "gltf/gltfaccessors.h"
 #include "gltf/gltfconnectornames.h"
 #include "gltf/gltfextras.h"
+#include "gltf/gltfinputcheck.h"
 #include "gltf/gltfscenegraph.h"
 #include "texturename.h"
 
@@ -207,6 +208,10 @@ struct PendingConnector {
 bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& problem, std::string& warning)
 {
     for (const std::string& extension : document.extensionsRequired) {
+        if (extension.empty()) {
+            problem = std::string(kGltfRequiredNotNames);
+            return false;
+        }
         problem = "the file requires the extension " + extension + ", which ORVA does not read";
         return false;
     }

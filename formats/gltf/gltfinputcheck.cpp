@@ -49,7 +49,7 @@ std::string jsonShapeProblem(const std::string& bytes, std::size_t begin, std::s
                 ++i;
             } else if (c == '"') {
                 inString = false;
-                lastString.assign(bytes, stringBegin, std::min<std::size_t>(i - stringBegin, 16));
+                lastString.assign(bytes, stringBegin, std::min<std::size_t>(i - stringBegin, 32));
                 if (depth == 1)
                     rootKey = lastString;
             }
@@ -72,6 +72,11 @@ std::string jsonShapeProblem(const std::string& bytes, std::size_t begin, std::s
             ++(extrasDepth >= 0 ? tally.extrasValues : tally.values);
         } else if (c == ':') {
             ++(inExtras ? tally.extrasMembers : tally.members);
+            if (depth == 1 && lastString == "extensionsRequired") {
+                const std::size_t value = bytes.find_first_not_of(" \t\r\n", i + 1);
+                if (value >= end || bytes[value] != '[')
+                    return kGltfRequiredNotNames;
+            }
             if (!inExtras && (lastString == "extras" || lastString == "extensions"))
                 extrasDepth = depth;
         } else if (c == ']' || c == '}') {

@@ -27,6 +27,10 @@ constexpr int kMaxGltfJsonDepth = 64;
 // chunk) nests at most kMaxGltfJsonDepth deep and passes gltfTallyProblem.
 std::string gltfInputProblem(const std::string& bytes);
 
+// The library skips extensionsRequired when it is no list, and holds anything but a name in it
+// as an empty name: either is this refusal, never a file read without the extensions it needs.
+constexpr const char* kGltfRequiredNotNames = "the extensionsRequired of the file are not a list of extension names";
+
 // What parsing a glTF file's JSON text builds, counted before anything is built.
 struct GltfJsonTally {
     std::uint64_t values = 0;
