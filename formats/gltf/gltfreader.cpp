@@ -3,6 +3,7 @@
 #include "gltf/gltfadapter.h"
 #include "gltf/gltfimport.h"
 #include "gltf/gltfinputcheck.h"
+#include "io/filekind.h"
 #include "io/inputfile.h"
 
 #include <iterator>
@@ -83,6 +84,10 @@ bool readGltfFile(std::istream& in, const std::string& folder, KXM& model, LoadR
                                                            std::vector<unsigned char>& buffer, std::string& problem) {
         if (!staysInFolder(reference)) {
             problem = "the external buffer \"" + reference + "\" lies outside the model's folder";
+            return false;
+        }
+        if (!liesInFolder(folder + "/" + reference, folder)) {
+            problem = "the external buffer \"" + reference + "\" is a link to a file outside the model's folder";
             return false;
         }
         // Opened as the model file is: a FIFO or device named as a buffer is refused, not read.

@@ -1,7 +1,9 @@
 #include "io/filekind.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -62,4 +64,17 @@ FileKind openFileKind(int descriptor)
 std::string systemErrorText(int error)
 {
     return std::strerror(error);
+}
+
+bool liesInFolder(const std::string& path, const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path resolvedFolder = std::filesystem::canonical(folder.empty() ? "." : folder, error);
+    if (error)
+        return false;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return false;
+    const auto [folderEnd, pathAt] = std::mismatch(resolvedFolder.begin(), resolvedFolder.end(), resolved.begin(), resolved.end());
+    return folderEnd == resolvedFolder.end() && pathAt != resolved.end();
 }

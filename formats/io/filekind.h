@@ -30,5 +30,9 @@ FileKind fileKind(const std::string& path);
 // The same for a file already open, as fstat(2) sees it.
 FileKind openFileKind(int descriptor);
 
+// Whether path, with every symbolic link on the way followed, lies inside folder (also
+// resolved): what a model refers to beside itself is read only from its own folder.
+bool liesInFolder(const std::string& path, const std::string& folder);
+
 // The system's text for an errno value: "No space left on device".
 std::string systemErrorText(int error);

@@ -1,5 +1,6 @@
 #include "obj/objmaterials.h"
 
+#include "contentsniff.h"
 #include "io/filekind.h"
 #include "io/inputfile.h"
 #include "names.h"
@@ -99,6 +100,10 @@ bool readMaterialFile(const std::filesystem::path& path, std::string& text, std:
         why = "there is no such file";
         return false;
     }
+    if (!liesInFolder(path.string(), path.parent_path().string())) {
+        why = "it is a link to a file outside the model's folder";
+        return false;
+    }
     if (kind.type != FileKind::Type::Regular) {
         why = "it is no regular file";
         return false;
@@ -118,7 +123,8 @@ bool readMaterialFile(const std::filesystem::path& path, std::string& text, std:
         why = "it cannot be read";
         return false;
     }
-    return true;
+    why = textEncodingProblem(text.substr(0, kSniffBytes));
+    return why.empty();
 }
 
 } // namespace

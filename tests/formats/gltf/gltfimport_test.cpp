@@ -67,6 +67,22 @@ TEST(GltfImport, AnExternalBufferIsRefusedInMemoryAndOutsideTheFolder)
     const GltfRead missing = loadGltfFile(folder.write("models/other.gltf", gltfFixture("quad.gltf")));
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.errors, "cannot open the external buffer \"quad.bin\"");
+
+    // A link beside the model that leads out of its folder is not followed.
+    std::filesystem::create_directories(folder.path() / "linked");
+    std::filesystem::create_symlink(folder.path() / "quad.bin", folder.path() / "linked" / "quad.bin");
+    const GltfRead linked = loadGltfFile(folder.write("linked/quad.gltf", gltfFixture("quad.gltf")));
+    EXPECT_FALSE(linked.ok);
+    EXPECT_EQ(linked.errors,
+              "the external buffer \"quad.bin\" is a link to a file outside the model's folder");
+    std::filesystem::create_symlink("../quad.bin", folder.path() / "models" / "quad.bin");
+    EXPECT_FALSE(loadGltfFile(folder.write("models/again.gltf", gltfFixture("quad.gltf"))).ok);
+    // One that stays inside is.
+    std::filesystem::create_directories(folder.path() / "inside" / "data");
+    folder.write("inside/data/quad.bin", gltfFixture("quad.bin"));
+    std::filesystem::create_symlink("data/quad.bin", folder.path() / "inside" / "quad.bin");
+    const GltfRead inside = loadGltfFile(folder.write("inside/quad.gltf", gltfFixture("quad.gltf")));
+    EXPECT_TRUE(inside.ok) << inside.errors;
 }
 
 TEST(GltfImport, StripsAndFansBecomeTrianglesAndLinesAreSkippedWithOneWarning)

@@ -64,6 +64,9 @@ TEST(ObjMaterials, AMaterialFileThatCannotBeReadIsOneWarning)
     const std::string faces = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
     std::filesystem::create_directory(dir.path() / "folder.mtl");
     dir.write("nomaterial.mtl", "newmtl other\nmap_Kd other.png\n");
+    dir.write("wide.mtl", std::string("n\0e\0w\0m\0t\0l\0 \0m\0\n\0", 18));
+    TempDir elsewhere;
+    std::filesystem::create_symlink(elsewhere.write("other.mtl", "newmtl m\nmap_Kd other.png\n"), dir.path() / "link.mtl");
     struct Case {
         const char* name;
         std::string path;
@@ -81,6 +84,12 @@ TEST(ObjMaterials, AMaterialFileThatCannotBeReadIsOneWarning)
         {"a path", dir.write("c.obj", "mtllib ../../elsewhere/textured.mtl\nusemtl hull_paint\n" + faces),
          "Warning! The material file textured.mtl is not read: there is no such file"},
         {"no material used", dir.write("d.obj", "mtllib missing-file.mtl\n" + faces), ""},
+        {"UTF-16", dir.write("e.obj", "mtllib wide.mtl\nusemtl m\n" + faces),
+         "KXM::importFromOBJ - Warning! The material file wide.mtl is not read: the file is UTF-16 text: save it as "
+         "UTF-8\n"},
+        {"a link out of the folder", dir.write("f.obj", "mtllib link.mtl\nusemtl m\n" + faces),
+         "KXM::importFromOBJ - Warning! The material file link.mtl is not read: it is a link to a file outside the "
+         "model's folder\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
