@@ -20,6 +20,8 @@ constexpr std::uint16_t kTriangleObject = 0x4100;
 constexpr std::uint16_t kPointArray = 0x4110;
 constexpr std::uint16_t kFaceArray = 0x4120;
 constexpr std::uint16_t kTexelArray = 0x4140;
+constexpr std::uint16_t kLightObject = 0x4600;
+constexpr std::uint16_t kCameraObject = 0x4700;
 
 constexpr std::size_t kHeaderSize = 6;
 constexpr std::size_t kPointSize = 12;
@@ -97,11 +99,16 @@ public:
                    + std::to_string(m_in.size());
         const Chunk root{kMain, 0, kHeaderSize, m_in.size()};
         const std::size_t at = open(kMain);
-        if (!walkChildren(root, root.dataBegin, [this](const Chunk& child) {
+        bool hasMeshData = false;
+        if (!walkChildren(root, root.dataBegin, [this, &hasMeshData](const Chunk& child) {
+                hasMeshData = hasMeshData || child.id == kMeshData;
                 return child.id != kMeshData || walkMeshData(child);
             }))
             return m_problem;
         close(at);
+        // Damage to its identifier would otherwise read as a file of no meshes.
+        if (!hasMeshData)
+            return "the file has no mesh data chunk (" + hex(kMeshData) + ")";
         return {};
     }
 
@@ -218,6 +225,44 @@ private:
         close(at);
     }
 
+    // A chunk of the mesh data that holds a name and then a mesh, light or camera chunk that
+    // fills it: a named object whose identifier was damaged, which would otherwise be skipped.
+    bool looksLikeNamedObject(const Chunk& chunk) const
+    {
+        std::size_t at = chunk.dataBegin;
+        while (at < chunk.end && at - chunk.dataBegin <= kMaxNameLength && byte(at) != 0)
+            ++at;
+        at += 1;
+        if (at - chunk.dataBegin > kMaxNameLength + 1 || at + kHeaderSize > chunk.end)
+            return false;
+        const std::uint16_t id = word(at);
+        return (id == kTriangleObject || id == kLightObject || id == kCameraObject) && at + dword(at + 2) == chunk.end;
+    }
+
+    // A chunk of a mesh, of none of the kinds a mesh holds, that is a count and that many face
+    // records, alone or followed by chunks that fill it: a face list whose identifier was
+    // damaged, which would otherwise leave the mesh without its faces.
+    bool looksLikeFaceList(const Chunk& chunk) const
+    {
+        constexpr std::uint16_t kPointFlags = 0x4111;
+        constexpr std::uint16_t kMeshMatrix = 0x4160;
+        constexpr std::uint16_t kMeshColour = 0x4165;
+        constexpr std::uint16_t kMeshTextureInfo = 0x4170;
+        const std::size_t size = chunk.end - chunk.dataBegin;
+        const bool isOwnKind = (chunk.id == kPointFlags && size >= 2 && size == 2 + 2 * std::size_t{word(chunk.dataBegin)})
+                               || (chunk.id == kMeshMatrix && size == 48) || (chunk.id == kMeshColour && size == 1)
+                               || chunk.id == kMeshTextureInfo;
+        if (parentOf(chunk.id) || isOwnKind || size < 2)
+            return false;
+        const std::size_t count = word(chunk.dataBegin);
+        std::size_t at = chunk.dataBegin + 2 + kFaceSize * count;
+        if (count == 0 || at > chunk.end)
+            return false;
+        while (at + kHeaderSize <= chunk.end && dword(at + 2) >= kHeaderSize && dword(at + 2) <= chunk.end - at)
+            at += dword(at + 2);
+        return at == chunk.end;
+    }
+
     bool walkMeshData(const Chunk& data)
     {
         const std::size_t at = open(kMeshData);
@@ -226,6 +271,8 @@ private:
                 return walkMaterial(child);
             if (child.id == kNamedObject)
                 return walkNamedObject(child);
+            if (looksLikeNamedObject(child))
+                return fail(describe(child) + " holds a named object under another identifier");
             return true;
         });
         close(at);
@@ -294,7 +341,9 @@ private:
         const std::size_t at = open(kNamedObject);
         append(object.dataBegin, childrenBegin);
         bool hasMesh = false;
+        bool isLightOrCamera = false;
         const bool sound = walkChildren(object, childrenBegin, [&](const Chunk& child) {
+            isLightOrCamera = isLightOrCamera || child.id == kLightObject || child.id == kCameraObject;
             if (child.id != kTriangleObject)
                 return true;
             if (hasMesh)
@@ -303,9 +352,14 @@ private:
             return walkTriangleObject(child, name);
         });
         close(at);
-        if (hasMesh && sound)
+        if (!sound)
+            return false;
+        // A named object is a mesh, a light or a camera: one that is none has lost its kind.
+        if (!hasMesh && !isLightOrCamera)
+            return fail(describe(object) + ": object \"" + name + "\" is no mesh, light or camera");
+        if (hasMesh)
             m_contents.meshChunks.push_back({at, m_contents.checkedBytes.size()});
-        return sound;
+        return true;
     }
 
     // A list chunk of a mesh: a count and that many records, kept once per mesh; isWhole when
@@ -356,6 +410,8 @@ private:
                 return true;
             }
             default:
+                if (!faces && looksLikeFaceList(child))
+                    return fail(describe(child) + " holds a face list under another identifier");
                 // The mesh matrix is left out too: the stored points are used as they are.
                 return true;
             }

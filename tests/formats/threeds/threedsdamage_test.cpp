@@ -176,3 +176,37 @@ TEST(ThreeDsDamage, EveryChangedLengthOfAChunkTheImportReadsIsRefused)
         EXPECT_GT(checked, 10u);
     }
 }
+
+// A chunk-id bit flip (0x4100 read as 0x5100) may hide a mesh from the walk itself; the
+// import refuses such a file, or reads every face the undamaged file holds.
+TEST(ThreeDsDamage, NoDamagedHeaderLoadsWithFacesMissing)
+{
+    auto facesOf = [](const KXM& model) {
+        std::vector<std::size_t> faces;
+        for (int i = 0; i < model.meshCount(); ++i)
+            faces.push_back(model.getMesh(i).faceCount());
+        return faces;
+    };
+    for (const Fixture& fixture : fixtures()) {
+        KXM whole;
+        ASSERT_TRUE(import(fixture.bytes, whole).ok);
+        std::vector<std::size_t> headers;
+        collectHeaders(fixture.bytes, 0, fixture.bytes.size(), headers);
+        std::vector<std::pair<std::string, std::string>> damaged;
+        for (const std::size_t at : headers) {
+            for (int bit = 0; bit < 16; ++bit) {
+                std::string changed = fixture.bytes;
+                changed[at + bit / 8] = static_cast<char>(changed[at + bit / 8] ^ (1 << (bit % 8)));
+                damaged.emplace_back("id bit " + std::to_string(bit) + " at " + std::to_string(at), changed);
+            }
+        }
+        for (const auto& [label, bytes] : damaged) {
+            SCOPED_TRACE(std::string(fixture.label) + ", " + label);
+            KXM model;
+            std::string problem;
+            if (import(bytes, model).ok && checkLoadedModel(model, problem)) {
+                EXPECT_EQ(facesOf(model), facesOf(whole));
+            }
+        }
+    }
+}
