@@ -178,6 +178,11 @@ public:
     // As PiePolygon::readFrom; the failure's place counts from where the read began.
     template <typename Input>
     bool readFrom(Input& in, TextReadFailure& failure);
+    // The levels the LEVELS line declares are the model; what follows them is not read, but
+    // named, so that a file cut together from two is not taken for whole. After readFrom: the
+    // one warning that names it, or an empty text; the input stays where it was.
+    template <typename Input>
+    std::string unreadTailWarning(Input& in) const;
     virtual void write(std::ostream& out) const;
     // The TYPE to write: every bit read, but textured exactly when there is a texture name
     // and masked exactly when there is a mask name.
@@ -222,8 +227,6 @@ private:
     // Reads an ANIMOBJECT block into level if one comes next; false only for a malformed one.
     template <typename Input>
     bool readAnimationBlock(Input& in, L& level, TextReadFailure& failure);
-    template <typename Input>
-    void warnOfWhatFollows(Input& in) const;
 };
 
 class Pie2Model : public APieModel<Pie2Level> {

@@ -330,8 +330,18 @@ bool APieModel<L>::read(std::istream& in, LoadReport& report)
 {
     const std::streampos start = in.tellg();
     TextReadFailure failure;
-    if (readThroughTokens(in, [this, &failure](auto& tokens) { return readFrom(tokens, failure); }))
+    std::string tailWarning;
+    const auto readAll = [this, &failure, &tailWarning](auto& tokens) {
+        if (!readFrom(tokens, failure))
+            return false;
+        tailWarning = unreadTailWarning(tokens);
         return true;
+    };
+    if (readThroughTokens(in, readAll)) {
+        if (!tailWarning.empty())
+            report.warn(std::move(tailWarning), version() == 2 ? "Pie2Model::read" : "Pie3Model::read");
+        return true;
+    }
     ReportMessage message = describeReadFailure(in, start, failure);
     return report.fail(std::move(message.text), version() == 2 ? "Pie2Model::read" : "Pie3Model::read", message.line);
 }
@@ -464,16 +474,12 @@ bool APieModel<L>::readLevelsFrom(Input& in, TextReadFailure& failure)
             return false;
         levels.push_back(std::move(level));
     }
-    warnOfWhatFollows(in);
     return true;
 }
 
-// The levels the LEVELS line declares are the model; what follows them is not read, but
-// named, so that a file cut together from two is not taken for whole. The input is left as
-// the levels left it.
 template <typename L>
 template <typename Input>
-void APieModel<L>::warnOfWhatFollows(Input& in) const
+std::string APieModel<L>::unreadTailWarning(Input& in) const
 {
     const std::ios_base::iostate state = in.rdstate();
     const std::streampos end = markPosition(in);
@@ -482,11 +488,10 @@ void APieModel<L>::warnOfWhatFollows(Input& in) const
     const bool hasMore = !in.fail();
     rewind(in, end);
     in.clear(state);
-    if (hasMore) {
-        std::cout << "Pie" << version() << "Model::read - the file goes on after the " << levels.size()
-                  << (levels.size() == 1 ? " level" : " levels") << " its LEVELS line declares, from '"
-                  << printableName(word.substr(0, 40)) << "' on, and that is not read\n";
-    }
+    if (!hasMore)
+        return {};
+    return "the file goes on after the " + std::to_string(levels.size()) + (levels.size() == 1 ? " level" : " levels")
+           + " its LEVELS line declares, from '" + printableName(word.substr(0, 40)) + "' on, and that is not read";
 }
 
 template <typename L>
@@ -524,3 +529,5 @@ template bool APieModel<Pie2Level>::read(std::istream&);
 template bool APieModel<Pie3Level>::read(std::istream&);
 template bool APieModel<Pie2Level>::readFrom(std::istream&, TextReadFailure&);
 template bool APieModel<Pie3Level>::readFrom(std::istream&, TextReadFailure&);
+template std::string APieModel<Pie2Level>::unreadTailWarning(std::istream&) const;
+template std::string APieModel<Pie3Level>::unreadTailWarning(std::istream&) const;

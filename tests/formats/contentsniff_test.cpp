@@ -92,6 +92,6 @@ TEST(ContentRecognition, ReadsAFileWithoutSuffixInTheFormatItsContentShows)
     // A file of the system's that reports no size.
     KXM model;
     std::string messages;
-    EXPECT_FALSE(loadModelFile("/proc/self/status", model, messages));
-    EXPECT_EQ(messages, "loadModelFile - the name has no model suffix and the file holds no model ORVA knows\n");
+    EXPECT_FALSE(loadWithMessages("/proc/self/status", model, messages));
+    EXPECT_EQ(messages, "the name has no model suffix and the file holds no model ORVA knows");
 }

@@ -140,6 +140,8 @@ std::string pieDifference(const std::string& bytes)
         const bool ok = pie.readFrom(in, failure);
         if (!ok)
             std::cerr << "Pie" << pie.version() << "Model::read - " << describeReadFailure(in, start, failure).shown() << '\n';
+        else if (const std::string tail = pie.unreadTailWarning(in); !tail.empty())
+            std::cout << "Pie" << pie.version() << "Model::read - " << tail << '\n';
         model = describePie(pie);
         return ok;
     });

@@ -85,11 +85,9 @@ TEST(ObjMaterials, AMaterialFileThatCannotBeReadIsOneWarning)
          "Warning! The material file textured.mtl is not read: there is no such file"},
         {"no material used", dir.write("d.obj", "mtllib missing-file.mtl\n" + faces), ""},
         {"UTF-16", dir.write("e.obj", "mtllib wide.mtl\nusemtl m\n" + faces),
-         "KXM::importFromOBJ - Warning! The material file wide.mtl is not read: the file is UTF-16 text: save it as "
-         "UTF-8\n"},
+         "Warning! The material file wide.mtl is not read: the file is UTF-16 text: save it as UTF-8"},
         {"a link out of the folder", dir.write("f.obj", "mtllib link.mtl\nusemtl m\n" + faces),
-         "KXM::importFromOBJ - Warning! The material file link.mtl is not read: it is a link to a file outside the "
-         "model's folder\n"},
+         "Warning! The material file link.mtl is not read: it is a link to a file outside the model's folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -62,24 +62,25 @@ TEST(PieDamage, WhatFollowsTheDeclaredLevelsIsNamedOnce)
     const Case cases[] = {
         {"nothing", oneLevel + "\n\n", ""},
         {"a second level", oneLevel + level2,
-         "Pie3Model::read - the file goes on after the 1 level its LEVELS line declares, from 'LEVEL' on, and that "
-         "is not read\n"},
+         "the file goes on after the 1 level its LEVELS line declares, from 'LEVEL' on, and that "
+         "is not read"},
         {"many levels", oneLevel + level2 + level2 + level2,
-         "Pie3Model::read - the file goes on after the 1 level its LEVELS line declares, from 'LEVEL' on, and that "
-         "is not read\n"},
+         "the file goes on after the 1 level its LEVELS line declares, from 'LEVEL' on, and that "
+         "is not read"},
         {"garbage", oneLevel + "\x01garbage",
-         "Pie3Model::read - the file goes on after the 1 level its LEVELS line declares, from '\\x01garbage' on, and "
-         "that is not read\n"},
+         "the file goes on after the 1 level its LEVELS line declares, from '\\x01garbage' on, and "
+         "that is not read"},
         {"version 2", "PIE 2\nTYPE 200\nTEXTURE 0 page-7.png 256 256\nLEVELS 0\nLEVEL 1\n",
-         "Pie2Model::read - the file goes on after the 0 levels its LEVELS line declares, from 'LEVEL' on, and that "
-         "is not read\n"},
+         "the file goes on after the 0 levels its LEVELS line declares, from 'LEVEL' on, and that "
+         "is not read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KXM model;
-        StreamCapture output(std::cout);
-        EXPECT_TRUE(loadPieBytes(c.bytes, model));
-        EXPECT_EQ(output.text(), c.output);
+        std::istringstream in(c.bytes);
+        LoadReport report;
+        EXPECT_TRUE(loadPieModel(in, model, report));
+        EXPECT_EQ(report.oneLine(), c.output);
         EXPECT_EQ(model.meshCount(), std::string(c.name) == "version 2" ? 0 : 1);
     }
 }
