@@ -6,6 +6,7 @@
 #include "leveldock.h"
 #include "lossysave.h"
 #include "modelfiles.h"
+#include "modelsize.h"
 #include "modelsummary.h"
 #include "qtglview.h"
 #include "recentfiles.h"
@@ -79,6 +80,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     ui->setupUi(this);
     setupEditActions();
+    setupPlacement();
     m_searchFoldersAction = new QAction(tr("Texture Search Folders..."), this);
     m_searchFoldersAction->setObjectName(QStringLiteral("actionTextureSearchFolders"));
     ui->menuModel->insertAction(ui->menuModel->actions().value(ui->menuModel->actions().indexOf(ui->actionSetupTextures) + 1),
@@ -112,10 +114,13 @@ MainWindow::MainWindow(QWidget* parent)
     connect(transformDock, &TransformDock::setActiveMeshIdx, this, &MainWindow::updateSummary);
     connect(transformDock, &TransformDock::applyTransformations, this, &MainWindow::updateSummary);
     connect(ui->menuRecent, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentMenu);
-    // A pending scale preview counts as a change from the moment it is shown.
+    // A pending scale preview counts as a change from the moment it is shown, and the size
+    // shown is that of the preview.
     for (auto scaleChanged : {&TransformDock::scaleXYZChanged, &TransformDock::scaleXChanged,
-                              &TransformDock::scaleYChanged, &TransformDock::scaleZChanged})
+                              &TransformDock::scaleYChanged, &TransformDock::scaleZChanged}) {
         connect(transformDock, scaleChanged, this, &MainWindow::updateModified);
+        connect(transformDock, scaleChanged, this, &MainWindow::updateSummary);
+    }
     connect(m_searchFoldersAction, &QAction::triggered, textureDialog, &TextureDialog::showSearchFolders);
     connect(&model, &QKXM::meshCountChanged, m_viewMenu, &ViewMenu::modelChanged);
     // The selected mesh may be highlighted.
@@ -134,6 +139,9 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_levelDock, &LevelDock::levelsChanged, this, &MainWindow::updateSummary);
     connect(m_levelDock, &LevelDock::levelsChanged, this, &MainWindow::redraw);
     applyWindowKeys(*this);
+    m_size = new QLabel(this);
+    m_size->setObjectName(QStringLiteral("modelSize"));
+    ui->statusBar->addPermanentWidget(m_size);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("modelSummary"));
     ui->statusBar->addPermanentWidget(m_summary);
@@ -651,8 +659,11 @@ void MainWindow::updateSaveAction()
 
 void MainWindow::updateSummary()
 {
-    m_summary->setText(modelSummary(model.model(), model.getActiveMesh(),
-                                    [this](int level) { return model.drawing().isLevelShown(level); }));
+    const auto isShown = [this](int level) { return model.drawing().isLevelShown(level); };
+    m_summary->setText(modelSummary(model.model(), model.getActiveMesh(), isShown));
+    KXM shown(model.model());
+    model.applyPendingTransformTo(shown);
+    m_size->setText(modelSizeText(shown, isShown));
 }
 
 void MainWindow::rebuildRecentMenu()

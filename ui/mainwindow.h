@@ -7,12 +7,14 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class AnimationBar;
 class HelpMenu;
 class LevelDock;
+class PlaceMenu;
 class QAction;
 class QLabel;
 class QSettings;
@@ -133,6 +135,13 @@ private:
     void redo();
     // The dock flushes its pending factors when its mesh list is announced again.
     void commitPendingScale();
+    // Model > Place and the dock's page "Place" (mainwindowplace.cpp): each replaces the
+    // model with its placed copy as one undoable edit, after a pending scale became one.
+    void setupPlacement();
+    void placeModel(const QString& text, const std::function<KXM(const KXM&)>& place);
+    void moveModel(const Vertex<float>& offset);
+    // A model whose keyframes rotate is refused, with the reason.
+    void turnModel(const QString& text, MeshAxis axis, int quarterTurns);
 
     std::unique_ptr<Ui::MainWindow> ui;
     TransformDock* transformDock;
@@ -155,6 +164,9 @@ private:
     // The warnings of the last load, one line in the status bar and a line each in its tip;
     // hidden after a load without any.
     QLabel* m_loadWarnings = nullptr;
+    // The shown model's size and bounds.
+    QLabel* m_size = nullptr;
+    PlaceMenu* m_placeMenu = nullptr;
     QUndoStack* m_undoStack = nullptr;
     QAction* m_searchFoldersAction = nullptr;
     // The preview factors and mesh of a scale preview pending at the last save: the file holds

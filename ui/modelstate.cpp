@@ -4,6 +4,11 @@
 
 MeshList meshesOf(const QKXM& model)
 {
+    return meshesOf(model.model());
+}
+
+MeshList meshesOf(const KXM& model)
+{
     MeshList meshes;
     meshes.reserve(static_cast<std::size_t>(model.meshCount()));
     for (int i = 0; i < model.meshCount(); ++i)

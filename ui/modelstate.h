@@ -13,6 +13,7 @@
 
 // Every mesh of the model, in order.
 using MeshList = std::vector<Mesh>;
+MeshList meshesOf(const KXM& model);
 MeshList meshesOf(const QKXM& model);
 // Same mesh count, and every mesh has the same positions and triangles: what the transforms
 // change.

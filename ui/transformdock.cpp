@@ -1,11 +1,17 @@
 #include "transformdock.h"
 
 #include "kxm.h"
+#include "offsetfields.h"
 #include "ui_transformdock.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -15,6 +21,9 @@ enum ScaleAxis { AxisXYZ = 0, AxisX = 1, AxisY = 2, AxisZ = 3 };
 // From a code through a centre to the same axis's code through the origin.
 constexpr int kGlobalMirrorOffset = MirrorXThroughOrigin - MirrorXThroughCentre;
 static_assert(MirrorZThroughOrigin - MirrorZThroughCentre == kGlobalMirrorOffset);
+
+// The turn buttons of the page "Place" stand in a row per axis.
+constexpr int kTurnsPerAxis = 3;
 
 } // namespace
 
@@ -29,6 +38,36 @@ TransformDock::TransformDock(QWidget* parent, Qt::WindowFlags flags)
 }
 
 TransformDock::~TransformDock() = default;
+
+void TransformDock::addPlacePage(const QList<QAction*>& turns, const QList<QAction*>& others)
+{
+    m_placePage = new QWidget(this);
+    m_placePage->setObjectName(QStringLiteral("pagePlace"));
+    auto* layout = new QVBoxLayout(m_placePage);
+    auto* fields = new OffsetFields(m_placePage);
+    layout->addWidget(fields);
+    m_moveButton = new QPushButton(m_placePage);
+    m_moveButton->setObjectName(QStringLiteral("pbMove"));
+    connect(m_moveButton, &QPushButton::clicked, this, [this, fields] { emit moveRequested(fields->offset()); });
+    layout->addWidget(m_moveButton);
+    auto* buttons = new QGridLayout;
+    const auto addButton = [this, buttons](QAction* command, int row, int column, int columns) {
+        auto* button = new QToolButton(m_placePage);
+        button->setDefaultAction(command);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        buttons->addWidget(button, row, column, 1, columns);
+    };
+    for (int i = 0; i < turns.size(); ++i)
+        addButton(turns[i], i / kTurnsPerAxis, i % kTurnsPerAxis, 1);
+    const int firstRow = (static_cast<int>(turns.size()) + kTurnsPerAxis - 1) / kTurnsPerAxis;
+    for (int i = 0; i < others.size(); ++i)
+        addButton(others[i], firstRow + i, 0, kTurnsPerAxis);
+    layout->addLayout(buttons);
+    layout->addStretch();
+    ui->toolBox->addItem(m_placePage, QString());
+    retranslatePlacePage();
+}
 
 void TransformDock::setMeshCount(int value, const QStringList& names)
 {
@@ -59,6 +98,7 @@ void TransformDock::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         ui->cbMeshIdx->setItemText(0, tr("All meshes"));
+        retranslatePlacePage();
     }
 }
 
@@ -171,4 +211,12 @@ void TransformDock::flushTransformations()
 void TransformDock::emitMirror(int throughCentre)
 {
     emit mirrorAxis(ui->cbGlobalMirror->isChecked() ? throughCentre + kGlobalMirrorOffset : throughCentre);
+}
+
+void TransformDock::retranslatePlacePage()
+{
+    if (!m_placePage)
+        return;
+    ui->toolBox->setItemText(ui->toolBox->indexOf(m_placePage), tr("Place"));
+    m_moveButton->setText(tr("Move"));
 }

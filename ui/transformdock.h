@@ -1,9 +1,15 @@
 #pragma once
 
+#include "geometry.h"
+
 #include <QDockWidget>
+#include <QList>
 #include <QStringList>
 
 #include <memory>
+
+class QAction;
+class QPushButton;
 
 namespace Ui {
 class TransformDock;
@@ -22,6 +28,11 @@ public:
     explicit TransformDock(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~TransformDock() override;
 
+    // Adds the page "Place": the offset fields with their Move button, a button for each turn
+    // (three to a row, an axis's turns together) and one row for each of the other commands.
+    // The commands are the Model menu's, and act on the whole model.
+    void addPlacePage(const QList<QAction*>& turns, const QList<QAction*>& others);
+
 signals:
     void scaleXYZChanged(double factor);
     void scaleXChanged(double factor);
@@ -33,6 +44,8 @@ signals:
     void applyTransformations();
     void setActiveMeshIdx(int meshIndex);
     void removeMeshIdx(int meshIndex);
+    // The Move button of the page "Place", with the offset in its fields.
+    void moveRequested(const Vertex<float>& offset);
 
 public slots:
     // Rebuilds the mesh list ("All meshes", then "i [name]" for i = 1 .. value), keeps the
@@ -61,8 +74,11 @@ private:
     void flushTransformations();
     // The code through a centre, or its code through the origin with "Global mirror".
     void emitMirror(int throughCentre);
+    void retranslatePlacePage();
 
     std::unique_ptr<Ui::TransformDock> ui;
+    QWidget* m_placePage = nullptr;
+    QPushButton* m_moveButton = nullptr;
     int activeMeshIdx = -1;
     double scaleXYZ = 1.0;
     double scaleX = 1.0;
