@@ -302,6 +302,43 @@ QVector<IGLMarkedRenderable::Marker> ModelDrawing::markers() const
     return found;
 }
 
+std::vector<ShownPoint> ModelDrawing::shownPoints(bool withConnectors) const
+{
+    std::vector<ShownPoint> points;
+    for (const bool connectors : {false, true}) {
+        if (connectors && !withConnectors)
+            break;
+        for (int i = 0; i < m_model.meshCount(); ++i) {
+            const Mesh& mesh = m_model.getMesh(i);
+            const std::optional<LevelPose> pose = drawnPose(i);
+            if (!pose || (!connectors && !isDrawable(mesh)))
+                continue;
+            const std::array<float, 16> place = poseMatrix(*pose);
+            const Vertex<float> f = m_preview.factorsFor(i);
+            const auto add = [&](const Vertex<float>& p, std::size_t index) {
+                const Vertex<float> at = placed(place, p);
+                points.push_back({{at.x * f.x / kModelUnitsPerViewUnit, at.y * f.y / kModelUnitsPerViewUnit,
+                                   at.z * f.z / kModelUnitsPerViewUnit},
+                                  {p.x * f.x, p.y * f.y, p.z * f.z},
+                                  i,
+                                  static_cast<int>(index),
+                                  connectors});
+            };
+            if (connectors) {
+                for (std::size_t j = 0; j < mesh.connectorCount(); ++j) {
+                    const KXMConnector& connector = mesh.getConnectors()[j];
+                    add({connector.x, connector.y, connector.z}, j);
+                }
+            } else {
+                const auto& vertices = mesh.getVertices();
+                for (std::size_t j = 0; j < vertices.size(); ++j)
+                    add(vertices[j], j);
+            }
+        }
+    }
+    return points;
+}
+
 void ModelDrawing::updateDisplay()
 {
     if (!m_displayIsStale)

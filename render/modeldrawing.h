@@ -19,6 +19,18 @@
 
 class QOpenGLFunctions_2_1;
 
+// A vertex or connector of the model as the view shows it: where it is drawn now (in the
+// viewer's units, its level in its pose) and its coordinates in model units with the scale
+// preview applied, as a save writes them. Vertices and connectors are numbered from 0 in their
+// mesh.
+struct ShownPoint {
+    Vertex<float> drawn;
+    Vertex<float> position;
+    int mesh = 0;
+    int index = 0;
+    bool isConnector = false;
+};
+
 // What the viewer draws of an edited model: one texture per slot from the viewer's texture
 // manager, the PIE3 programs of its shader manager, the display meshes, the animation clock,
 // and the drawing itself. It reads the model and its preview and never changes them.
@@ -86,6 +98,8 @@ public:
     bool isLevelShown(int level) const;
 
     QVector<Marker> markers() const override;
+    // The vertices of every level drawn now, then, when withConnectors, their connectors.
+    std::vector<ShownPoint> shownPoints(bool withConnectors) const;
 
     void render() override;
 

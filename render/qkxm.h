@@ -151,6 +151,7 @@ public:
     // The connectors, labelled with their index in their mesh, and with the mesh's number as
     // well ("2:0") when more than one mesh has connectors.
     QVector<Marker> markers() const override { return m_drawing.markers(); }
+    std::vector<ShownPoint> shownPoints(bool withConnectors) const { return m_drawing.shownPoints(withConnectors); }
     void render() override { m_drawing.render(); }
 
 signals:

@@ -5,6 +5,7 @@
 #include "helpmenu.h"
 #include "leveldock.h"
 #include "lossysave.h"
+#include "measuretool.h"
 #include "modelfiles.h"
 #include "modelsize.h"
 #include "modelsummary.h"
@@ -87,6 +88,9 @@ MainWindow::MainWindow(QWidget* parent)
                                 m_searchFoldersAction);
     m_viewMenu = new ViewMenu(ui->centralWidget, &model, settings, this);
     ui->menuBar->addMenu(m_viewMenu);
+    connect(m_viewMenu->measureTool(), &MeasureTool::message, ui->statusBar, [this](const QString& text) {
+        ui->statusBar->showMessage(text);
+    });
     m_helpMenu = new HelpMenu(ui->centralWidget, this);
     ui->menuBar->addMenu(m_helpMenu);
 

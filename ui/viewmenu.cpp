@@ -1,5 +1,6 @@
 #include "viewmenu.h"
 
+#include "measuretool.h"
 #include "qkxm.h"
 
 #include <QAction>
@@ -25,13 +26,20 @@ ViewMenu::ViewMenu(QtGLView* viewer, QKXM* model, QSettings* settings, QWidget* 
     : TranslatedMenu("ViewMenu", QT_TRANSLATE_NOOP("ViewMenu", "View"), parent),
       m_viewer(viewer),
       m_model(model),
-      m_settings(settings)
+      m_settings(settings),
+      m_measureTool(new MeasureTool(viewer, model, this))
 {
     setObjectName(QStringLiteral("menuView"));
     addCommand("actionFrameModel", QT_TRANSLATE_NOOP("ViewMenu", "Frame Model"), [this] { frameModel(); });
     addViewPoint("actionFrontView", QT_TRANSLATE_NOOP("ViewMenu", "Front View"), QtGLView::ViewPoint::Front);
     addViewPoint("actionSideView", QT_TRANSLATE_NOOP("ViewMenu", "Side View"), QtGLView::ViewPoint::Side);
     addViewPoint("actionTopView", QT_TRANSLATE_NOOP("ViewMenu", "Top View"), QtGLView::ViewPoint::Top);
+    // Not remembered: clicks that pick points instead of only turning the camera would
+    // surprise at the next start.
+    QAction* measure = addTranslatedAction(QT_TRANSLATE_NOOP("ViewMenu", "Measure"));
+    measure->setObjectName(QStringLiteral("actionMeasure"));
+    measure->setCheckable(true);
+    connect(measure, &QAction::toggled, m_measureTool, &MeasureTool::setMeasuring);
     addSeparator();
     addShadingChoice();
     addSeparator();

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class MeasureTool;
 class QAction;
 class QKXM;
 class QSettings;
@@ -18,6 +19,9 @@ class ViewMenu : public TranslatedMenu {
 
 public:
     ViewMenu(QtGLView* viewer, QKXM* model, QSettings* settings, QWidget* parent);
+
+    // Marks the point under the mouse; "Measure" lets clicks pick the ends of a distance.
+    MeasureTool* measureTool() const { return m_measureTool; }
 
 public slots:
     // The model as drawn now becomes the scene, shown whole from the start view; an empty
@@ -47,4 +51,5 @@ private:
     QKXM* m_model;
     QSettings* m_settings;
     QAction* m_play = nullptr;
+    MeasureTool* m_measureTool;
 };

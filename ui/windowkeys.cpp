@@ -37,6 +37,7 @@ const std::vector<WindowKey>& windowKeys()
         {"actionFrontView", {QKeySequence(Qt::Key_1)}},
         {"actionSideView", {QKeySequence(Qt::Key_2)}},
         {"actionTopView", {QKeySequence(Qt::Key_3)}},
+        {"actionMeasure", {QKeySequence(Qt::Key_M)}},
         {"actionPlayAnimation", {QKeySequence(Qt::Key_Space)}},
         {"actionPreviousFrame", {QKeySequence(Qt::Key_Comma)}},
         {"actionNextFrame", {QKeySequence(Qt::Key_Period)}},
