@@ -31,6 +31,17 @@ Vec drawnVec(const ShownPoint& point)
     return Vec(point.drawn.x, point.drawn.y, point.drawn.z);
 }
 
+// The library draws text with a QPainter, whose end leaves the OpenGL state its own (no depth
+// test, no blending); the view sets its state only once, so the next frame would inherit it.
+void drawLabel(QtGLView& viewer, int x, int y, const QString& text)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    viewer.drawText(x, y, text);
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
 float distance(const Vertex<float>& a, const Vertex<float>& b)
 {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
@@ -253,12 +264,12 @@ void MeasureTool::drawOverlay()
     const qglviewer::Camera& camera = *m_viewer->camera();
     if (m_ends.size() == 2) {
         const Vec middle = camera.projectedCoordinatesOf((drawnVec(m_ends[0]) + drawnVec(m_ends[1])) / 2.0);
-        m_viewer->drawText(static_cast<int>(middle.x) + kLabelOffset, static_cast<int>(middle.y) - kLabelOffset,
-                           lengthText(distance(m_ends[0].position, m_ends[1].position)));
+        drawLabel(*m_viewer, static_cast<int>(middle.x) + kLabelOffset, static_cast<int>(middle.y) - kLabelOffset,
+                  lengthText(distance(m_ends[0].position, m_ends[1].position)));
     }
     if (m_hovered) {
         const Vec at = camera.projectedCoordinatesOf(drawnVec(*m_hovered));
-        m_viewer->drawText(static_cast<int>(at.x) + kLabelOffset, static_cast<int>(at.y) + 2 * kLabelOffset,
-                           describe(*m_hovered));
+        drawLabel(*m_viewer, static_cast<int>(at.x) + kLabelOffset, static_cast<int>(at.y) + 2 * kLabelOffset,
+                  describe(*m_hovered));
     }
 }

@@ -23,7 +23,9 @@ OffsetFields::OffsetFields(QWidget* parent) : QWidget(parent)
         m_fields[i]->setObjectName(QLatin1String(kFieldNames[i]));
         m_fields[i]->setRange(-kLimit, kLimit);
         m_fields[i]->setDecimals(kDecimals);
-        layout->addRow(QString(), m_fields[i]);
+        m_labels[i] = new QLabel(this);
+        m_labels[i]->setBuddy(m_fields[i]);
+        layout->addRow(m_labels[i], m_fields[i]);
     }
     retranslate();
 }
@@ -43,9 +45,7 @@ void OffsetFields::changeEvent(QEvent* event)
 
 void OffsetFields::retranslate()
 {
-    auto* layout = static_cast<QFormLayout*>(this->layout());
     const QString labels[] = {tr("X"), tr("Y (height)"), tr("Z")};
     for (int i = 0; i < 3; ++i)
-        if (auto* label = qobject_cast<QLabel*>(layout->labelForField(m_fields[i])))
-            label->setText(labels[i]);
+        m_labels[i]->setText(labels[i]);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QDoubleSpinBox;
+class QLabel;
 
 // Three number fields, x, y and z, for an offset in model units; all 0 at first.
 class OffsetFields : public QWidget {
@@ -22,4 +23,5 @@ private:
     void retranslate();
 
     QDoubleSpinBox* m_fields[3];
+    QLabel* m_labels[3];
 };

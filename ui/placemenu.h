@@ -29,6 +29,9 @@ signals:
     void centreRequested(bool alsoHeight);
     void floorRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QAction* addCommand(const char* objectName, const char* text, QList<QAction*>& into);
     void askForOffset();
