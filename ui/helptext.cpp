@@ -94,6 +94,9 @@ QString viewerMouseHelp()
     rows += row(tr("Shift + middle button, drag"), tr("Zoom into the rectangle drawn"));
     rows += row(tr("Z + left button"), tr("Zoom towards the point under the cursor"));
     rows += row(tr("Z + right button"), tr("Show the whole model"));
+    rows += row(tr("Pointing at a vertex"), tr("Show its coordinates (a connector's too, while they are shown)"));
+    rows += row(tr("Left click, with View \u25b8 Measure on"),
+                tr("Pick an end of the distance to measure: the vertex or connector nearest the cursor"));
     return table(tr("Mouse in the 3D view"), rows);
 }
 

@@ -335,6 +335,10 @@ void PlaceWindowTest::measureGivesTheDistanceBetweenTwoClickedVertices()
     QTest::mouseClick(viewer(), Qt::LeftButton, Qt::NoModifier, from);
     QVERIFY(!m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Measuring")));
 
+    // Help tells the key and the clicks.
+    const QString help = viewer()->helpString();
+    QVERIFY(help.contains(QStringLiteral("<td><b>M</b></td><td>View \u25b8 Measure</td>")));
+    QVERIFY(help.contains(QStringLiteral("Pick an end of the distance to measure")));
     action("actionMeasure")->trigger();
     QVERIFY(measureTool()->isMeasuring());
     // A few pixels off still snaps to the vertex.
