@@ -7,6 +7,8 @@
 #include "transformdock.h"
 #include "ui_mainwindow.h"
 
+#include <QAction>
+
 void MainWindow::setupPlacement()
 {
     m_placeMenu = new PlaceMenu(this);
@@ -14,6 +16,11 @@ void MainWindow::setupPlacement()
     ui->menuModel->insertSeparator(ui->actionAppend_Model);
     transformDock->addPlacePage(m_placeMenu->turnActions(), m_placeMenu->otherActions());
 
+    // Without meshes there is nothing to place.
+    connect(&model, &QKXM::meshCountChanged, m_placeMenu, [this](int count) {
+        for (QAction* command : m_placeMenu->actions())
+            command->setEnabled(count > 0);
+    });
     connect(m_placeMenu, &PlaceMenu::moveRequested, this, &MainWindow::moveModel);
     connect(transformDock, &TransformDock::moveRequested, this, &MainWindow::moveModel);
     connect(m_placeMenu, &PlaceMenu::turnRequested, this,

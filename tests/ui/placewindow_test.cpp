@@ -194,13 +194,15 @@ void PlaceWindowTest::placementsThroughTheModelMenuUndoAndRedo()
     QFETCH(QString, command);
     QFETCH(QString, undoText);
     QFETCH(Placing, place);
+    auto* entry = m_window->findChild<QMenu*>(QStringLiteral("menuPlace"))->findChild<QAction*>(command);
+    QVERIFY(entry);
+    QVERIFY(!entry->isEnabled());
     openModel(makeBox());
     const std::string before = shownModel();
     const std::string placed = writeKxm(place(m_opened));
     QVERIFY(placed != before);
 
-    auto* entry = m_window->findChild<QMenu*>(QStringLiteral("menuPlace"))->findChild<QAction*>(command);
-    QVERIFY(entry);
+    QVERIFY(entry->isEnabled());
     QVERIFY(m_window->findChild<QMenu*>(QStringLiteral("menuPlace"))->actions().contains(entry));
     entry->trigger();
     QCOMPARE(shownModel(), placed);
