@@ -18,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QGLViewer/camera.h>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -75,6 +76,7 @@ private slots:
     void statusBarShowsSizeAndBoundsAfterEveryEdit();
     void measureGivesTheDistanceBetweenTwoClickedVertices();
     void pointUnderTheMouseIsAShownVertexOrConnector();
+    void hiddenLevelsAreNeitherMeasuredNorPicked();
 
 private:
     QAction* action(const char* name) const
@@ -402,6 +404,24 @@ void PlaceWindowTest::pointUnderTheMouseIsAShownVertexOrConnector()
     // Away from the model nothing is under the mouse.
     hover(QPoint(2, 2));
     QVERIFY(!measureTool()->hoveredPoint());
+}
+
+void PlaceWindowTest::hiddenLevelsAreNeitherMeasuredNorPicked()
+{
+    KXM twoLevels = makeBox();
+    twoLevels.addMesh(translated(makeBox(), {0.0f, 0.0f, -100.0f}).getMesh(0));
+    openModel(twoLevels);
+    QCOMPARE(sizeText(), QStringLiteral("Size: 40 \u00d7 40 \u00d7 140  Bounds: 10, 5, -80 to 50, 45, 60"));
+    viewer()->grabFramebuffer();
+    const QPoint secondLevelCorner = pixelOf({10, 45, -80});
+    QVERIFY(measureTool()->pointAt(secondLevelCorner));
+    QCOMPARE(measureTool()->pointAt(secondLevelCorner)->mesh, 1);
+
+    child<QListWidget>(*m_window, "levelList")->item(1)->setCheckState(Qt::Unchecked);
+    QCOMPARE(sizeText(), QStringLiteral("Size: 40 \u00d7 40 \u00d7 40  Bounds: 10, 5, 20 to 50, 45, 60"));
+    viewer()->grabFramebuffer();
+    const std::optional<ShownPoint> hidden = measureTool()->pointAt(secondLevelCorner);
+    QVERIFY(!hidden || hidden->mesh == 0);
 }
 
 int main(int argc, char* argv[])
