@@ -47,44 +47,43 @@ float distance(const Vertex<float>& a, const Vertex<float>& b)
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
-// The depth buffer of the last frame in a square around a pixel, in widget pixels.
+// The depth buffer of the last frame in a square around a pixel. Pixels are the widget's; the
+// framebuffer has devicePixelRatio times as many along each side.
 class DepthBlock {
 public:
-    DepthBlock(QtGLView& viewer, const QPoint& centre, int radius)
-        : m_rect(centre.x() - radius, centre.y() - radius, 2 * radius + 1, 2 * radius + 1),
-          m_depths(static_cast<std::size_t>(m_rect.width() * m_rect.height()), 1.0f)
+    DepthBlock(QtGLView& viewer, const QPoint& centre, int radius) : m_ratio(viewer.devicePixelRatioF())
     {
-        const QRect inside = m_rect.intersected(viewer.rect());
-        if (inside.isEmpty())
+        const QRect around(centre.x() - radius, centre.y() - radius, 2 * radius + 1, 2 * radius + 1);
+        const QRect frame(0, 0, static_cast<int>(viewer.width() * m_ratio), static_cast<int>(viewer.height() * m_ratio));
+        m_rect = QRect(device(around.topLeft()), device(around.bottomRight())).intersected(frame);
+        if (m_rect.isEmpty())
             return;
-        // The frame is the widget's framebuffer, bound while its context is current; rows
-        // count from the bottom there.
+        m_depths.resize(static_cast<std::size_t>(m_rect.width() * m_rect.height()));
+        // The frame is the widget's framebuffer, bound while its context is current; its rows
+        // count from the bottom.
         viewer.makeCurrent();
-        std::vector<GLfloat> read(static_cast<std::size_t>(inside.width() * inside.height()));
-        glReadPixels(inside.left(), viewer.height() - 1 - inside.bottom(), inside.width(), inside.height(),
-                     GL_DEPTH_COMPONENT, GL_FLOAT, read.data());
+        glReadPixels(m_rect.left(), frame.height() - 1 - m_rect.bottom(), m_rect.width(), m_rect.height(),
+                     GL_DEPTH_COMPONENT, GL_FLOAT, m_depths.data());
         viewer.doneCurrent();
-        for (int row = 0; row < inside.height(); ++row)
-            for (int column = 0; column < inside.width(); ++column)
-                at(inside.left() + column, inside.bottom() - row) =
-                    read[static_cast<std::size_t>(row * inside.width() + column)];
     }
 
-    // 1 (nothing drawn) outside the view.
+    // 1 (nothing drawn) outside the block and the view.
     float depth(int x, int y) const
     {
-        if (!m_rect.contains(x, y))
+        const QPoint at = device({x, y});
+        if (!m_rect.contains(at))
             return 1.0f;
-        return m_depths[index(x, y)];
+        const int row = m_rect.bottom() - at.y();
+        return m_depths[static_cast<std::size_t>(row * m_rect.width() + (at.x() - m_rect.left()))];
     }
 
 private:
-    std::size_t index(int x, int y) const
+    QPoint device(const QPoint& widget) const
     {
-        return static_cast<std::size_t>((y - m_rect.top()) * m_rect.width() + (x - m_rect.left()));
+        return {static_cast<int>(widget.x() * m_ratio), static_cast<int>(widget.y() * m_ratio)};
     }
-    float& at(int x, int y) { return m_depths[index(x, y)]; }
 
+    qreal m_ratio;
     QRect m_rect;
     std::vector<float> m_depths;
 };
