@@ -118,12 +118,13 @@ MainWindow::MainWindow(QWidget* parent)
     connect(transformDock, &TransformDock::setActiveMeshIdx, this, &MainWindow::updateSummary);
     connect(transformDock, &TransformDock::applyTransformations, this, &MainWindow::updateSummary);
     connect(ui->menuRecent, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentMenu);
-    // A pending scale preview counts as a change from the moment it is shown, and the size
-    // shown is that of the preview.
+    // A pending scale preview counts as a change from the moment it is shown, the size shown
+    // is that of the preview, and the points measured before no longer lie where it shows them.
     for (auto scaleChanged : {&TransformDock::scaleXYZChanged, &TransformDock::scaleXChanged,
                               &TransformDock::scaleYChanged, &TransformDock::scaleZChanged}) {
         connect(transformDock, scaleChanged, this, &MainWindow::updateModified);
         connect(transformDock, scaleChanged, this, &MainWindow::updateSummary);
+        connect(transformDock, scaleChanged, m_viewMenu->measureTool(), &MeasureTool::forgetPoints);
     }
     connect(m_searchFoldersAction, &QAction::triggered, textureDialog, &TextureDialog::showSearchFolders);
     connect(&model, &QKXM::meshCountChanged, m_viewMenu, &ViewMenu::modelChanged);
