@@ -34,8 +34,8 @@ QtGLView::QtGLView(QWidget* parent) : QGLViewer(parent)
     setShortcut(EXIT_VIEWER, 0);
     setShortcut(ANIMATION, 0);
     setShortcut(SAVE_SCREENSHOT, 0);
-    // Space plays and pauses the model's animation; flying keeps a key of its own.
-    setShortcut(CAMERA_MODE, Qt::Key_M);
+    // Space plays and pauses the model's animation and M measures; flying keeps a key of its own.
+    setShortcut(CAMERA_MODE, Qt::Key_V);
     setGridIsDrawn(true);
     setAxisIsDrawn(true);
 }

@@ -12,6 +12,7 @@
 #include "texconfigdialog.h"
 #include "texturedialog.h"
 #include "transformdock.h"
+#include "windowkeys.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -1436,6 +1437,9 @@ void MainWindowTest::animationPlaysStepsAndShowsChosenLevels()
     press(QKeySequence(Qt::Key_Space));
     QVERIFY(!viewer()->isAnimationPlaying());
     QVERIFY(viewer()->shortcut(QGLViewer::CAMERA_MODE) != static_cast<unsigned>(Qt::Key_Space));
+    // No window key may shadow it: a window shortcut takes the key before the viewer sees it.
+    for (const WindowKey& key : windowKeys())
+        QVERIFY(!key.keys.contains(QKeySequence(static_cast<int>(viewer()->shortcut(QGLViewer::CAMERA_MODE)))));
 
     // Home, then a frame forward, two, and one back.
     press(QKeySequence(Qt::Key_Home));
