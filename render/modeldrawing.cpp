@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr GLfloat kModelUnitsPerViewUnit = 128.0f;
 constexpr kxm_texture_type_t kExtraSlots[] = {TexTCMask, TexNormalMap, TexSpecularMap};
 
 // A mid grey that light and shadow both change visibly: an untextured mesh shows its shape.
@@ -272,6 +271,23 @@ bool ModelDrawing::drawnBounds(Vertex<float>& min, Vertex<float>& max) const
     return found;
 }
 
+std::optional<Vertex<float>> ModelDrawing::drawnConnector(int level, int connector) const
+{
+    if (level < 0 || level >= m_model.meshCount())
+        return std::nullopt;
+    const Mesh& mesh = m_model.getMesh(level);
+    if (connector < 0 || static_cast<std::size_t>(connector) >= mesh.connectorCount())
+        return std::nullopt;
+    // A connector moves with its level, and goes with it when the level is not drawn.
+    const std::optional<LevelPose> pose = drawnPose(level);
+    if (!pose)
+        return std::nullopt;
+    const KXMConnector& point = mesh.getConnectors()[static_cast<std::size_t>(connector)];
+    const Vertex<float> at = placed(poseMatrix(*pose), {point.x, point.y, point.z});
+    const Vertex<float> f = m_preview.factorsFor(level);
+    return Vertex<float>{at.x * f.x, at.y * f.y, at.z * f.z};
+}
+
 QVector<IGLMarkedRenderable::Marker> ModelDrawing::markers() const
 {
     int meshesWithConnectors = 0;
@@ -281,20 +297,15 @@ QVector<IGLMarkedRenderable::Marker> ModelDrawing::markers() const
 
     QVector<Marker> found;
     for (int i = 0; i < m_model.meshCount(); ++i) {
-        const Mesh& mesh = m_model.getMesh(i);
-        // A connector moves with its level, and goes with it when the level is not drawn.
-        const std::optional<LevelPose> pose = drawnPose(i);
-        if (!pose)
-            continue;
-        const std::array<float, 16> place = poseMatrix(*pose);
-        const Vertex<float> f = m_preview.factorsFor(i);
-        for (std::size_t j = 0; j < mesh.connectorCount(); ++j) {
-            const KXMConnector& connector = mesh.getConnectors()[j];
-            const Vertex<float> at = placed(place, {connector.x, connector.y, connector.z});
+        const int count = static_cast<int>(m_model.getMesh(i).connectorCount());
+        for (int j = 0; j < count; ++j) {
+            const std::optional<Vertex<float>> at = drawnConnector(i, j);
+            if (!at)
+                continue;
             Marker marker;
-            marker.x = at.x * f.x / kModelUnitsPerViewUnit;
-            marker.y = at.y * f.y / kModelUnitsPerViewUnit;
-            marker.z = at.z * f.z / kModelUnitsPerViewUnit;
+            marker.x = at->x / kModelUnitsPerViewUnit;
+            marker.y = at->y / kModelUnitsPerViewUnit;
+            marker.z = at->z / kModelUnitsPerViewUnit;
             marker.label = meshesWithConnectors > 1 ? QStringLiteral("%1:%2").arg(i + 1).arg(j) : QString::number(j);
             found.append(marker);
         }

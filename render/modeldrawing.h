@@ -43,6 +43,9 @@ class ModelDrawing : public IAnimatable,
                      public IGLShaderRenderable,
                      public IGLMarkedRenderable {
 public:
+    // The model is drawn at 1/128 of its size: a unit of the view is a tile of the game.
+    static constexpr float kModelUnitsPerViewUnit = 128.0f;
+
     ModelDrawing(const KXM& model, const PreviewScale& preview);
     ~ModelDrawing() override;
     ModelDrawing(const ModelDrawing&) = delete;
@@ -97,6 +100,9 @@ public:
     void setLevelShown(int level, bool shown);
     bool isLevelShown(int level) const;
 
+    // Where the level's connector is drawn now (pose and preview), in the model's units;
+    // nothing when the level is not drawn or has no such connector.
+    std::optional<Vertex<float>> drawnConnector(int level, int connector) const;
     QVector<Marker> markers() const override;
     // The vertices of every level drawn now, then, when withConnectors, their connectors.
     std::vector<ShownPoint> shownPoints(bool withConnectors) const;

@@ -149,13 +149,19 @@ void QKXM::applyTransformations()
     m_preview.reset();
 }
 
-void QKXM::getTextureNames(QMap<kxm_texture_type_t, QString>& names) const
+QMap<kxm_texture_type_t, QString> textureNames(const KXM& model)
 {
-    names.clear();
-    for (const auto& [slot, name] : textures) {
+    QMap<kxm_texture_type_t, QString> names;
+    for (const auto& [slot, name] : model.getTextures()) {
         if (!name.empty())
             names.insert(slot, QString::fromLatin1(name.c_str()));
     }
+    return names;
+}
+
+void QKXM::getTextureNames(QMap<kxm_texture_type_t, QString>& names) const
+{
+    names = textureNames(*this);
 }
 
 QString QKXM::shaderTypeName(int type)

@@ -23,6 +23,9 @@
 
 class QOpenGLFunctions_2_1;
 
+// Every slot of the model whose texture name is not empty.
+QMap<kxm_texture_type_t, QString> textureNames(const KXM& model);
+
 // The edited model of the running program: the model container, a Qt object driven by the
 // transform dock and the main window, and the drawable the viewer draws. QKXM itself is the
 // document (the meshes, the scale preview, the edits and their announcements); what is drawn

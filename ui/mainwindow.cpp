@@ -143,6 +143,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(&model, &QKXM::meshCountChanged, m_levelDock, &LevelDock::setMeshCount);
     connect(m_levelDock, &LevelDock::levelsChanged, this, &MainWindow::updateSummary);
     connect(m_levelDock, &LevelDock::levelsChanged, this, &MainWindow::redraw);
+    setupAttachments();
     applyWindowKeys(*this);
     m_size = new QLabel(this);
     m_size->setObjectName(QStringLiteral("modelSize"));
@@ -179,6 +180,7 @@ MainWindow::~MainWindow()
     // render list first so the viewer never reaches it again, not even when detaching its
     // drawables on its own destruction.
     ui->centralWidget->removeFromRenderList(&model);
+    ui->centralWidget->removeFromRenderList(&m_attachments);
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -281,6 +283,7 @@ void MainWindow::_on_viewerInitialized()
 {
     QtGLView* viewer = ui->centralWidget;
     viewer->addToRenderList(&model);
+    viewer->addToRenderList(&m_attachments);
 
     struct ShaderSources {
         QString vertex;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attachments.h"
 #include "loadreport.h"
 #include "modelstate.h"
 #include "qkxm.h"
@@ -12,6 +13,7 @@
 #include <optional>
 
 class AnimationBar;
+class AttachmentDock;
 class HelpMenu;
 class LevelDock;
 class PlaceMenu;
@@ -116,6 +118,10 @@ private:
     void rebuildRecentMenu();
     void redraw();
 
+    // Models drawn on the connectors, never part of the edited model (mainwindowattach.cpp).
+    void setupAttachments();
+    void attachAtConnector();
+
     // The undoable changes (mainwindowedit.cpp).
     void setupEditActions();
     void retranslateEditActions();
@@ -152,6 +158,8 @@ private:
     QString exportFolder;
     QString currentFile;
     QKXM model;
+    Attachments m_attachments{model.drawing()};
+    AttachmentDock* m_attachmentDock = nullptr;
     QMenu* m_renderedMenu = nullptr;
     // By shader type; the checked one is the renderer the model draws with.
     QList<QAction*> m_rendererActions;

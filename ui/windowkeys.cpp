@@ -42,6 +42,7 @@ const std::vector<WindowKey>& windowKeys()
         {"actionPreviousFrame", {QKeySequence(Qt::Key_Comma)}},
         {"actionNextFrame", {QKeySequence(Qt::Key_Period)}},
         {"actionRewindAnimation", {QKeySequence(Qt::Key_Home)}},
+        {"actionAttachAtConnector", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)}},
         {"actionKeyboardAndMouse", standard(QKeySequence::HelpContents)},
     };
     return keys;

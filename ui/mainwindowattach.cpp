@@ -1,0 +1,58 @@
+// The models attached to the edited model's connectors: a look at an assembly, never an edit.
+#include "mainwindow.h"
+
+#include "attachdialog.h"
+#include "attachmentdock.h"
+#include "leveldock.h"
+#include "qtglview.h"
+#include "texturedialog.h"
+#include "ui_mainwindow.h"
+#include "viewmenu.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMap>
+
+void MainWindow::setupAttachments()
+{
+    auto* attach = new QAction(tr("Attach at Connector..."), this);
+    attach->setObjectName(QStringLiteral("actionAttachAtConnector"));
+    m_viewMenu->addAction(attach);
+    connect(attach, &QAction::triggered, this, &MainWindow::attachAtConnector);
+
+    m_attachmentDock = new AttachmentDock(&m_attachments, this);
+    m_attachmentDock->hide();
+    addDockWidget(Qt::LeftDockWidgetArea, m_attachmentDock);
+    m_viewMenu->addAction(m_attachmentDock->toggleViewAction());
+    connect(&model, &QKXM::meshCountChanged, m_attachmentDock, &AttachmentDock::showAttachments);
+    connect(m_levelDock, &LevelDock::levelsChanged, m_attachmentDock, &AttachmentDock::showAttachments);
+    connect(m_attachmentDock, &AttachmentDock::attachmentsChanged, this, [this] {
+        ui->centralWidget->updateAnimation();
+        redraw();
+    });
+}
+
+void MainWindow::attachAtConnector()
+{
+    AttachDialog dialog(model.model(), [this] { return askForModelFile(tr("Select model to attach"), false); }, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    KXM loaded;
+    if (!loadModel(dialog.fileName(), loaded, tr("Attach Failed")))
+        return;
+
+    // The attachment's textures are found as the texture dialog finds a model's own: by name
+    // in the search folders, then beside the model file. This dialog is never shown.
+    TextureDialog finder(this);
+    finder.setTexturesMap(textureNames(loaded));
+    const QFileInfo file(dialog.fileName());
+    finder.initSlots(file.absolutePath(), file.absoluteFilePath());
+    QMap<kxm_texture_type_t, QString> textures;
+    finder.getTexturesMap(textures);
+
+    m_attachments.add(loaded, file.absoluteFilePath(), dialog.mount(), textures);
+    m_attachmentDock->showAttachments();
+    m_attachmentDock->show();
+    ui->centralWidget->updateAnimation();
+    redraw();
+}
