@@ -11,6 +11,7 @@
 #include "tempdir.h"
 #include "texconfigdialog.h"
 #include "texturedialog.h"
+#include "attachdialog.h"
 #include "transformdock.h"
 #include "windowkeys.h"
 
@@ -20,6 +21,7 @@
 #include <QDoubleSpinBox>
 #include <QGLViewer/camera.h>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
@@ -107,6 +109,11 @@ bool isRed(QRgb pixel)
     return qRed(pixel) > qGreen(pixel) + 60 && qRed(pixel) > qBlue(pixel) + 60;
 }
 
+bool isBlue(QRgb pixel)
+{
+    return qBlue(pixel) > qGreen(pixel) + 60 && qBlue(pixel) > qRed(pixel) + 60;
+}
+
 // A message box answer: remembers the box's text and presses the button.
 std::function<void(QMessageBox*)> pressButton(QMessageBox::StandardButton button, QString* text = nullptr)
 {
@@ -190,6 +197,7 @@ private slots:
     void recentDropsMissingFileAndClears();
     void searchFoldersReachableFromWindow();
     void animationPlaysStepsAndShowsChosenLevels();
+    void attachmentSitsOnTheConnectorAndIsNeverPartOfTheModel();
 
 private:
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
@@ -1472,6 +1480,80 @@ void MainWindowTest::animationPlaysStepsAndShowsChosenLevels()
     QVERIFY(m_window->close());
     createWindow();
     QVERIFY(m_window->findChild<QToolBar*>(QStringLiteral("animationBar"))->isHidden());
+}
+
+// View > Attach at Connector: a blue turret on the red floor square's connector, moved
+// across by a mirror of the body, listed, remembered, removable, and never saved or undone.
+void MainWindowTest::attachmentSitsOnTheConnectorAndIsNeverPartOfTheModel()
+{
+    KXM body = makeTexturedModel(1);
+    Mesh floor = body.getMesh(0);
+    floor.addConnector({64.0f, 8.0f, 0.0f});
+    KXM withConnector;
+    withConnector.addMesh(floor);
+    withConnector.setTexture(TexDiffuse, "tank.png");
+    openModel(writeModel(*m_dir, "body.kxm", withConnector));
+    const std::string bodyState = savedState();
+
+    QImage blue(8, 8, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QVERIFY(blue.save(QString::fromStdString(m_dir->file("turret.png"))));
+    KXM turret = makeBox(32.0f);
+    turret.setTexture(TexDiffuse, "turret.png");
+    const QString turretPath = writeModel(*m_dir, "turret.kxm", turret);
+
+    // The middle of the box, on the connector and on its mirror image.
+    const auto turretPixel = [this](float x) {
+        const qglviewer::Vec at = viewer()->camera()->projectedCoordinatesOf(qglviewer::Vec(x / 128.0, 24 / 128.0, 16 / 128.0));
+        return frame().pixel(qRound(at.x), qRound(at.y));
+    };
+    QVERIFY(!isBlue(turretPixel(80.0f)));
+
+    ModalDriver driver;
+    driver.expect<AttachDialog>([&turretPath](AttachDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("attachFile"))->setText(turretPath);
+        dialog->accept();
+    });
+    action("actionAttachAtConnector")->trigger();
+    QVERIFY(driver.isDone());
+
+    auto* list = m_window->findChild<QListWidget*>(QStringLiteral("attachmentList"));
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("turret.kxm on level 1, connector 0"));
+    QVERIFY(m_window->findChild<QDockWidget*>(QStringLiteral("attachmentDock"))->isVisible());
+    QVERIFY2(isBlue(turretPixel(80.0f)), qPrintable(QColor(turretPixel(80.0f)).name()));
+    QVERIFY(!isBlue(turretPixel(-48.0f)));
+    QCOMPARE(savedState(), bodyState);
+    QVERIFY(!m_window->isModelModified());
+    QVERIFY(!action("actionUndo")->isEnabled());
+
+    dock()->show();
+    QTest::mouseClick(dock()->findChild<QPushButton*>(QStringLiteral("pbMirrorX")), Qt::LeftButton);
+    QVERIFY(isBlue(turretPixel(-48.0f)));
+    QVERIFY(!isBlue(turretPixel(80.0f)));
+    action("actionUndo")->trigger();
+    QCOMPARE(savedState(), bodyState);
+    QVERIFY(isBlue(turretPixel(80.0f)));
+
+    // The next attach starts with the choices just made.
+    QString shownFile;
+    driver.expect<AttachDialog>([&shownFile](AttachDialog* dialog) {
+        shownFile = dialog->findChild<QLineEdit*>(QStringLiteral("attachFile"))->text();
+        dialog->reject();
+    });
+    action("actionAttachAtConnector")->trigger();
+    QVERIFY(driver.isDone());
+    QCOMPARE(shownFile, turretPath);
+    QCOMPARE(list->count(), 1);
+
+    list->setCurrentRow(0);
+    QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("pbRemoveAttachment")), Qt::LeftButton);
+    QCOMPARE(list->count(), 0);
+    QVERIFY(!isBlue(turretPixel(80.0f)));
+
+    // The key is in the window's table and the help.
+    QCOMPARE(action("actionAttachAtConnector")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    QVERIFY(viewer()->helpString().contains(QStringLiteral("View \u25b8 Attach at Connector...")));
 }
 
 #include "mainwindow_test.moc"
