@@ -95,6 +95,12 @@ bool ModelDrawing::hasTexture(kxm_texture_type_t slot) const
     return textureId(slot) != 0;
 }
 
+QString ModelDrawing::textureFileName(kxm_texture_type_t slot) const
+{
+    const std::uint32_t id = textureId(slot);
+    return id == 0 ? QString() : getTextureFileName(id);
+}
+
 void ModelDrawing::unloadTextures()
 {
     for (auto& [slot, id] : m_textureIds) {

@@ -59,6 +59,8 @@ public:
     // Releases the slot's texture; the slot keeps an entry with id 0. No entry: nothing.
     void unloadTexture(kxm_texture_type_t slot);
     bool hasTexture(kxm_texture_type_t slot) const;
+    // The image file the slot's texture came from; empty without a texture.
+    QString textureFileName(kxm_texture_type_t slot) const;
     void unloadTextures();
 
     // Gives every texture back to the old manager and asks the new one (null included) for

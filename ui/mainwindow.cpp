@@ -144,6 +144,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_levelDock, &LevelDock::levelsChanged, this, &MainWindow::updateSummary);
     connect(m_levelDock, &LevelDock::levelsChanged, this, &MainWindow::redraw);
     setupAttachments();
+    setupUvLayout();
     applyWindowKeys(*this);
     m_size = new QLabel(this);
     m_size->setObjectName(QStringLiteral("modelSize"));

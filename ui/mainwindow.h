@@ -14,6 +14,7 @@
 
 class AnimationBar;
 class AttachmentDock;
+class UvDock;
 class HelpMenu;
 class LevelDock;
 class PlaceMenu;
@@ -121,6 +122,9 @@ private:
     // Models drawn on the connectors, never part of the edited model (mainwindowattach.cpp).
     void setupAttachments();
     void attachAtConnector();
+    // The UV layout dock and its export (mainwindowuv.cpp).
+    void setupUvLayout();
+    void exportUvLayout();
 
     // The undoable changes (mainwindowedit.cpp).
     void setupEditActions();
@@ -160,6 +164,7 @@ private:
     QKXM model;
     Attachments m_attachments{model.drawing()};
     AttachmentDock* m_attachmentDock = nullptr;
+    UvDock* m_uvDock = nullptr;
     QMenu* m_renderedMenu = nullptr;
     // By shader type; the checked one is the renderer the model draws with.
     QList<QAction*> m_rendererActions;

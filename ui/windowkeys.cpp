@@ -43,6 +43,7 @@ const std::vector<WindowKey>& windowKeys()
         {"actionNextFrame", {QKeySequence(Qt::Key_Period)}},
         {"actionRewindAnimation", {QKeySequence(Qt::Key_Home)}},
         {"actionAttachAtConnector", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)}},
+        {"actionExportUvLayout", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)}},
         {"actionKeyboardAndMouse", standard(QKeySequence::HelpContents)},
     };
     return keys;

@@ -21,6 +21,7 @@
 #include <QDoubleSpinBox>
 #include <QGLViewer/camera.h>
 #include <QLabel>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -198,6 +199,7 @@ private slots:
     void searchFoldersReachableFromWindow();
     void animationPlaysStepsAndShowsChosenLevels();
     void attachmentSitsOnTheConnectorAndIsNeverPartOfTheModel();
+    void uvLayoutShowsAndExportsTheSelectedMesh();
 
 private:
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
@@ -1554,6 +1556,49 @@ void MainWindowTest::attachmentSitsOnTheConnectorAndIsNeverPartOfTheModel()
     // The key is in the window's table and the help.
     QCOMPARE(action("actionAttachAtConnector")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     QVERIFY(viewer()->helpString().contains(QStringLiteral("View \u25b8 Attach at Connector...")));
+}
+
+// View > UV Layout shows the page under the selected mesh's triangles; File > Export UV
+// Layout writes that picture at the page's size, as the expected image has it.
+void MainWindowTest::uvLayoutShowsAndExportsTheSelectedMesh()
+{
+    KXM model;
+    Mesh square = makeMesh("square", {{-128, 0, -128}, {128, 0, -128}, {128, 0, 128}, {-128, 0, 128}}, {{0, 3, 2}, {0, 2, 1}});
+    Mesh mapped;
+    mapped.setName("square");
+    for (const Vertex<float>& v : square.getVertices())
+        mapped.addVertex(v);
+    for (const TriangleIndices& t : square.getIndices())
+        mapped.addTriangle(t);
+    mapped.addTextureArray({{0.0f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.5f}});
+    model.addMesh(mapped);
+    model.setTexture(TexDiffuse, "tank.png");
+    openModel(writeModel(*m_dir, "mapped.kxm", model));
+
+    auto* uvDock = m_window->findChild<QDockWidget*>(QStringLiteral("uvDock"));
+    QVERIFY(uvDock->isHidden());
+    uvDock->toggleViewAction()->trigger();
+    QVERIFY(uvDock->isVisible());
+    auto* uvView = uvDock->findChild<QWidget*>(QStringLiteral("uvView"));
+    const QImage shown = uvView->grab().toImage();
+    // The dock draws the shown set's lines over the page.
+    const QRect page = shown.rect();
+    bool hasLine = false;
+    for (int x = 0; x < page.width() && !hasLine; ++x)
+        for (int y = 0; y < page.height() && !hasLine; ++y)
+            hasLine = shown.pixelColor(x, y) == QColor(255, 214, 0);
+    QVERIFY(hasLine);
+
+    const QString written = QString::fromStdString(m_dir->file("layout.png"));
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(written));
+    action("actionExportUvLayout")->trigger();
+    QVERIFY(driver.isDone());
+    const QImage exported(written);
+    const QImage expected(QStringLiteral(ORVA_TEST_DATA_DIR "/ui/uv_layout_expected.png"));
+    QVERIFY(!expected.isNull());
+    QCOMPARE(exported.size(), QSize(8, 8));
+    QCOMPARE(exported.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
 }
 
 #include "mainwindow_test.moc"

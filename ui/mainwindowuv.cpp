@@ -1,0 +1,62 @@
+// The UV layout: the selected mesh's texture-coordinate triangles over its page, shown and
+// written as a PNG image to paint the page by.
+#include "mainwindow.h"
+
+#include "qtglview.h"
+#include "ui_mainwindow.h"
+#include "uvdock.h"
+#include "viewmenu.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QStatusBar>
+
+void MainWindow::setupUvLayout()
+{
+    m_uvDock = new UvDock(&model, this);
+    m_uvDock->hide();
+    addDockWidget(Qt::RightDockWidgetArea, m_uvDock);
+    m_viewMenu->addAction(m_uvDock->toggleViewAction());
+    // Every change the layout shows (edits, selection, textures, the clock) redraws the view.
+    connect(ui->centralWidget, &QGLViewer::drawFinished, m_uvDock, [this] {
+        if (m_uvDock->isVisible())
+            m_uvDock->showModel();
+    });
+    connect(m_uvDock, &QDockWidget::visibilityChanged, m_uvDock, [this](bool visible) {
+        if (visible)
+            m_uvDock->showModel();
+    });
+    connect(ui->centralWidget, &QtGLView::texturesReloaded, m_uvDock, &UvDock::pageChanged);
+
+    auto* exportLayout = new QAction(tr("Export UV Layout..."), this);
+    exportLayout->setObjectName(QStringLiteral("actionExportUvLayout"));
+    ui->menuFile->insertAction(ui->actionClose, exportLayout);
+    ui->menuFile->insertSeparator(ui->actionClose);
+    connect(exportLayout, &QAction::triggered, this, &MainWindow::exportUvLayout);
+}
+
+void MainWindow::exportUvLayout()
+{
+    m_uvDock->showModel();
+    const QImage layout = m_uvDock->layoutImage();
+    if (layout.isNull()) {
+        showError(tr("Export Failed"), tr("The model has no diffuse page to draw the UV layout on"));
+        return;
+    }
+    QFileDialog dialog(this, tr("Export UV Layout"), exportFolder, tr("PNG images (*.png)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString fileName = dialog.selectedFiles().first();
+    QImageWriter writer(fileName, "png");
+    if (!writer.write(layout))
+        showError(tr("Export Failed"), tr("Could not write %1: %2").arg(QFileInfo(fileName).fileName(), writer.errorString()));
+    else
+        ui->statusBar->showMessage(tr("UV layout written to %1").arg(QDir::toNativeSeparators(fileName)));
+}
