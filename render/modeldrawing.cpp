@@ -9,6 +9,7 @@
 #include <QOpenGLShaderProgram>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <optional>
 #include <vector>
@@ -56,6 +57,53 @@ void drawTriangles(const DisplayMesh& shown)
                        shown.triangles.data());
     else
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shown.positions.size()));
+}
+
+Vertex<float> minus(const Vertex<float>& a, const Vertex<float>& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+Vertex<float> cross(const Vertex<float>& a, const Vertex<float>& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+float dot(const Vertex<float>& a, const Vertex<float>& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// The distance along the ray (in lengths of direction) at which it meets the triangle; none
+// when it passes by, runs along its plane or meets it behind the origin.
+std::optional<float> rayHits(const Vertex<float>& origin, const Vertex<float>& direction,
+                             const std::array<Vertex<float>, 3>& corners)
+{
+    const Vertex<float> edge1 = minus(corners[1], corners[0]);
+    const Vertex<float> edge2 = minus(corners[2], corners[0]);
+    const Vertex<float> p = cross(direction, edge2);
+    const float determinant = dot(edge1, p);
+    if (std::fabs(determinant) < 1e-12f)
+        return std::nullopt;
+    const Vertex<float> toOrigin = minus(origin, corners[0]);
+    const float u = dot(toOrigin, p) / determinant;
+    if (u < 0.0f || u > 1.0f)
+        return std::nullopt;
+    const Vertex<float> q = cross(toOrigin, edge1);
+    const float v = dot(direction, q) / determinant;
+    if (v < 0.0f || u + v > 1.0f)
+        return std::nullopt;
+    const float t = dot(edge2, q) / determinant;
+    if (t <= 0.0f)
+        return std::nullopt;
+    return t;
+}
+
+// A model-space position, scaled by the preview's factors, in the view's units.
+Vertex<float> inViewUnits(const Vertex<float>& p, const Vertex<float>& factors)
+{
+    return {p.x * factors.x / ModelDrawing::kModelUnitsPerViewUnit, p.y * factors.y / ModelDrawing::kModelUnitsPerViewUnit,
+            p.z * factors.z / ModelDrawing::kModelUnitsPerViewUnit};
 }
 
 } // namespace
@@ -263,8 +311,7 @@ bool ModelDrawing::drawnBounds(Vertex<float>& min, Vertex<float>& max) const
             continue;
         const Vertex<float> f = m_preview.factorsFor(i);
         for (const Vertex<float>& vertex : mesh.getVertices()) {
-            const Vertex<float> p{vertex.x * f.x / kModelUnitsPerViewUnit, vertex.y * f.y / kModelUnitsPerViewUnit,
-                                  vertex.z * f.z / kModelUnitsPerViewUnit};
+            const Vertex<float> p = inViewUnits(vertex, f);
             if (!found) {
                 min = max = p;
                 found = true;
@@ -334,8 +381,7 @@ std::vector<ShownPoint> ModelDrawing::shownPoints(bool withConnectors) const
             const Vertex<float> f = m_preview.factorsFor(i);
             const auto add = [&](const Vertex<float>& p, std::size_t index) {
                 const Vertex<float> at = placed(place, p);
-                points.push_back({{at.x * f.x / kModelUnitsPerViewUnit, at.y * f.y / kModelUnitsPerViewUnit,
-                                   at.z * f.z / kModelUnitsPerViewUnit},
+                points.push_back({inViewUnits(at, f),
                                   {p.x * f.x, p.y * f.y, p.z * f.z},
                                   i,
                                   static_cast<int>(index),
@@ -354,6 +400,33 @@ std::vector<ShownPoint> ModelDrawing::shownPoints(bool withConnectors) const
         }
     }
     return points;
+}
+
+ModelDrawing::MeshTriangle ModelDrawing::triangleAt(const Vertex<float>& origin, const Vertex<float>& direction) const
+{
+    MeshTriangle nearest;
+    float nearestDistance = 0.0f;
+    for (int i = 0; i < m_model.meshCount(); ++i) {
+        const Mesh& mesh = m_model.getMesh(i);
+        const std::optional<LevelPose> pose = drawnPose(i);
+        if (!pose || !isDrawable(mesh))
+            continue;
+        const std::array<float, 16> place = poseMatrix(*pose);
+        const Vertex<float> f = m_preview.factorsFor(i);
+        const auto inView = [&](std::uint16_t index) {
+            return inViewUnits(placed(place, mesh.getVertices()[index]), f);
+        };
+        const auto& triangles = mesh.getIndices();
+        for (std::size_t j = 0; j < triangles.size(); ++j) {
+            const TriangleIndices& t = triangles[j];
+            const std::optional<float> distance = rayHits(origin, direction, {inView(t.a), inView(t.b), inView(t.c)});
+            if (distance && (nearest.mesh < 0 || *distance < nearestDistance)) {
+                nearest = {i, static_cast<int>(j)};
+                nearestDistance = *distance;
+            }
+        }
+    }
+    return nearest;
 }
 
 void ModelDrawing::updateDisplay()
@@ -454,6 +527,37 @@ void ModelDrawing::drawOutlines()
     }
 }
 
+void ModelDrawing::drawHighlightedTriangle()
+{
+    const auto [meshIndex, triangle] = m_highlightedTriangle;
+    if (meshIndex < 0 || meshIndex >= m_model.meshCount())
+        return;
+    const Mesh& mesh = m_model.getMesh(meshIndex);
+    if (!isDrawable(mesh) || triangle < 0 || static_cast<std::size_t>(triangle) >= mesh.getIndices().size())
+        return;
+    glPushMatrix();
+    if (!placeLevel(meshIndex)) {
+        glPopMatrix();
+        return;
+    }
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    // Over the face it belongs to, which lies at the same depth.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -1.0f);
+    glColor3fv(kHighlightColour);
+    const TriangleIndices& corners = mesh.getIndices()[static_cast<std::size_t>(triangle)];
+    glBegin(GL_TRIANGLES);
+    for (const std::uint16_t index : {corners.a, corners.b, corners.c}) {
+        const Vertex<float>& at = mesh.getVertices()[index];
+        glVertex3f(at.x, at.y, at.z);
+    }
+    glEnd();
+    glPopMatrix();
+}
+
 void ModelDrawing::render()
 {
     // Without the 2.1 entry points (no current context) there is nothing to draw into.
@@ -501,6 +605,7 @@ void ModelDrawing::render()
     unbindTextures(*gl, activeShader);
     if (outlined)
         drawOutlines();
+    drawHighlightedTriangle();
 
     if (windingChanged)
         glFrontFace(static_cast<GLenum>(frontFace));

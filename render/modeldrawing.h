@@ -109,6 +109,19 @@ public:
     // The vertices of every level drawn now, then, when withConnectors, their connectors.
     std::vector<ShownPoint> shownPoints(bool withConnectors) const;
 
+    // One triangle of one mesh; -1 in either names none.
+    struct MeshTriangle {
+        int mesh = -1;
+        int triangle = -1;
+        bool operator==(const MeshTriangle& other) const { return mesh == other.mesh && triangle == other.triangle; }
+    };
+    // The triangle filled over the drawing (the one under the mouse in the UV layout).
+    void setHighlightedTriangle(MeshTriangle triangle) { m_highlightedTriangle = triangle; }
+    MeshTriangle highlightedTriangle() const { return m_highlightedTriangle; }
+    // The nearest drawn triangle that the ray (in the viewer's units) meets in front of its
+    // origin, from either side.
+    MeshTriangle triangleAt(const Vertex<float>& origin, const Vertex<float>& direction) const;
+
     void render() override;
 
 private:
@@ -123,6 +136,7 @@ private:
     bool placeLevel(int meshIndex) const;
     void drawMeshes(bool textured);
     void drawOutlines();
+    void drawHighlightedTriangle();
 
     const KXM& m_model;
     const PreviewScale& m_preview;
@@ -136,4 +150,5 @@ private:
     bool m_displayIsStale = true;
     long long m_elapsedMs = 0;
     std::vector<bool> m_levelIsHidden;
+    MeshTriangle m_highlightedTriangle;
 };

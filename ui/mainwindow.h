@@ -56,6 +56,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The triangle under the mouse in the view, shown in the UV layout.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

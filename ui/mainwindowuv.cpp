@@ -12,6 +12,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QMouseEvent>
+
+#include <QGLViewer/camera.h>
 #include <QStatusBar>
 
 void MainWindow::setupUvLayout()
@@ -30,6 +33,14 @@ void MainWindow::setupUvLayout()
             m_uvDock->showModel();
     });
     connect(ui->centralWidget, &QtGLView::texturesReloaded, m_uvDock, &UvDock::pageChanged);
+
+    // The triangle under the mouse, in the layout and in the view: each shows the other's.
+    connect(m_uvDock, &UvDock::triangleHovered, this, [this](int mesh, int triangle) {
+        model.drawing().setHighlightedTriangle({mesh, triangle});
+        redraw();
+    });
+    ui->centralWidget->setMouseTracking(true);
+    ui->centralWidget->installEventFilter(this);
 
     auto* exportLayout = new QAction(tr("Export UV Layout..."), this);
     exportLayout->setObjectName(QStringLiteral("actionExportUvLayout"));
@@ -59,4 +70,26 @@ void MainWindow::exportUvLayout()
         showError(tr("Export Failed"), tr("Could not write %1: %2").arg(QFileInfo(fileName).fileName(), writer.errorString()));
     else
         ui->statusBar->showMessage(tr("UV layout written to %1").arg(QDir::toNativeSeparators(fileName)));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only a mouse moved without a button: a drag turns the camera.
+    if (watched == ui->centralWidget && event->type() == QEvent::MouseMove && m_uvDock->isVisible()) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (move->buttons() == Qt::NoButton) {
+            qglviewer::Vec origin;
+            qglviewer::Vec direction;
+            ui->centralWidget->camera()->convertClickToLine(move->pos(), origin, direction);
+            const ModelDrawing::MeshTriangle under = model.drawing().triangleAt(
+                {static_cast<float>(origin.x), static_cast<float>(origin.y), static_cast<float>(origin.z)},
+                {static_cast<float>(direction.x), static_cast<float>(direction.y), static_cast<float>(direction.z)});
+            if (!(under == model.drawing().highlightedTriangle())) {
+                model.drawing().setHighlightedTriangle(under);
+                m_uvDock->setHoveredTriangle(under.mesh, under.triangle);
+                redraw();
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -23,6 +23,8 @@ public:
     // The triangle of the shown meshes at a point of the page (u, v), as mesh and index.
     std::function<std::pair<int, int>(float, float)> findTriangle;
 
+    std::function<void()> hoverChanged;
+
     std::pair<int, int> hovered{-1, -1};
 
     // Where the page lies in the widget: as large as fits, its proportions kept.
@@ -58,6 +60,7 @@ protected:
         if (found != hovered) {
             hovered = found;
             update();
+            hoverChanged();
         }
     }
 
@@ -65,6 +68,7 @@ protected:
     {
         hovered = {-1, -1};
         update();
+        hoverChanged();
     }
 };
 
@@ -82,6 +86,13 @@ UvDock::UvDock(const QKXM* model, QWidget* parent)
         }
         return std::make_pair(-1, -1);
     };
+    m_view->hoverChanged = [this] { emit triangleHovered(m_view->hovered.first, m_view->hovered.second); };
+}
+
+void UvDock::setHoveredTriangle(int mesh, int triangle)
+{
+    m_view->hovered = {mesh, triangle};
+    m_view->update();
 }
 
 QList<int> UvDock::shownMeshes() const

@@ -19,7 +19,13 @@ public:
     // diffuse page.
     QImage layoutImage() const;
 
+signals:
+    // The mouse moved onto another triangle of the layout (-1, -1: none).
+    void triangleHovered(int mesh, int triangle);
+
 public slots:
+    // Fills the triangle, as the one under the mouse in the 3D view.
+    void setHoveredTriangle(int mesh, int triangle);
     // Reads the page and the meshes again: after every change of the model, the selection,
     // the textures or the clock.
     void showModel();

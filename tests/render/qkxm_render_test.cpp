@@ -107,6 +107,24 @@ private slots:
         QCOMPARE(at(frame, -16, -16), m_background);
     }
 
+    // The triangle under the mouse in the UV layout is filled in the view, the others not.
+    void highlightedTriangleIsFilled()
+    {
+        m_model->addMesh(makeMesh("square", {{-64, -64, 0}, {64, -64, 0}, {64, 64, 0}, {-64, 64, 0}}, {{0, 1, 2}, {0, 2, 3}}));
+        const auto isOrange = [](const QColor& c) { return c.red() > 200 && c.green() > 120 && c.green() < 200 && c.blue() < 60; };
+        QVERIFY(!isOrange(at(m_viewer->grabFramebuffer(), 32, -32)));
+
+        m_model->drawing().setHighlightedTriangle({0, 0});
+        QImage frame = m_viewer->grabFramebuffer();
+        QVERIFY2(isOrange(at(frame, 32, -32)), describe(frame, 32, -32));
+        QVERIFY(!isOrange(at(frame, -32, 32)));
+
+        m_model->drawing().setHighlightedTriangle({0, 1});
+        frame = m_viewer->grabFramebuffer();
+        QVERIFY(isOrange(at(frame, -32, 32)));
+        QVERIFY(!isOrange(at(frame, 32, -32)));
+    }
+
     // Without a diffuse texture nothing is bound and no program runs, so the mask's team
     // colour cannot show; with the diffuse texture the program merges it in where the mask
     // is opaque (left half) and leaves the texel where it is transparent (right half).

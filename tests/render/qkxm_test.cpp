@@ -592,3 +592,29 @@ TEST(QkxmTest, ConnectorsMoveWithTheirLevelAndGoWhenItIsNotDrawn)
     model.drawing().setLevelShown(0, false);
     EXPECT_TRUE(model.markers().isEmpty());
 }
+
+// The triangle under the mouse: the nearest drawn one along the ray, where the level is drawn
+// (its preview included), and none once its level is hidden.
+TEST(QkxmTest, TheRayFindsTheNearestDrawnTriangle)
+{
+    QKXM model;
+    // Two squares facing the viewer at z = 0 and z = 64 (in front), each of two triangles.
+    for (const float z : {0.0f, 64.0f})
+        model.addMesh(makeMesh("square", {{0, 0, z}, {128, 0, z}, {128, 128, z}, {0, 128, z}}, {{0, 1, 2}, {0, 2, 3}}));
+    const ModelDrawing& drawing = model.drawing();
+    const Vertex<float> towardsMinusZ{0.0f, 0.0f, -1.0f};
+    // In the viewer's units: a model unit is 1/128.
+    const auto hit = [&](float x, float y) { return drawing.triangleAt({x, y, 5.0f}, towardsMinusZ); };
+
+    EXPECT_EQ(hit(0.75f, 0.25f), (ModelDrawing::MeshTriangle{1, 0}));
+    EXPECT_EQ(hit(0.25f, 0.75f), (ModelDrawing::MeshTriangle{1, 1}));
+    EXPECT_EQ(hit(1.5f, 0.5f), ModelDrawing::MeshTriangle{});
+    // Looking away from the squares finds nothing behind the eye.
+    EXPECT_EQ(drawing.triangleAt({0.5f, 0.25f, 5.0f}, {0.0f, 0.0f, 1.0f}), ModelDrawing::MeshTriangle{});
+
+    model.drawing().setLevelShown(1, false);
+    EXPECT_EQ(hit(0.75f, 0.25f), (ModelDrawing::MeshTriangle{0, 0}));
+    model.setActiveMesh(0);
+    model.setScaleX(2.0f);
+    EXPECT_EQ(hit(1.5f, 0.25f), (ModelDrawing::MeshTriangle{0, 0}));
+}

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextBrowser>
 #include <QTranslator>
 #include <QMenuBar>
@@ -1588,6 +1589,17 @@ void MainWindowTest::uvLayoutShowsAndExportsTheSelectedMesh()
         for (int y = 0; y < page.height() && !hasLine; ++y)
             hasLine = shown.pixelColor(x, y) == QColor(255, 214, 0);
     QVERIFY(hasLine);
+
+    // The triangle under the mouse in the view is the one filled in the layout, and the other
+    // way round.
+    QMouseEvent overView(QEvent::MouseMove, modelPoint(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewer(), &overView);
+    QVERIFY(m_window->editedModel().drawing().highlightedTriangle() == (ModelDrawing::MeshTriangle{0, 1}));
+    const int side = std::min(uvView->width(), uvView->height());
+    const QPoint lowerLeft((uvView->width() - side) / 2 + side / 10, (uvView->height() - side) / 2 + side * 4 / 10);
+    QMouseEvent overLayout(QEvent::MouseMove, lowerLeft, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(uvView, &overLayout);
+    QVERIFY(m_window->editedModel().drawing().highlightedTriangle() == (ModelDrawing::MeshTriangle{0, 0}));
 
     const QString written = QString::fromStdString(m_dir->file("layout.png"));
     ModalDriver driver;
