@@ -193,7 +193,8 @@ void takeDocument(tinygltf::Model& model, GltfDocument& document)
     for (const tinygltf::Mesh& mesh : model.meshes) {
         GltfMesh taken{mesh.name, {}, extrasOf(mesh.extras_json_string)};
         for (const tinygltf::Primitive& primitive : mesh.primitives)
-            taken.primitives.push_back({primitive.mode, primitive.indices, primitive.material, primitive.attributes});
+            taken.primitives.push_back({primitive.mode, primitive.indices, primitive.material, primitive.attributes,
+                                        extrasOf(primitive.extras_json_string)});
         document.meshes.push_back(std::move(taken));
     }
     for (const tinygltf::Node& node : model.nodes) {
@@ -205,7 +206,8 @@ void takeDocument(tinygltf::Model& model, GltfDocument& document)
     document.scene = model.defaultScene;
     for (const tinygltf::Material& material : model.materials) {
         document.materials.push_back(
-            {material.name, material.pbrMetallicRoughness.baseColorTexture.index, material.normalTexture.index});
+            {material.name, material.pbrMetallicRoughness.baseColorTexture.index, material.normalTexture.index,
+             extrasOf(material.extras_json_string)});
     }
     for (const tinygltf::Texture& texture : model.textures)
         document.textures.push_back(texture.source);
@@ -255,6 +257,7 @@ tinygltf::Model libraryModel(const GltfDocument& document)
             madePrimitive.indices = primitive.indices;
             madePrimitive.material = primitive.material;
             madePrimitive.attributes = primitive.attributes;
+            madePrimitive.extras = libraryValue(primitive.extras);
             made.primitives.push_back(std::move(madePrimitive));
         }
         model.meshes.push_back(std::move(made));
@@ -284,6 +287,7 @@ tinygltf::Model libraryModel(const GltfDocument& document)
         made.name = material.name;
         made.pbrMetallicRoughness.baseColorTexture.index = material.baseColorTexture;
         made.normalTexture.index = material.normalTexture;
+        made.extras = libraryValue(material.extras);
         model.materials.push_back(std::move(made));
     }
     for (const int source : document.textures) {

@@ -95,6 +95,7 @@ struct GltfPrimitive {
     int material = -1;
     // "POSITION", "TEXCOORD_0", ... to accessor indices.
     std::map<std::string, int> attributes;
+    GltfValue extras;
 };
 
 struct GltfMesh {
@@ -127,6 +128,7 @@ struct GltfMaterial {
     // Indices into textures.
     int baseColorTexture = -1;
     int normalTexture = -1;
+    GltfValue extras;
 };
 
 struct GltfImage {

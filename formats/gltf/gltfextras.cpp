@@ -68,6 +68,27 @@ public:
         return (value && value->kind == GltfValue::Kind::Array) || fail(name, "a list");
     }
 
+    bool flag(const GltfValue* value, const std::string& name, bool& result)
+    {
+        if (value && value->kind == GltfValue::Kind::Bool) {
+            result = value->boolean;
+            return true;
+        }
+        if (value && value->kind == GltfValue::Kind::Number && (value->number == 0 || value->number == 1)) {
+            result = value->number == 1;
+            return true;
+        }
+        return fail(name, "true or false");
+    }
+
+    bool textureAnimation(const GltfValue& animation, const std::string& name, TextureAnimation& read)
+    {
+        return whole(animation.member("frames"), name, read.frames) &&
+               whole(animation.member("playbackRate"), name, read.playbackRate) &&
+               real(animation.member("frameWidth"), name, read.frameWidth) &&
+               real(animation.member("frameHeight"), name, read.frameHeight);
+    }
+
 private:
     std::string& m_problem;
 };
@@ -95,11 +116,7 @@ bool readTextureAnimations(const GltfValue& animations, Mesh& mesh, ExtrasReader
     perTriangle.assign(mesh.faceCount(), std::nullopt);
     for (const GltfValue& animation : animations.items) {
         TextureAnimation read;
-        if (!reader.whole(animation.member("frames"), name, read.frames) ||
-            !reader.whole(animation.member("playbackRate"), name, read.playbackRate) ||
-            !reader.real(animation.member("frameWidth"), name, read.frameWidth) ||
-            !reader.real(animation.member("frameHeight"), name, read.frameHeight) ||
-            !reader.array(animation.member("triangles"), name))
+        if (!reader.textureAnimation(animation, name, read) || !reader.array(animation.member("triangles"), name))
             return false;
         for (const GltfValue& triangle : animation.member("triangles")->items) {
             std::uint32_t index = 0;
@@ -141,9 +158,23 @@ bool readAnimationObject(const GltfValue& object, Mesh& mesh, ExtrasReader& read
     return true;
 }
 
+GltfValue animationExtrasOf(const TextureAnimation& animation)
+{
+    GltfValue entry = GltfValue::object();
+    entry.set("frames", GltfValue::ofNumber(animation.frames));
+    entry.set("playbackRate", GltfValue::ofNumber(animation.playbackRate));
+    entry.set("frameWidth", GltfValue::ofNumber(animation.frameWidth));
+    entry.set("frameHeight", GltfValue::ofNumber(animation.frameHeight));
+    return entry;
+}
+
+const char* const kModelNames[] = {"teamColourMask", "specularMap", "pieTypeBits", "pieEvents"};
+const char* const kOtherNames[] = {"teamColours",  "pieTextureAnimations", "pieAnimationObject", "emptyMesh",
+                                   "pieTexture",   "pieTextureAnimation",  "pieTriangles"};
+
 } // namespace
 
-GltfValue sceneExtrasOf(const KXM& model)
+GltfValue modelExtrasOf(const KXM& model)
 {
     GltfValue extras;
     const auto& textures = model.getTextures();
@@ -172,32 +203,6 @@ GltfValue meshExtrasOf(const Mesh& mesh)
     GltfValue extras;
     if (mesh.teamColours())
         extras.set("teamColours", GltfValue::ofBool(true));
-    // One entry per distinct animation, with the triangles it moves: JSON lists cannot hold the
-    // gaps of a per-triangle list, and the editors drop empty values.
-    std::vector<std::pair<TextureAnimation, std::vector<GltfValue>>> animations;
-    const auto& perTriangle = mesh.gameData().triangleAnimations;
-    for (std::size_t triangle = 0; triangle < perTriangle.size(); ++triangle) {
-        if (!perTriangle[triangle])
-            continue;
-        auto same = std::find_if(animations.begin(), animations.end(),
-                                 [&](const auto& entry) { return entry.first == *perTriangle[triangle]; });
-        if (same == animations.end())
-            same = animations.insert(animations.end(), {*perTriangle[triangle], {}});
-        same->second.push_back(GltfValue::ofNumber(static_cast<double>(triangle)));
-    }
-    if (!animations.empty()) {
-        std::vector<GltfValue> written;
-        for (auto& [animation, triangles] : animations) {
-            GltfValue entry = GltfValue::object();
-            entry.set("frames", GltfValue::ofNumber(animation.frames));
-            entry.set("playbackRate", GltfValue::ofNumber(animation.playbackRate));
-            entry.set("frameWidth", GltfValue::ofNumber(animation.frameWidth));
-            entry.set("frameHeight", GltfValue::ofNumber(animation.frameHeight));
-            entry.set("triangles", GltfValue::ofArray(std::move(triangles)));
-            written.push_back(std::move(entry));
-        }
-        extras.set("pieTextureAnimations", GltfValue::ofArray(std::move(written)));
-    }
     return extras;
 }
 
@@ -219,7 +224,78 @@ GltfValue nodeExtrasOf(const Mesh& mesh)
     return extras;
 }
 
-bool applySceneExtras(const GltfValue& extras, KXM& model, std::string& problem)
+GltfValue materialExtrasOf(const std::string& texture, const std::optional<TextureAnimation>& animation)
+{
+    GltfValue extras = GltfValue::object();
+    extras.set("pieTexture", GltfValue::ofText(texture));
+    if (animation)
+        extras.set("pieTextureAnimation", animationExtrasOf(*animation));
+    return extras;
+}
+
+bool holdsModelExtras(const GltfValue& extras)
+{
+    return std::any_of(std::begin(kModelNames), std::end(kModelNames),
+                       [&](const char* name) { return extras.member(name) != nullptr; });
+}
+
+bool holdsOrvaExtras(const GltfValue& extras)
+{
+    return holdsModelExtras(extras) || std::any_of(std::begin(kOtherNames), std::end(kOtherNames), [&](const char* name) {
+               return extras.member(name) != nullptr;
+           });
+}
+
+bool readEmptyMeshFlag(const GltfValue& nodeExtras, bool& isEmptyMesh, std::string& problem)
+{
+    isEmptyMesh = false;
+    const GltfValue* mark = nodeExtras.member("emptyMesh");
+    ExtrasReader reader(problem);
+    return !mark || reader.flag(mark, "emptyMesh", isEmptyMesh);
+}
+
+bool readMaterialExtras(const GltfValue& extras, std::optional<std::string>& texture,
+                        std::optional<TextureAnimation>& animation, std::string& problem)
+{
+    ExtrasReader reader(problem);
+    if (const GltfValue* name = extras.member("pieTexture")) {
+        std::string read;
+        if (!reader.text(name, "pieTexture", read))
+            return false;
+        texture = read;
+    }
+    if (const GltfValue* numbers = extras.member("pieTextureAnimation")) {
+        TextureAnimation read;
+        if (!numbers->isObject())
+            return reader.fail("pieTextureAnimation", "an object");
+        if (!reader.textureAnimation(*numbers, "pieTextureAnimation", read))
+            return false;
+        animation = read;
+    }
+    return true;
+}
+
+bool readPrimitiveTriangles(const GltfValue& extras, std::optional<std::vector<std::uint32_t>>& triangles,
+                            std::string& problem)
+{
+    const GltfValue* list = extras.member("pieTriangles");
+    if (!list)
+        return true;
+    ExtrasReader reader(problem);
+    if (!reader.array(list, "pieTriangles"))
+        return false;
+    std::vector<std::uint32_t> read;
+    for (const GltfValue& item : list->items) {
+        std::uint32_t index = 0;
+        if (!reader.whole(&item, "pieTriangles", index))
+            return false;
+        read.push_back(index);
+    }
+    triangles = std::move(read);
+    return true;
+}
+
+bool applyModelExtras(const GltfValue& extras, KXM& model, std::string& problem)
 {
     ExtrasReader reader(problem);
     std::string name;
@@ -250,13 +326,10 @@ bool applyMeshExtras(const GltfValue& meshExtras, const GltfValue& nodeExtras, M
         return onMesh ? onMesh : nodeExtras.member(name);
     };
     if (const GltfValue* teamColours = find("teamColours")) {
-        // Editors without a true/false property type store 1 and 0.
-        const bool isFlag = teamColours->kind == GltfValue::Kind::Bool ||
-                            (teamColours->kind == GltfValue::Kind::Number &&
-                             (teamColours->number == 0 || teamColours->number == 1));
-        if (!isFlag)
-            return reader.fail("teamColours", "true or false");
-        mesh.setTeamColours(teamColours->kind == GltfValue::Kind::Bool ? teamColours->boolean : teamColours->number == 1);
+        bool enabled = false;
+        if (!reader.flag(teamColours, "teamColours", enabled))
+            return false;
+        mesh.setTeamColours(enabled);
     }
     if (const GltfValue* animations = find("pieTextureAnimations")) {
         if (!readTextureAnimations(*animations, mesh, reader))

@@ -5,12 +5,17 @@
 #include "gltf/gltfextras.h"
 #include "gltf/gltfinputcheck.h"
 #include "gltf/gltfscenegraph.h"
+#include "gltf/gltfmaterialname.h"
 #include "texturename.h"
+#include "textureframes.h"
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <utility>
+#include <optional>
+#include <sstream>
 
 namespace {
 
@@ -39,9 +44,100 @@ std::vector<std::uint32_t> triangleCorners(int mode, const std::vector<std::uint
     return corners;
 }
 
+// What a material means to ORVA: its texture name and texture animation, each when it gives one.
+struct MaterialMeaning {
+    std::optional<std::string> texture;
+    std::optional<TextureAnimation> animation;
+    // The name spells an animation the ORVA way.
+    bool isNamedByOrva = false;
+};
+
+// ORVA's extras win over the name, which a copy in an editor may have changed.
+bool meaningsOf(const GltfDocument& document, std::vector<MaterialMeaning>& meanings, std::string& problem)
+{
+    for (std::size_t m = 0; m < document.materials.size(); ++m) {
+        const GltfMaterial& material = document.materials[m];
+        const GltfMaterialMeaning named = gltfMaterialMeaning(material.name);
+        MaterialMeaning meaning;
+        if (!readMaterialExtras(material.extras, meaning.texture, meaning.animation, problem)) {
+            problem = "material " + std::to_string(m) + ": " + problem;
+            return false;
+        }
+        if (!meaning.animation)
+            meaning.animation = named.animation;
+        meaning.isNamedByOrva = named.animation.has_value();
+        meanings.push_back(std::move(meaning));
+    }
+    return true;
+}
+
+// The triangles of one primitive within its mesh.
+struct PrimitiveSpan {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    std::optional<TextureAnimation> animation;
+    // ORVA's own numbers of the triangles, in its extras.
+    std::optional<std::vector<std::uint32_t>> numbers;
+};
+
+// The spans' triangle numbers when they number the mesh's triangles once each, else none: an
+// editor that kept them through a change of the faces would put them in the wrong places.
+std::optional<std::vector<std::uint32_t>> originalOrder(const std::vector<PrimitiveSpan>& spans, std::size_t triangleCount)
+{
+    std::vector<std::uint32_t> order(triangleCount);
+    std::vector<bool> isTaken(triangleCount, false);
+    for (const PrimitiveSpan& span : spans) {
+        if (!span.numbers || span.numbers->size() != span.count)
+            return std::nullopt;
+        for (std::size_t i = 0; i < span.count; ++i) {
+            const std::uint32_t number = (*span.numbers)[i];
+            if (number >= triangleCount || isTaken[number])
+                return std::nullopt;
+            isTaken[number] = true;
+            order[number] = static_cast<std::uint32_t>(span.first + i);
+        }
+    }
+    return order;
+}
+
+// The animation frames as texture-coordinate sets after the first, rebuilt from each vertex's
+// animation numbers; a vertex with fewer frames repeats them, a still one its first set. The
+// file's own further sets follow the frames.
+void rebuildFrames(std::vector<Mesh::TextureArray>& sets, const std::vector<TriangleIndices>& triangles,
+                   const std::vector<std::optional<TextureAnimation>>& animations)
+{
+    std::uint32_t frames = 1;
+    for (const auto& animation : animations)
+        frames = animation ? std::max(frames, animation->frames) : frames;
+    if (frames <= 1 || sets.empty())
+        return;
+    std::vector<const TextureAnimation*> animationOf(sets[0].size(), nullptr);
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        for (const std::uint16_t corner : {triangles[t].a, triangles[t].b, triangles[t].c}) {
+            if (!animationOf[corner] && animations[t])
+                animationOf[corner] = &*animations[t];
+        }
+    }
+    std::vector<Mesh::TextureArray> rebuilt{sets[0]};
+    for (std::uint32_t frame = 1; frame < frames; ++frame) {
+        Mesh::TextureArray set = sets[0];
+        for (std::size_t v = 0; v < set.size(); ++v) {
+            const TextureAnimation* animation = animationOf[v];
+            if (animation && animation->frames > 1)
+                set[v] = frameCoordinate(sets[0][v], frame % animation->frames, animation->frameWidth, animation->frameHeight);
+        }
+        rebuilt.push_back(std::move(set));
+    }
+    rebuilt.insert(rebuilt.end(), std::make_move_iterator(sets.begin() + 1), std::make_move_iterator(sets.end()));
+    sets = std::move(rebuilt);
+}
+
 class MeshBuilder {
 public:
-    MeshBuilder(const GltfDocument& document, GltfDecodeBudget& budget) : m_document(document), m_budget(budget) {}
+    MeshBuilder(const GltfDocument& document, const std::vector<MaterialMeaning>& meanings, GltfDecodeBudget& budget)
+        : m_document(document), m_meanings(meanings), m_budget(budget)
+    {
+    }
 
     bool skippedPointsOrLines() const { return m_skipped; }
 
@@ -52,6 +148,7 @@ public:
         std::vector<Mesh::TextureArray> sets;
         std::vector<Vertex<float>> positions;
         std::vector<TriangleIndices> triangles;
+        std::vector<PrimitiveSpan> spans;
         const bool mirrors = linearDeterminant(world) < 0;
         for (std::size_t p = 0; p < source.primitives.size(); ++p) {
             const GltfPrimitive& primitive = source.primitives[p];
@@ -121,22 +218,49 @@ public:
                 problem = where + " has more triangles than ORVA reads from one file";
                 return false;
             }
+            PrimitiveSpan span{triangles.size(), corners.size() / 3, std::nullopt, std::nullopt};
+            if (primitive.material >= 0 && static_cast<std::size_t>(primitive.material) < m_meanings.size())
+                span.animation = m_meanings[primitive.material].animation;
+            if (!readPrimitiveTriangles(primitive.extras, span.numbers, problem)) {
+                problem = where + ": " + problem;
+                return false;
+            }
+            spans.push_back(std::move(span));
             for (std::size_t i = 0; i < corners.size(); i += 3) {
                 const auto at = [&](std::size_t k) { return static_cast<std::uint16_t>(base + corners[i + k]); };
                 triangles.push_back(mirrors ? TriangleIndices{at(0), at(2), at(1)} : TriangleIndices{at(0), at(1), at(2)});
             }
         }
+        std::vector<std::optional<TextureAnimation>> animations(triangles.size());
+        for (const PrimitiveSpan& span : spans)
+            std::fill_n(animations.begin() + static_cast<std::ptrdiff_t>(span.first), span.count, span.animation);
+        // Without ORVA's numbers (an editor's export) the triangles stay grouped by material,
+        // which the game does not see.
+        if (const auto order = originalOrder(spans, triangles.size())) {
+            std::vector<TriangleIndices> ordered;
+            std::vector<std::optional<TextureAnimation>> orderedAnimations;
+            for (const std::uint32_t at : *order) {
+                ordered.push_back(triangles[at]);
+                orderedAnimations.push_back(animations[at]);
+            }
+            triangles = std::move(ordered);
+            animations = std::move(orderedAnimations);
+        }
+        rebuildFrames(sets, triangles, animations);
         for (const Vertex<float>& vertex : positions)
             mesh.addVertex(vertex);
         for (Mesh::TextureArray& set : sets)
             mesh.addTextureArray(std::move(set));
         for (const TriangleIndices& triangle : triangles)
             mesh.addTriangle(triangle);
+        if (std::any_of(animations.begin(), animations.end(), [](const auto& animation) { return animation.has_value(); }))
+            mesh.gameData().triangleAnimations = std::move(animations);
         return true;
     }
 
 private:
     const GltfDocument& m_document;
+    const std::vector<MaterialMeaning>& m_meanings;
     GltfDecodeBudget& m_budget;
     bool m_skipped = false;
 };
@@ -203,9 +327,57 @@ struct PendingConnector {
     KXMConnector position;
 };
 
+// A Blender export with Include > Custom Properties off keeps ORVA's names but no extras.
+bool showsOrvaNamingWithoutExtras(const GltfDocument& document, const std::vector<MaterialMeaning>& meanings)
+{
+    const bool isNamedByOrva =
+        std::any_of(meanings.begin(), meanings.end(), [](const MaterialMeaning& m) { return m.isNamedByOrva; }) ||
+        std::any_of(document.nodes.begin(), document.nodes.end(),
+                    [](const GltfNode& node) {
+                        const auto connector = parseGltfConnectorName(node.name);
+                        return node.mesh < 0 && connector && connector->level >= 1;
+                    });
+    if (!isNamedByOrva)
+        return false;
+    const auto holds = [](const auto& things) {
+        return std::any_of(things.begin(), things.end(), [](const auto& thing) { return holdsOrvaExtras(thing.extras); });
+    };
+    if (holds(document.nodes) || holds(document.materials) || holds(document.scenes) || holds(document.meshes))
+        return false;
+    return !std::any_of(document.meshes.begin(), document.meshes.end(), [&](const GltfMesh& mesh) { return holds(mesh.primitives); });
+}
+
+// The diffuse texture name: ORVA's extras, then the image's name or file, then the material's name.
+bool applyDiffuseTexture(const GltfDocument& document, const std::vector<MaterialMeaning>& meanings, KXM& model,
+                         std::string& problem, std::vector<std::string>& warnings)
+{
+    // ORVA writes the empty name of a model without texture too: that is no loss to warn of.
+    if (!meanings.empty() && meanings.front().texture) {
+        if (!meanings.front().texture->empty())
+            model.setTexture(TexDiffuse, *meanings.front().texture);
+        return true;
+    }
+    std::string warning;
+    if (!document.materials.empty()) {
+        if (!applyTexture(document, document.materials.front().baseColorTexture, TexDiffuse, model, problem, warning))
+            return false;
+        if (!warning.empty())
+            warnings.push_back(warning);
+        if (model.getTexture(TexDiffuse).empty()) {
+            const std::string named = gltfMaterialMeaning(document.materials.front().name).texture;
+            if (!named.empty())
+                model.setTexture(TexDiffuse, bareTextureName(named));
+        }
+    }
+    if (model.getTexture(TexDiffuse).empty() &&
+        std::any_of(document.meshes.begin(), document.meshes.end(), [](const GltfMesh& m) { return !m.primitives.empty(); }))
+        warnings.push_back("no material names a texture: the model has no Diffuse texture name");
+    return true;
+}
+
 } // namespace
 
-bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& problem, std::string& warning)
+bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& problem, std::vector<std::string>& warnings)
 {
     for (const std::string& extension : document.extensionsRequired) {
         if (extension.empty()) {
@@ -218,19 +390,36 @@ bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& proble
     std::vector<GltfPlacedNode> placed;
     if (!placeGltfNodes(document, placed, problem))
         return false;
+    std::vector<MaterialMeaning> meanings;
+    if (!meaningsOf(document, meanings, problem))
+        return false;
 
+    KXM read;
     GltfDecodeBudget budget;
-    MeshBuilder builder(document, budget);
+    MeshBuilder builder(document, meanings, budget);
     std::vector<Mesh> meshes;
     // For each placed node, the mesh it or its nearest ancestor became, or -1.
     std::vector<int> meshOfPlace(placed.size(), -1);
     std::vector<PendingConnector> connectors;
+    bool hasModelExtras = false;
     for (std::size_t place = 0; place < placed.size(); ++place) {
         const GltfPlacedNode& at = placed[place];
         const GltfNode& node = document.nodes[at.node];
         meshOfPlace[place] = at.parent < 0 ? -1 : meshOfPlace[at.parent];
-        const GltfValue* emptyMark = node.extras.member("emptyMesh");
-        const bool isEmptyMesh = emptyMark && emptyMark->kind == GltfValue::Kind::Bool && emptyMark->boolean;
+        // The first node with the model's extras is its root; another model's root in the same
+        // scene does not mix its data in.
+        if (!hasModelExtras && holdsModelExtras(node.extras)) {
+            hasModelExtras = true;
+            if (!applyModelExtras(node.extras, read, problem)) {
+                problem = "node " + std::to_string(at.node) + ": " + problem;
+                return false;
+            }
+        }
+        bool isEmptyMesh = false;
+        if (!readEmptyMeshFlag(node.extras, isEmptyMesh, problem)) {
+            problem = "node " + std::to_string(at.node) + ": " + problem;
+            return false;
+        }
         if (node.mesh < 0 && !isEmptyMesh) {
             if (const auto name = parseGltfConnectorName(node.name))
                 connectors.push_back({*name, meshOfPlace[place],
@@ -279,16 +468,19 @@ bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& proble
         meshes[mesh].addConnector(connector.position);
     }
 
-    KXM read;
+    if (!applyDiffuseTexture(document, meanings, read, problem, warnings))
+        return false;
     if (!document.materials.empty()) {
-        const GltfMaterial& material = document.materials.front();
-        if (!applyTexture(document, material.baseColorTexture, TexDiffuse, read, problem, warning) ||
-            !applyTexture(document, material.normalTexture, TexNormalMap, read, problem, warning))
+        std::string warning;
+        if (!applyTexture(document, document.materials.front().normalTexture, TexNormalMap, read, problem, warning))
             return false;
+        if (!warning.empty())
+            warnings.push_back(warning);
     }
+    // Files of earlier versions keep the model's extras on the scene.
     const int scene = document.scene >= 0 ? document.scene : 0;
-    if (static_cast<std::size_t>(scene) < document.scenes.size() &&
-        !applySceneExtras(document.scenes[scene].extras, read, problem)) {
+    if (!hasModelExtras && static_cast<std::size_t>(scene) < document.scenes.size() &&
+        !applyModelExtras(document.scenes[scene].extras, read, problem)) {
         problem = "the scene: " + problem;
         return false;
     }
@@ -297,7 +489,9 @@ bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& proble
         read.addMesh(mesh);
     }
     if (builder.skippedPointsOrLines())
-        warning = "points and lines skipped; ORVA keeps triangles only";
+        warnings.push_back("points and lines skipped; ORVA keeps triangles only");
+    if (showsOrvaNamingWithoutExtras(document, meanings))
+        warnings.push_back(kNoGameDataWarning);
     model = std::move(read);
     return true;
 }

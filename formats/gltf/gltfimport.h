@@ -5,8 +5,16 @@
 #include "kxm.h"
 
 #include <string>
+#include <vector>
 
 // Builds model (a fresh one) from a parsed glTF document, as gltfreader.h describes. False
-// with the one-line reason on the first thing it cannot use; warning is set (at most one
-// line) when points or lines were skipped or an image has no file name.
-bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& problem, std::string& warning);
+// with the one-line reason on the first thing it cannot use; warnings gets a line for each of:
+// points or lines skipped, an image without a file name, no texture name at all, and ORVA's
+// names without its extras (kNoGameDataWarning).
+bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& problem, std::vector<std::string>& warnings);
+
+// A file that shows ORVA's naming (an animation material, a "connector.L.N" node) but none of
+// its extras comes from an editor that left the custom properties out.
+constexpr const char* kNoGameDataWarning =
+    "the glTF holds no TYPE, events or ANIMOBJECT: in Blender's glTF export, tick Include \xe2\x96\xb8 Custom "
+    "Properties, or use --game-data-from";

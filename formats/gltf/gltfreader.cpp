@@ -55,10 +55,10 @@ bool readFrom(const std::string& bytes, const GltfExternalBuffer& external, KXM&
     std::string problem;
     if (!parseGltfDocument(bytes, external, document, problem))
         return refuse(model, report, problem);
-    std::string warning;
-    if (!modelFromGltf(document, model, problem, warning))
+    std::vector<std::string> warnings;
+    if (!modelFromGltf(document, model, problem, warnings))
         return refuse(model, report, problem);
-    if (!warning.empty())
+    for (const std::string& warning : warnings)
         report.warn(warning, kOrigin);
     return true;
 }

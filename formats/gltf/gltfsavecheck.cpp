@@ -1,6 +1,7 @@
 #include "gltf/gltfsavecheck.h"
 
 #include "gltf/gltfinputcheck.h"
+#include "gltf/gltfprimitives.h"
 #include "names.h"
 #include "savecheck.h"
 
@@ -40,15 +41,25 @@ bool isFiniteAnimation(const MeshGameData& data)
                        [&](const AnimationKeyframe& keyframe) { return std::all_of(keyframe.begin(), keyframe.end(), finite); });
 }
 
+std::size_t writtenVertexCount(const std::vector<GltfPrimitiveLayout>& primitives)
+{
+    std::size_t vertices = 0;
+    for (const GltfPrimitiveLayout& primitive : primitives)
+        vertices += primitive.sourceVertices.size();
+    return vertices;
+}
+
 // At least what the writer would put into the file for the model: its bytes and its JSON
 // objects, so that a model the reader would refuse is refused before the document is built.
-// Each connector is a node of a name and a translation, each mesh a node, a mesh, a primitive
-// and an accessor and view for each of its arrays.
+// The model's root and each connector are a node, each mesh a node and a mesh, and each of its
+// primitives an accessor and view for each of its arrays: the frames of a texture animation
+// are not written, as they follow from the animation numbers.
 std::string documentSizeProblem(const KXM& model)
 {
     constexpr std::uint64_t kLeastConnectorBytes = 64;
     constexpr std::uint64_t kLeastMeshBytes = 256;
     GltfJsonTally tally;
+    tally.objects["nodes"] += 1;
     std::uint64_t bytes = 0;
     for (int i = 0; i < model.meshCount(); ++i) {
         const Mesh& mesh = model.getMesh(i);
@@ -59,14 +70,16 @@ std::string documentSizeProblem(const KXM& model)
         bytes += kLeastMeshBytes + kLeastConnectorBytes * connectors;
         if (mesh.faceCount() == 0)
             continue;
-        const std::uint64_t arrays = 2 + mesh.textureArrayCount();
+        const std::vector<GltfPrimitiveLayout> primitives = gltfPrimitiveLayout(mesh);
+        const std::uint64_t sets = gltfTextureSets(mesh).size();
+        const std::uint64_t arrays = (2 + sets) * primitives.size();
         tally.objects["meshes"] += 1;
         tally.objects["accessors"] += arrays;
         tally.objects["bufferViews"] += arrays;
-        tally.nestedObjects += 2;
+        tally.nestedObjects += 2 * primitives.size();
         tally.values += 12 * arrays;
         tally.members += 5 * arrays;
-        bytes += mesh.vertexCount() * (12 + 8 * mesh.textureArrayCount()) + 6 * mesh.faceCount();
+        bytes += writtenVertexCount(primitives) * (12 + 8 * sets) + 6 * mesh.faceCount();
     }
     if (bytes > kMaxGltfBytes)
         return "the glTF file would be larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB, the most ORVA reads";
@@ -92,6 +105,11 @@ std::string gltfSaveProblem(const KXM& model)
             if (set.size() != mesh.vertexCount())
                 return meshLabel(i, mesh) + " has a texture-coordinate set that does not match its vertices";
         }
+        const std::size_t writtenVertices = writtenVertexCount(gltfPrimitiveLayout(mesh));
+        if (writtenVertices > kMaxMeshVertices)
+            return meshLabel(i, mesh) + " would need " + std::to_string(writtenVertices) +
+                   " vertices in glTF, more than 65536, since each texture animation and each twin or degenerate "
+                   "triangle has vertices of its own there";
         if (!isFiniteAnimation(mesh.gameData()))
             return meshLabel(i, mesh) + " has animation numbers that are not finite";
     }

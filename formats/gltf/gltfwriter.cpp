@@ -4,6 +4,8 @@
 #include "gltf/gltfconnectornames.h"
 #include "gltf/gltfextras.h"
 #include "gltf/gltfinputcheck.h"
+#include "gltf/gltfmaterialname.h"
+#include "gltf/gltfprimitives.h"
 
 #include <algorithm>
 #include <cctype>
@@ -79,9 +81,8 @@ int addImage(GltfDocument& document, const std::string& name)
     return static_cast<int>(document.textures.size()) - 1;
 }
 
-void setPositionBounds(GltfAccessor& accessor, const Mesh& mesh)
+void setPositionBounds(GltfAccessor& accessor, const std::vector<Vertex<float>>& vertices)
 {
-    const auto& vertices = mesh.getVertices();
     if (vertices.empty())
         return;
     accessor.minValues = {vertices[0].x, vertices[0].y, vertices[0].z};
@@ -95,21 +96,89 @@ void setPositionBounds(GltfAccessor& accessor, const Mesh& mesh)
     }
 }
 
+// The document's materials, one per texture animation (and one for the static triangles),
+// made as the meshes first need them; all show the model's diffuse texture and normal map.
+class MaterialTable {
+public:
+    MaterialTable(GltfDocument& document, const KXM& model) : m_document(document), m_model(model) {}
+
+    int materialOf(const std::optional<TextureAnimation>& animation)
+    {
+        const auto known = std::find(m_animations.begin(), m_animations.end(), animation);
+        if (known != m_animations.end())
+            return static_cast<int>(known - m_animations.begin());
+        if (m_animations.empty()) {
+            m_diffuse = addImage(m_document, m_model.getTexture(TexDiffuse));
+            m_normal = addImage(m_document, m_model.getTexture(TexNormalMap));
+        }
+        const std::string texture = m_model.getTexture(TexDiffuse);
+        GltfMaterial material;
+        material.name = gltfMaterialName(texture, animation);
+        material.baseColorTexture = m_diffuse;
+        material.normalTexture = m_normal;
+        material.extras = materialExtrasOf(texture, animation);
+        m_document.materials.push_back(material);
+        m_animations.push_back(animation);
+        return static_cast<int>(m_animations.size()) - 1;
+    }
+
+private:
+    GltfDocument& m_document;
+    const KXM& m_model;
+    std::vector<std::optional<TextureAnimation>> m_animations;
+    int m_diffuse = -1;
+    int m_normal = -1;
+};
+
+template <typename T>
+std::vector<T> copiesOf(const std::vector<T>& values, const std::vector<std::uint32_t>& sources)
+{
+    std::vector<T> copies;
+    copies.reserve(sources.size());
+    for (const std::uint32_t source : sources)
+        copies.push_back(values[source]);
+    return copies;
+}
+
+GltfPrimitive primitiveOf(const Mesh& mesh, const GltfPrimitiveLayout& layout, const std::vector<std::size_t>& sets,
+                          BufferFiller& buffer, MaterialTable& materials, GltfDocument& document)
+{
+    GltfPrimitive primitive;
+    primitive.material = materials.materialOf(layout.animation);
+    const std::size_t count = layout.sourceVertices.size();
+    const std::vector<Vertex<float>> positions = copiesOf(mesh.getVertices(), layout.sourceVertices);
+    primitive.attributes["POSITION"] = buffer.add(positions, kGltfFloat, 3, count);
+    setPositionBounds(document.accessors.back(), positions);
+    for (std::size_t written = 0; written < sets.size(); ++written) {
+        primitive.attributes["TEXCOORD_" + std::to_string(written)] =
+            buffer.add(copiesOf(mesh.getTextureArrays()[sets[written]], layout.sourceVertices), kGltfFloat, 2, count);
+    }
+    // The save check keeps a mesh's vertices within 16-bit indices.
+    const std::vector<std::uint16_t> corners(layout.corners.begin(), layout.corners.end());
+    primitive.indices = buffer.add(corners, kGltfUnsignedShort, 1, corners.size());
+    std::vector<GltfValue> triangles;
+    for (const std::uint32_t t : layout.triangles)
+        triangles.push_back(GltfValue::ofNumber(t));
+    primitive.extras.set("pieTriangles", GltfValue::ofArray(std::move(triangles)));
+    return primitive;
+}
+
 GltfDocument documentOf(const KXM& model)
 {
     GltfDocument document;
     markOrvaAsset(document);
-    GltfMaterial material;
-    material.name = "material";
-    material.baseColorTexture = addImage(document, model.getTexture(TexDiffuse));
-    material.normalTexture = addImage(document, model.getTexture(TexNormalMap));
-    document.materials.push_back(material);
-
+    MaterialTable materials(document, model);
     BufferFiller buffer(document);
     GltfScene scene;
-    // Named, so that a scene without nodes and extras is still written as an object.
+    // Named, so that a scene without nodes is still written as an object.
     scene.name = "scene";
-    scene.extras = sceneExtrasOf(model);
+    // The model's own root carries what belongs to the model as a whole, so that several models
+    // in one editor's scene each keep theirs.
+    GltfNode root;
+    root.name = "model";
+    root.extras = modelExtrasOf(model);
+    document.nodes.push_back(root);
+    scene.nodes.push_back(0);
     for (int i = 0; i < model.meshCount(); ++i) {
         const Mesh& mesh = model.getMesh(i);
         GltfNode node;
@@ -118,20 +187,16 @@ GltfDocument documentOf(const KXM& model)
         if (mesh.faceCount() == 0) {
             node.extras.set("emptyMesh", GltfValue::ofBool(true));
         } else {
-            GltfPrimitive primitive;
-            primitive.material = 0;
-            primitive.attributes["POSITION"] = buffer.add(mesh.getVertices(), kGltfFloat, 3, mesh.vertexCount());
-            setPositionBounds(document.accessors.back(), mesh);
-            for (std::size_t set = 0; set < mesh.textureArrayCount(); ++set)
-                primitive.attributes["TEXCOORD_" + std::to_string(set)] =
-                    buffer.add(mesh.getTextureArrays()[set], kGltfFloat, 2, mesh.vertexCount());
-            primitive.indices = buffer.add(mesh.getIndices(), kGltfUnsignedShort, 1, 3 * mesh.faceCount());
-            document.meshes.push_back({mesh.getName(), {primitive}, meshExtrasOf(mesh)});
+            GltfMesh written{mesh.getName(), {}, meshExtrasOf(mesh)};
+            const std::vector<std::size_t> sets = gltfTextureSets(mesh);
+            for (const GltfPrimitiveLayout& layout : gltfPrimitiveLayout(mesh))
+                written.primitives.push_back(primitiveOf(mesh, layout, sets, buffer, materials, document));
+            document.meshes.push_back(std::move(written));
             node.mesh = static_cast<int>(document.meshes.size()) - 1;
         }
         const int nodeIndex = static_cast<int>(document.nodes.size());
         document.nodes.push_back(node);
-        scene.nodes.push_back(nodeIndex);
+        document.nodes[0].children.push_back(nodeIndex);
         const auto& connectors = mesh.getConnectors();
         for (std::size_t c = 0; c < connectors.size(); ++c) {
             GltfNode connector;

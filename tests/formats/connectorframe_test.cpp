@@ -181,7 +181,8 @@ TEST(ConnectorFrame, AGltfConnectorOutsideEveryMeshGoesToTheLevelItsNameGives)
     GltfDocument document;
     std::string problem;
     ASSERT_TRUE(parseGltfDocument(bytesOf(ModelFileType::Gltf, model), {}, document, problem)) << problem;
-    GltfNode& holder = document.nodes.at(document.scenes.at(0).nodes.at(1));
+    const int root = document.scenes.at(0).nodes.at(0);
+    GltfNode& holder = document.nodes.at(document.nodes.at(root).children.at(1));
     ASSERT_EQ(holder.children.size(), 1u);
     EXPECT_EQ(document.nodes.at(holder.children[0]).name, "connector.2.0");
     document.scenes[0].nodes.push_back(holder.children[0]);

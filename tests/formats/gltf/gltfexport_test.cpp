@@ -1,6 +1,7 @@
 #include "loadmessages.h"
 #include "gltftesting.h"
 
+#include "gltf/gltfaccessors.h"
 #include "gltf/gltfadapter.h"
 #include "gltf/gltfsavecheck.h"
 #include "modelbuilders.h"
@@ -36,6 +37,37 @@ KXM fullModel()
     model.gameData().typeBits = 0x10200;
     model.gameData().events = {{1, "tank-fire.ani"}, {-2, "tank-die.ani"}};
     return model;
+}
+
+// The model as its triangles show it: each triangle with vertices of its own and only the first
+// texture-coordinate set, the frames being its animation numbers. glTF keeps a model that way:
+// each material and each twin face has vertices of its own there.
+KXM unwelded(const KXM& model)
+{
+    KXM result = model;
+    while (result.meshCount() > 0)
+        result.removeMesh(0);
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const Mesh& mesh = model.getMesh(i);
+        Mesh flat;
+        flat.setName(mesh.getName());
+        flat.setTeamColours(mesh.teamColours());
+        flat.gameData() = mesh.gameData();
+        Mesh::TextureArray uvs;
+        for (const TriangleIndices& triangle : mesh.getIndices()) {
+            const auto n = static_cast<std::uint16_t>(flat.vertexCount());
+            for (const std::uint16_t corner : {triangle.a, triangle.b, triangle.c}) {
+                flat.addVertex(mesh.getVertices()[corner]);
+                uvs.push_back(mesh.getTextureArrays()[0][corner]);
+            }
+            flat.addTriangle({n, static_cast<std::uint16_t>(n + 1), static_cast<std::uint16_t>(n + 2)});
+        }
+        flat.addTextureArray(uvs);
+        for (const KXMConnector& connector : mesh.getConnectors())
+            flat.addConnector(connector);
+        result.addMesh(flat);
+    }
+    return result;
 }
 
 GltfDocument parsed(const std::string& bytes)
@@ -74,7 +106,7 @@ TEST(GltfExport, EveryPartOfTheModelComesBackFromBothForms)
         SCOPED_TRACE(modelFileTypeName(type));
         const GltfRead read = readGltfBytes(gltfBytes(model, type));
         ASSERT_TRUE(read.ok) << read.errors;
-        EXPECT_EQ(describeDifference(model, read.model), "");
+        EXPECT_EQ(describeDifference(unwelded(model), unwelded(read.model)), "");
         EXPECT_EQ(read.model.gameData().typeBits, model.gameData().typeBits);
         EXPECT_EQ(read.model.gameData().events, model.gameData().events);
         for (int i = 0; i < model.meshCount(); ++i) {
@@ -83,6 +115,14 @@ TEST(GltfExport, EveryPartOfTheModelComesBackFromBothForms)
         }
         // -0 stays -0: the positions are written and read without arithmetic.
         EXPECT_TRUE(std::signbit(read.model.getMesh(0).getVertices()[2].z));
+        // The second frame follows from the numbers: one frame width to the right.
+        const Mesh& body = read.model.getMesh(0);
+        ASSERT_EQ(body.textureArrayCount(), 2u);
+        const TriangleIndices animated = body.getIndices()[0];
+        for (const std::uint16_t corner : {animated.a, animated.b, animated.c}) {
+            EXPECT_EQ(body.getTextureArrays()[1][corner].u, body.getTextureArrays()[0][corner].u + 0.25f);
+            EXPECT_EQ(body.getTextureArrays()[1][corner].v, body.getTextureArrays()[0][corner].v);
+        }
     }
 }
 
@@ -96,30 +136,39 @@ TEST(GltfExport, TheFileIsLaidOutTheWayGltfViewersRead)
 
     ASSERT_EQ(document.meshes.size(), 2u);
     EXPECT_EQ(document.meshes[0].name, "body");
-    const GltfPrimitive& body = document.meshes[0].primitives.at(0);
-    EXPECT_EQ(body.mode, kGltfTriangles);
-    EXPECT_EQ(document.accessors[body.indices].componentType, kGltfUnsignedShort);
-    EXPECT_EQ(document.accessors[body.attributes.at("POSITION")].minValues, (std::vector<double>{0, 0, -0.0}));
-    EXPECT_EQ(document.accessors[body.attributes.at("POSITION")].maxValues, (std::vector<double>{4, 5, 1}));
-    // Frame 0 is TEXCOORD_0, the second set TEXCOORD_1, each with the values as ORVA holds
-    // them: both put the image's first row at v = 0.
-    const GltfAccessor& second = document.accessors[body.attributes.at("TEXCOORD_1")];
-    EXPECT_EQ(body.attributes.count("TEXCOORD_0"), 1u);
-    EXPECT_EQ(second.count, 4u);
+    // One primitive per material, in the order of their first triangles, each with vertices of
+    // its own and the mesh's numbers of its triangles.
+    ASSERT_EQ(document.meshes[0].primitives.size(), 2u);
+    const GltfPrimitive& animated = document.meshes[0].primitives[0];
+    const GltfPrimitive& still = document.meshes[0].primitives[1];
+    EXPECT_EQ(animated.mode, kGltfTriangles);
+    EXPECT_EQ(document.accessors[animated.indices].componentType, kGltfUnsignedShort);
+    EXPECT_EQ(document.accessors[animated.attributes.at("POSITION")].minValues, (std::vector<double>{0, 0, -0.0}));
+    EXPECT_EQ(document.accessors[animated.attributes.at("POSITION")].maxValues, (std::vector<double>{4, 5, 0}));
+    EXPECT_EQ(document.accessors[still.attributes.at("POSITION")].count, 3u);
+    EXPECT_EQ(animated.extras.member("pieTriangles")->items.at(0).number, 0);
+    EXPECT_EQ(still.extras.member("pieTriangles")->items.at(0).number, 1);
+    // The second set is the animation's second frame, which follows from the numbers: only
+    // frame 0 goes, as TEXCOORD_0, with the values as ORVA holds them (both put the image's
+    // first row at v = 0).
+    EXPECT_EQ(animated.attributes.count("TEXCOORD_1"), 0u);
+    const GltfAccessor& first = document.accessors[animated.attributes.at("TEXCOORD_0")];
     const auto& bytes = *document.buffers[0];
     float firstUv[2];
-    std::memcpy(firstUv, bytes.data() + document.bufferViews[second.bufferView].byteOffset, sizeof firstUv);
-    EXPECT_EQ(firstUv[0], 0.5f);
-    EXPECT_EQ(firstUv[1], 0.25f);
+    std::memcpy(firstUv, bytes.data() + document.bufferViews[first.bufferView].byteOffset, sizeof firstUv);
+    EXPECT_EQ(firstUv[0], 0.0f);
 
-    // Node per mesh, named after it; connectors as children named by level and number, at
-    // their positions. The asset says which frame the connectors are in.
+    // The model's root node, then a node per mesh, named after it; connectors as children
+    // named by level and number, at their positions. The asset says which frame the connectors
+    // are in.
     EXPECT_EQ(document.generator, "ORVA");
     ASSERT_NE(document.assetExtras.member("connectorFrame"), nullptr);
     EXPECT_EQ(document.assetExtras.member("connectorFrame")->text, "points");
     ASSERT_EQ(document.scenes.size(), 1u);
-    ASSERT_EQ(document.scenes[0].nodes.size(), 2u);
-    const GltfNode& node = document.nodes[document.scenes[0].nodes[0]];
+    ASSERT_EQ(document.scenes[0].nodes.size(), 1u);
+    const GltfNode& root = document.nodes[document.scenes[0].nodes[0]];
+    ASSERT_EQ(root.children.size(), 2u);
+    const GltfNode& node = document.nodes[root.children[0]];
     EXPECT_EQ(node.name, "body");
     EXPECT_EQ(node.mesh, 0);
     ASSERT_EQ(node.children.size(), 2u);
@@ -127,23 +176,49 @@ TEST(GltfExport, TheFileIsLaidOutTheWayGltfViewersRead)
     EXPECT_EQ(document.nodes[node.children[0]].translation, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(document.nodes[node.children[1]].name, "connector.1.1");
 
-    // One material: base colour and normal texture by bare, percent-encoded file names.
-    ASSERT_EQ(document.materials.size(), 1u);
+    // A material per animation, named as the page and the numbers as PIE writes them, with
+    // the same in its extras; base colour and normal texture by bare, percent-encoded names.
+    ASSERT_EQ(document.materials.size(), 2u);
+    EXPECT_EQ(document.materials[animated.material].name, "page-12.png anim 2 150 0.25 0.125");
+    EXPECT_EQ(document.materials[still.material].name, "page-12.png");
+    EXPECT_EQ(document.materials[still.material].extras.member("pieTexture")->text, "page-12.png");
+    EXPECT_EQ(document.materials[animated.material].extras.member("pieTextureAnimation")->member("frames")->number, 2);
     const int diffuse = document.textures.at(document.materials[0].baseColorTexture);
     const int normal = document.textures.at(document.materials[0].normalTexture);
     EXPECT_EQ(document.images.at(diffuse).uri, "page-12.png");
     EXPECT_EQ(document.images.at(normal).uri, "page%2012%20nm.png");
 
-    // What glTF has no place for, under self-explaining names.
-    const GltfValue& scene = document.scenes[0].extras;
-    EXPECT_EQ(scene.member("teamColourMask")->text, "page-12_tcmask.png");
-    EXPECT_EQ(scene.member("pieTypeBits")->number, 0x10200);
-    EXPECT_EQ(scene.member("pieEvents")->items.size(), 2u);
+    // What glTF has no place for, under self-explaining names, the model's on its root.
+    EXPECT_FALSE(document.scenes[0].extras.isObject());
+    EXPECT_EQ(root.extras.member("teamColourMask")->text, "page-12_tcmask.png");
+    EXPECT_EQ(root.extras.member("pieTypeBits")->number, 0x10200);
+    EXPECT_EQ(root.extras.member("pieEvents")->items.size(), 2u);
     EXPECT_TRUE(document.meshes[0].extras.member("teamColours")->boolean);
-    EXPECT_EQ(document.meshes[0].extras.member("pieTextureAnimations")->items.size(), 1u);
     EXPECT_EQ(node.extras.member("pieAnimationObject")->member("keyframes")->items.size(), 2u);
     // A plain mesh carries none of them.
     EXPECT_FALSE(document.meshes[1].extras.isObject());
+}
+
+// Editors merge faces that use one set of vertices and delete those that repeat a vertex.
+TEST(GltfExport, NoTwoTrianglesShareTheirVerticesAndNoneRepeatsOne)
+{
+    KXM model;
+    Mesh mesh = makeMesh("hull", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+                         {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 3, 2}, {3, 3, 2}});
+    model.addMesh(mesh);
+    const GltfDocument document = parsed(gltfBytes(model, ModelFileType::Glb));
+    ASSERT_EQ(document.meshes.at(0).primitives.size(), 1u);
+    const GltfPrimitive& primitive = document.meshes[0].primitives[0];
+    std::vector<std::uint32_t> indices;
+    GltfDecodeBudget budget;
+    std::string problem;
+    ASSERT_TRUE(readGltfIndices(document, primitive.indices, budget, indices, problem)) << problem;
+    EXPECT_EQ(indices, (std::vector<std::uint32_t>{0, 1, 2, 4, 5, 6, 7, 8, 9, 1, 3, 2, 10, 11, 12}));
+    EXPECT_EQ(document.accessors[primitive.attributes.at("POSITION")].count, 13u);
+
+    const GltfRead read = readGltfBytes(gltfBytes(model, ModelFileType::Glb));
+    ASSERT_TRUE(read.ok) << read.errors;
+    EXPECT_EQ(describeDifference(unwelded(model), unwelded(read.model)), "");
 }
 
 TEST(GltfExport, AMeshWithoutTrianglesIsANodeThatKeepsItsConnectors)
@@ -237,7 +312,7 @@ TEST(GltfExport, EveryOtherFormatsModelGoesThroughGltfWhole)
             // comes back as no slot, which every writer treats alike.
             if (loaded.getTexture(TexNormalMap).empty() && loaded.getTextures().count(TexNormalMap))
                 read.model.setTexture(TexNormalMap, "");
-            EXPECT_EQ(describeDifference(loaded, read.model), "");
+            EXPECT_EQ(describeDifference(unwelded(loaded), unwelded(read.model)), "");
         }
     }
 }
@@ -277,9 +352,10 @@ TEST(GltfExport, AModelTooLargeForTheReaderIsRefusedBeforeItIsWritten)
         for (int v = 0; v < 60000; ++v) {
             mesh.addVertex({static_cast<float>(v), static_cast<float>(m), 0.5f});
             uvs.push_back({0.25f, 0.75f});
+            if (v % 3 == 2)
+                mesh.addTriangle({static_cast<std::uint16_t>(v - 2), static_cast<std::uint16_t>(v - 1), static_cast<std::uint16_t>(v)});
         }
         mesh.addTextureArray(uvs);
-        mesh.addTriangle({0, 1, 2});
         large.addMesh(mesh);
     }
     for (const ModelFileType type : {ModelFileType::Gltf, ModelFileType::Glb}) {

@@ -89,7 +89,9 @@ TEST(GltfImport, StripsAndFansBecomeTrianglesAndLinesAreSkippedWithOneWarning)
 {
     const GltfRead read = loadGltfFile(gltfFixturePath("strips.gltf"));
     ASSERT_TRUE(read.ok) << read.errors;
-    EXPECT_EQ(read.output, "points and lines skipped; ORVA keeps triangles only");
+    // The file has no material either, so no texture, which is said too.
+    EXPECT_EQ(read.output, "no material names a texture: the model has no Diffuse texture name\n"
+                           "points and lines skipped; ORVA keeps triangles only");
     ASSERT_EQ(read.model.meshCount(), 1);
     const Mesh& mesh = read.model.getMesh(0);
     EXPECT_EQ(mesh.getName(), "strips");
@@ -181,7 +183,9 @@ TEST(GltfImport, AnEmbeddedImageIsNamedByItsOwnNameAndSaysSo)
     text = replaced(text, "\"uri\": \"quad_normal.png\"", "\"uri\": \"data:image/png;base64,AA==\"");
     read = readGltfBytes(text);
     ASSERT_TRUE(read.ok) << read.errors;
-    EXPECT_EQ(read.output, "image 1 is held in the file without a name; the model gets no Normal "
+    EXPECT_EQ(read.output, "image 0 is held in the file; the Diffuse texture is taken to be its "
+                           "name, hull_diffuse.jpg\n"
+                           "image 1 is held in the file without a name; the model gets no Normal "
                            "map texture name");
     EXPECT_EQ(read.model.getTextures(), (std::map<kxm_texture_type_t, std::string>{{TexDiffuse, "hull_diffuse.jpg"}}));
 }

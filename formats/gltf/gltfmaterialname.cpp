@@ -1,0 +1,54 @@
+#include "gltf/gltfmaterialname.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <locale>
+#include <sstream>
+
+std::string gltfMaterialName(const std::string& texture, const std::optional<TextureAnimation>& animation)
+{
+    if (!animation)
+        return texture;
+    // The numbers as the PIE writer prints them: general notation, 6 significant digits.
+    std::ostringstream name;
+    name.imbue(std::locale::classic());
+    name << texture << " anim " << animation->frames << ' ' << animation->playbackRate << ' ' << animation->frameWidth
+         << ' ' << animation->frameHeight;
+    return name.str();
+}
+
+std::string withoutCopySuffix(const std::string& name)
+{
+    // Blender numbers copies from ".001" on, with three digits at least.
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot == 0 || name.size() - dot - 1 < 3)
+        return name;
+    const bool isNumber = std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1, name.end(),
+                                      [](unsigned char c) { return std::isdigit(c); });
+    return isNumber ? name.substr(0, dot) : name;
+}
+
+GltfMaterialMeaning gltfMaterialMeaning(const std::string& name)
+{
+    const std::string stem = withoutCopySuffix(name);
+    const std::size_t space = stem.find(' ');
+    if (space == std::string::npos)
+        return {stem, std::nullopt};
+    std::istringstream rest(stem.substr(space + 1));
+    rest.imbue(std::locale::classic());
+    std::string word;
+    TextureAnimation animation;
+    // Read as signed, so that a minus sign is refused rather than wrapped around.
+    long long frames = 0;
+    long long rate = 0;
+    if (!(rest >> word >> frames >> rate >> animation.frameWidth >> animation.frameHeight) || word != "anim" ||
+        frames < 0 || frames > UINT32_MAX || rate < 0 || rate > UINT32_MAX)
+        return {stem, std::nullopt};
+    rest >> std::ws;
+    if (!rest.eof())
+        return {stem, std::nullopt};
+    animation.frames = static_cast<std::uint32_t>(frames);
+    animation.playbackRate = static_cast<std::uint32_t>(rate);
+    return {stem.substr(0, space), animation};
+}

@@ -1,0 +1,88 @@
+#include "gltf/gltfprimitives.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace {
+
+// The primitives' triangles, the static ones first when the first triangle is static.
+std::vector<GltfPrimitiveLayout> groupedTriangles(const Mesh& mesh)
+{
+    std::vector<GltfPrimitiveLayout> primitives;
+    const auto& animations = mesh.gameData().triangleAnimations;
+    for (std::uint32_t t = 0; t < mesh.faceCount(); ++t) {
+        const std::optional<TextureAnimation> animation =
+            t < animations.size() ? animations[t] : std::optional<TextureAnimation>();
+        auto same = std::find_if(primitives.begin(), primitives.end(),
+                                 [&](const GltfPrimitiveLayout& p) { return p.animation == animation; });
+        if (same == primitives.end())
+            same = primitives.insert(primitives.end(), GltfPrimitiveLayout{animation, {}, {}, {}});
+        same->triangles.push_back(t);
+    }
+    return primitives;
+}
+
+void layOutVertices(const Mesh& mesh, GltfPrimitiveLayout& primitive)
+{
+    const auto& triangles = mesh.getIndices();
+    // The primitive's share of the mesh's vertices keeps their order, so that a mesh of one
+    // primitive keeps its vertices as they are.
+    std::vector<std::uint32_t> vertexOf(mesh.vertexCount(), UINT32_MAX);
+    for (const std::uint32_t t : primitive.triangles) {
+        for (const std::uint16_t corner : {triangles[t].a, triangles[t].b, triangles[t].c})
+            vertexOf[corner] = 0;
+    }
+    for (std::uint32_t v = 0; v < vertexOf.size(); ++v) {
+        if (vertexOf[v] == 0) {
+            vertexOf[v] = static_cast<std::uint32_t>(primitive.sourceVertices.size());
+            primitive.sourceVertices.push_back(v);
+        }
+    }
+    std::set<std::array<std::uint32_t, 3>> vertexSets;
+    for (const std::uint32_t t : primitive.triangles) {
+        const std::array<std::uint16_t, 3> source = {triangles[t].a, triangles[t].b, triangles[t].c};
+        std::array<std::uint32_t, 3> corners = {vertexOf[source[0]], vertexOf[source[1]], vertexOf[source[2]]};
+        std::array<std::uint32_t, 3> sorted = corners;
+        std::sort(sorted.begin(), sorted.end());
+        const bool isDegenerate = sorted[0] == sorted[1] || sorted[1] == sorted[2];
+        if (isDegenerate || !vertexSets.insert(sorted).second) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                corners[k] = static_cast<std::uint32_t>(primitive.sourceVertices.size());
+                primitive.sourceVertices.push_back(source[k]);
+            }
+        }
+        primitive.corners.insert(primitive.corners.end(), corners.begin(), corners.end());
+    }
+}
+
+} // namespace
+
+std::vector<GltfPrimitiveLayout> gltfPrimitiveLayout(const Mesh& mesh)
+{
+    std::vector<GltfPrimitiveLayout> primitives = groupedTriangles(mesh);
+    for (GltfPrimitiveLayout& primitive : primitives)
+        layOutVertices(mesh, primitive);
+    return primitives;
+}
+
+std::size_t animationFrameSets(const Mesh& mesh)
+{
+    std::size_t frames = 1;
+    for (const auto& animation : mesh.gameData().triangleAnimations) {
+        if (animation)
+            frames = std::max<std::size_t>(frames, animation->frames);
+    }
+    return std::min(frames, mesh.textureArrayCount()) - (mesh.textureArrayCount() > 0 ? 1 : 0);
+}
+
+std::vector<std::size_t> gltfTextureSets(const Mesh& mesh)
+{
+    std::vector<std::size_t> sets;
+    if (mesh.textureArrayCount() == 0)
+        return sets;
+    sets.push_back(0);
+    for (std::size_t set = 1 + animationFrameSets(mesh); set < mesh.textureArrayCount() && sets.size() < kMaxGltfTextureSets; ++set)
+        sets.push_back(set);
+    return sets;
+}
