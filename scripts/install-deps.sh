@@ -10,6 +10,8 @@ packages=(
   lib3ds-dev
   libtinygltf-dev nlohmann-json3-dev
   assimp-utils
+  # The round trips through Blender (test label blender); its glTF add-on needs numpy.
+  blender python3-numpy
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang
