@@ -1,5 +1,5 @@
 #include "kxm.h"
-#include "modelfiles.h"
+#include "loadmessages.h"
 #include "runcommand.h"
 #include "tempdir.h"
 
@@ -21,7 +21,7 @@ std::string fixture(const std::string& name)
 KXM loaded(const std::string& path, std::string& messages)
 {
     KXM model;
-    EXPECT_TRUE(loadModelFile(QString::fromStdString(path), model, messages)) << messages;
+    EXPECT_TRUE(loadWithMessages(QString::fromStdString(path), model, messages)) << messages;
     return model;
 }
 
