@@ -29,12 +29,13 @@ std::string withoutCopySuffix(const std::string& name)
     return isNumber ? name.substr(0, dot) : name;
 }
 
-GltfMaterialMeaning gltfMaterialMeaning(const std::string& name)
+namespace {
+
+std::optional<GltfMaterialMeaning> animationMeaning(const std::string& stem)
 {
-    const std::string stem = withoutCopySuffix(name);
     const std::size_t space = stem.find(' ');
     if (space == std::string::npos)
-        return {stem, std::nullopt};
+        return std::nullopt;
     std::istringstream rest(stem.substr(space + 1));
     rest.imbue(std::locale::classic());
     std::string word;
@@ -44,11 +45,26 @@ GltfMaterialMeaning gltfMaterialMeaning(const std::string& name)
     long long rate = 0;
     if (!(rest >> word >> frames >> rate >> animation.frameWidth >> animation.frameHeight) || word != "anim" ||
         frames < 0 || frames > UINT32_MAX || rate < 0 || rate > UINT32_MAX)
-        return {stem, std::nullopt};
+        return std::nullopt;
     rest >> std::ws;
     if (!rest.eof())
-        return {stem, std::nullopt};
+        return std::nullopt;
     animation.frames = static_cast<std::uint32_t>(frames);
     animation.playbackRate = static_cast<std::uint32_t>(rate);
-    return {stem.substr(0, space), animation};
+    return GltfMaterialMeaning{stem.substr(0, space), animation};
+}
+
+} // namespace
+
+GltfMaterialMeaning gltfMaterialMeaning(const std::string& name)
+{
+    // A frame size of three decimals ("0.125") looks like a copy number, and an editor replaces
+    // a trailing number rather than adding one to it: a name that spells an animation as it
+    // stands is taken as it stands.
+    if (const auto whole = animationMeaning(name))
+        return *whole;
+    const std::string stem = withoutCopySuffix(name);
+    if (const auto copied = animationMeaning(stem))
+        return *copied;
+    return {stem, std::nullopt};
 }

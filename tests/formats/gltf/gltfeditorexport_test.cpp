@@ -1,0 +1,208 @@
+#include "gltftesting.h"
+
+#include "gltf/gltfadapter.h"
+#include "gltf/gltfimport.h"
+#include "gltf/gltfmaterialname.h"
+#include "modelbuilders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A hull of three triangles, the middle one texture-animated, with connectors on both levels
+// and the game data only the extras hold.
+KXM animatedHull()
+{
+    KXM model;
+    Mesh hull = makeMesh("1", {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {4, 4, 0}, {8, 0, 0}},
+                         {{0, 1, 2}, {1, 3, 2}, {1, 4, 3}});
+    hull.gameData().triangleAnimations = {std::nullopt, TextureAnimation{16, 1, 0.125f, 0.25f}, std::nullopt};
+    hull.gameData().animation = AnimationObject{100, 0, {{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}}};
+    hull.addConnector({1, 0, 0});
+    hull.addConnector({2, 0, 0});
+    model.addMesh(hull);
+    Mesh turret = makeTriangle("2", 0, 6, 0);
+    turret.addConnector({3, 0, 0});
+    model.addMesh(turret);
+    model.setTexture(TexDiffuse, "page-7.png");
+    model.gameData().typeBits = 0x10200;
+    model.gameData().events = {{1, "fire.pie"}};
+    return model;
+}
+
+GltfDocument documentOf(const KXM& model)
+{
+    GltfDocument document;
+    std::string problem;
+    EXPECT_TRUE(parseGltfDocument(gltfBytes(model, ModelFileType::Glb), {}, document, problem)) << problem;
+    return document;
+}
+
+std::string bytesOf(const GltfDocument& document)
+{
+    std::ostringstream out;
+    std::string problem;
+    EXPECT_TRUE(writeGltfDocument(document, true, out, problem)) << problem;
+    return out.str();
+}
+
+// What Blender's export with its defaults does: no extras anywhere, and no image when the page
+// was not found beside the file.
+void dropExtrasAndImages(GltfDocument& document)
+{
+    for (GltfNode& node : document.nodes)
+        node.extras = GltfValue();
+    for (GltfMesh& mesh : document.meshes) {
+        mesh.extras = GltfValue();
+        for (GltfPrimitive& primitive : mesh.primitives)
+            primitive.extras = GltfValue();
+    }
+    for (GltfMaterial& material : document.materials) {
+        material.extras = GltfValue();
+        material.baseColorTexture = -1;
+    }
+    document.textures.clear();
+    document.images.clear();
+}
+
+std::vector<std::optional<TextureAnimation>> animationsOf(const Mesh& mesh)
+{
+    return mesh.gameData().triangleAnimations;
+}
+
+} // namespace
+
+TEST(GltfEditorExport, MaterialNamesSpellTheTextureAndTheAnimation)
+{
+    const TextureAnimation animation{16, 1, 0.125f, 0.25f};
+    EXPECT_EQ(gltfMaterialName("page-3.png", animation), "page-3.png anim 16 1 0.125 0.25");
+    EXPECT_EQ(gltfMaterialName("page-3.png", std::nullopt), "page-3.png");
+    struct Case {
+        const char* name;
+        const char* texture;
+        std::optional<TextureAnimation> animation;
+    };
+    const Case cases[] = {
+        {"page-3.png", "page-3.png", std::nullopt},
+        {"page-3.png.001", "page-3.png", std::nullopt},
+        {"page-3.png.1234", "page-3.png", std::nullopt},
+        // Two digits are part of the name, not a copy number.
+        {"page.12", "page.12", std::nullopt},
+        {"page-3.png anim 16 1 0.125 0.25", "page-3.png", animation},
+        {"page-3.png anim 16 1 0.125 0.25 ", "page-3.png", animation},
+        // A rest that is no animation leaves the name whole.
+        {"page 3.png", "page 3.png", std::nullopt},
+        {"page-3.png anim -16 1 0.125 0.25", "page-3.png anim -16 1 0.125 0.25", std::nullopt},
+        {"page-3.png anim 16 1 0.5", "page-3.png anim 16 1 0.5", std::nullopt},
+        {"page-3.png anim 16 1 0.125 0.25 7", "page-3.png anim 16 1 0.125 0.25 7", std::nullopt},
+        // Three decimals are a frame size when the name spells an animation as it stands.
+        {"page-3.png anim 16 1 0.125 0.125", "page-3.png", TextureAnimation{16, 1, 0.125f, 0.125f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GltfMaterialMeaning meaning = gltfMaterialMeaning(c.name);
+        EXPECT_EQ(meaning.texture, c.texture);
+        EXPECT_EQ(meaning.animation, c.animation);
+    }
+}
+
+TEST(GltfEditorExport, OrvasOwnImportRestoresTheTriangleOrderAnEditorGroupsByMaterial)
+{
+    const KXM model = animatedHull();
+    const GltfRead own = readGltfBytes(gltfBytes(model, ModelFileType::Glb));
+    ASSERT_TRUE(own.ok) << own.errors;
+    EXPECT_EQ(animationsOf(own.model.getMesh(0)), animationsOf(model.getMesh(0)));
+
+    GltfDocument edited = documentOf(model);
+    dropExtrasAndImages(edited);
+    const GltfRead grouped = readGltfBytes(bytesOf(edited));
+    ASSERT_TRUE(grouped.ok) << grouped.errors;
+    // The static triangles' primitive first, as its first triangle comes first.
+    EXPECT_EQ(animationsOf(grouped.model.getMesh(0)),
+              (std::vector<std::optional<TextureAnimation>>{std::nullopt, std::nullopt, TextureAnimation{16, 1, 0.125f, 0.25f}}));
+}
+
+TEST(GltfEditorExport, WithoutExtrasTextureAndAnimationComeBackByNameAndTheLossIsNamed)
+{
+    GltfDocument edited = documentOf(animatedHull());
+    dropExtrasAndImages(edited);
+    // The editor's copies of names.
+    for (GltfMaterial& material : edited.materials)
+        material.name += ".001";
+    const GltfRead read = readGltfBytes(bytesOf(edited));
+    ASSERT_TRUE(read.ok) << read.errors;
+    EXPECT_EQ(read.model.getTexture(TexDiffuse), "page-7.png");
+    EXPECT_EQ(animationsOf(read.model.getMesh(0)).at(2), (TextureAnimation{16, 1, 0.125f, 0.25f}));
+    // The 16 frames are rebuilt from the numbers: the last is seven frame widths right and
+    // one frame height down.
+    const Mesh& hull = read.model.getMesh(0);
+    ASSERT_EQ(hull.textureArrayCount(), 16u);
+    const std::uint16_t corner = hull.getIndices()[2].a;
+    EXPECT_EQ(hull.getTextureArrays()[15][corner].u, hull.getTextureArrays()[0][corner].u + 7 * 0.125f);
+    EXPECT_EQ(hull.getTextureArrays()[15][corner].v, hull.getTextureArrays()[0][corner].v + 0.25f);
+    EXPECT_EQ(read.model.gameData().typeBits, 0u);
+    EXPECT_EQ(read.output, kNoGameDataWarning);
+}
+
+TEST(GltfEditorExport, AFileWithoutAnyTextureNameSaysSoOnce)
+{
+    GltfDocument edited = documentOf(animatedHull());
+    dropExtrasAndImages(edited);
+    edited.materials.at(0).name = "";
+    const GltfRead read = readGltfBytes(bytesOf(edited));
+    ASSERT_TRUE(read.ok) << read.errors;
+    EXPECT_EQ(read.model.getTexture(TexDiffuse), "");
+    EXPECT_NE(read.output.find("no material names a texture: the model has no Diffuse texture name"),
+              std::string::npos)
+        << read.output;
+}
+
+TEST(GltfEditorExport, ConnectorsAreOrderedByLevelAndNumberThroughCopyNumbers)
+{
+    GltfDocument edited = documentOf(animatedHull());
+    // Names as the connectors' own scheme gives them, then as an editor's copies: the last
+    // number replaced by a copy number in the order the copies were made. The nodes come in
+    // the wrong order and hang below the wrong mesh.
+    std::vector<int> connectors;
+    for (std::size_t n = 0; n < edited.nodes.size(); ++n) {
+        if (edited.nodes[n].name.rfind("connector", 0) == 0)
+            connectors.push_back(static_cast<int>(n));
+    }
+    ASSERT_EQ(connectors.size(), 3u);
+    edited.nodes[connectors[0]].name = "connector.1.002";
+    edited.nodes[connectors[1]].name = "connector.1.001";
+    edited.nodes[connectors[2]].name = "connector.2.0";
+    const GltfRead read = readGltfBytes(bytesOf(edited));
+    ASSERT_TRUE(read.ok) << read.errors;
+    EXPECT_EQ(read.model.getMesh(0).getConnectors(), (std::vector<KXMConnector>{{2, 0, 0}, {1, 0, 0}}));
+    EXPECT_EQ(read.model.getMesh(1).getConnectors(), (std::vector<KXMConnector>{{3, 0, 0}}));
+}
+
+TEST(GltfEditorExport, FlagsReadAsOneAndZeroAndWholeNumbersAsFloats)
+{
+    KXM model = animatedHull();
+    Mesh empty;
+    empty.setName("3");
+    model.addMesh(empty);
+    model.getMesh(0).setTeamColours(true);
+    GltfDocument edited = documentOf(model);
+    for (GltfNode& node : edited.nodes) {
+        if (node.extras.member("emptyMesh"))
+            node.extras.set("emptyMesh", GltfValue::ofNumber(1));
+        if (node.extras.member("pieTypeBits"))
+            node.extras.set("pieTypeBits", GltfValue::ofNumber(66048.0));
+    }
+    edited.meshes.at(0).extras.set("teamColours", GltfValue::ofNumber(1));
+    const GltfRead read = readGltfBytes(bytesOf(edited));
+    ASSERT_TRUE(read.ok) << read.errors;
+    ASSERT_EQ(read.model.meshCount(), 3);
+    EXPECT_EQ(read.model.getMesh(2).faceCount(), 0u);
+    EXPECT_TRUE(read.model.getMesh(0).teamColours());
+    EXPECT_EQ(read.model.gameData().typeBits, 0x10200u);
+
+    edited.nodes.back().extras.set("emptyMesh", GltfValue::ofNumber(2));
+    const GltfRead refused = readGltfBytes(bytesOf(edited));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.errors, "node " + std::to_string(edited.nodes.size() - 1) +
+                                  ": the extras \"emptyMesh\" are not true or false");
+}
