@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 TEST(OrvaConvertGltf, PieGoesToGlbAndGltfAndBackUnchanged)
 {
@@ -39,4 +40,39 @@ TEST(OrvaConvertGltf, RefusesACutGlbFileWithItsReason)
     EXPECT_NE(result.output.find("bytes long, but its header says " + std::to_string(glb.size())), std::string::npos)
         << result.output;
     EXPECT_FALSE(std::filesystem::exists(dir.file("cut.pie")));
+}
+
+// What an editor's export without its custom properties left behind comes from the original.
+TEST(OrvaConvertGltf, GameDataComesFromTheOriginalWhereTheLevelsMatch)
+{
+    TempDir dir;
+    const std::string original = std::string(ORVA_TEST_DATA_DIR) + "/blender/modder.pie";
+    ASSERT_EQ(runConvert({original, dir.file("expected.pie")}).exitCode, 0);
+    std::string stripped;
+    std::istringstream lines(readFile(original));
+    bool inBlock = false;
+    for (std::string line; std::getline(lines, line);) {
+        inBlock = line.rfind("ANIMOBJECT", 0) == 0 || (inBlock && line.rfind("\t", 0) == 0);
+        if (!inBlock && line.rfind("EVENT", 0) != 0)
+            stripped += (line.rfind("TYPE", 0) == 0 ? "TYPE 200" : line) + "\n";
+    }
+    const std::string lost = dir.write("lost.pie", stripped);
+    const CommandResult taken = runConvert({"--game-data-from", original, lost, dir.file("taken.pie")});
+    ASSERT_EQ(taken.exitCode, 0) << taken.output;
+    EXPECT_EQ(taken.output, "");
+    EXPECT_EQ(readFile(dir.file("taken.pie")), readFile(dir.file("expected.pie")));
+
+    // One level against the original's two: the TYPE bits and events are taken, the
+    // ANIMOBJECT blocks are named as not.
+    const std::string other = std::string(ORVA_TEST_DATA_DIR) + "/blender/other.pie";
+    const CommandResult unmatched = runConvert({"--game-data-from", original, other, dir.file("other.pie")});
+    ASSERT_EQ(unmatched.exitCode, 0) << unmatched.output;
+    EXPECT_EQ(unmatched.output, "orva-convert: " + dir.file("other.pie") +
+                                    ": warning: the original has 2 levels and the model 1: no ANIMOBJECT block is taken\n");
+    const std::string written = readFile(dir.file("other.pie"));
+    EXPECT_NE(written.find("TYPE 10200\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("EVENT 3 modder-die.pie\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("EVENT 2 other-move.pie"), std::string::npos) << written;
+
+    EXPECT_EQ(runConvert({"--game-data-from", original, "--to", "pie", other}).exitCode, 2);
 }

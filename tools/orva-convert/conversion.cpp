@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include "io/filekind.h"
+#include "gamedatatransfer.h"
 #include "heaptuning.h"
 #include "modelfiles.h"
 #include "placementoptions.h"
@@ -30,7 +31,7 @@ bool isAmong(const FileKind& file, const std::vector<FileKind>& files)
 } // namespace
 
 bool convertFile(const QString& input, const QString& output, const PlacementOptions& placement,
-                 const QStringList& runInputs)
+                 const QStringList& runInputs, const QString& gameDataFrom)
 {
     if (identityOf(output).isSameFileAs(identityOf(input))) {
         reportFailure(output, QStringLiteral("the output is the input file"));
@@ -39,6 +40,13 @@ bool convertFile(const QString& input, const QString& output, const PlacementOpt
     KXM model;
     if (!loadPlacedForCommand(input, placement, model))
         return false;
+    if (!gameDataFrom.isEmpty()) {
+        KXM original;
+        if (!loadForCommand(gameDataFrom, original))
+            return false;
+        for (const std::string& unmatched : takeGameData(original, model))
+            reportWarning(output, QString::fromStdString(unmatched));
+    }
     releaseFreedMemory();
     const SaveResult saved = saveModelFile(output, model, runInputs + QStringList{input});
     if (!saved.ok) {

@@ -13,8 +13,11 @@ class PlacementOptions;
 // what the save could not do (a material file not ORVA's to replace, or one of runInputs or
 // input itself), is reported as warnings:
 // "orva-convert: OUT: warning: the 12 connectors are not kept by OBJ".
+// gameDataFrom, when not empty, names the file the input was made from: its TYPE bits, EVENT
+// lines and ANIMOBJECT blocks replace the input's (takeGameData), what cannot be matched
+// reported as a warning.
 bool convertFile(const QString& input, const QString& output, const PlacementOptions& placement,
-                 const QStringList& runInputs = QStringList());
+                 const QStringList& runInputs = QStringList(), const QString& gameDataFrom = QString());
 
 // Converts every input to format (a suffix such as "obj"), writing the input's name with its
 // last suffix replaced (tank.body.pie becomes tank.body.obj) beside the input or into

@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Converts KX game models between %1; the suffix of a file names its format.\n"
-                       "  orva-convert INPUT OUTPUT\n"
+                       "  orva-convert [--game-data-from ORIGINAL] INPUT OUTPUT\n"
                        "  orva-convert --to FORMAT FILE... [-o DIR]\n"
                        "  orva-convert --info FILE...\n"
                        "The placing options (--translate ... --mirror) place every model read, one after\n"
@@ -73,7 +73,13 @@ int main(int argc, char* argv[])
                                              QStringLiteral("DIR"));
     const QCommandLineOption infoOption(QStringLiteral("info"),
                                         QStringLiteral("Print the meshes, connectors, textures and bounds of every FILE."));
+    const QCommandLineOption gameDataOption(
+        QStringLiteral("game-data-from"),
+        QStringLiteral("Take the TYPE bits, EVENT lines and ANIMOBJECT blocks from ORIGINAL, the file INPUT was made from "
+                       "(for a glTF from an editor that left them out)."),
+        QStringLiteral("ORIGINAL"));
     parser.addOption(toOption);
+    parser.addOption(gameDataOption);
     parser.addOption(outputDirOption);
     parser.addOption(infoOption);
     PlacementOptions placement;
@@ -97,8 +103,8 @@ int main(int argc, char* argv[])
 
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(infoOption)) {
-        if (parser.isSet(toOption) || parser.isSet(outputDirOption))
-            return usageError(parser, QStringLiteral("--info cannot be combined with --to or -o"));
+        if (parser.isSet(toOption) || parser.isSet(outputDirOption) || parser.isSet(gameDataOption))
+            return usageError(parser, QStringLiteral("--info cannot be combined with --to, -o or --game-data-from"));
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--info needs at least one FILE"));
         return printModelInfo(files, placement) ? 0 : kExitFailure;
@@ -110,6 +116,8 @@ int main(int argc, char* argv[])
             return usageError(parser, QStringLiteral("unknown format \"%1\"").arg(format));
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--to needs at least one FILE"));
+        if (parser.isSet(gameDataOption))
+            return usageError(parser, QStringLiteral("--game-data-from goes with one INPUT and OUTPUT"));
         return convertFiles(files, QLatin1String(target->suffixes.front()), parser.value(outputDirOption), placement)
                    ? 0
                    : kExitFailure;
@@ -118,5 +126,6 @@ int main(int argc, char* argv[])
         return usageError(parser, QStringLiteral("-o goes with --to"));
     if (files.size() != 2)
         return usageError(parser, QStringLiteral("expected INPUT and OUTPUT"));
-    return convertFile(files.at(0), files.at(1), placement) ? 0 : kExitFailure;
+    return convertFile(files.at(0), files.at(1), placement, QStringList(), parser.value(gameDataOption)) ? 0
+                                                                                                        : kExitFailure;
 }
