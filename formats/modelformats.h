@@ -3,6 +3,7 @@
 #include "kxm.h"
 #include "loadreport.h"
 
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -75,6 +76,9 @@ struct ModelFormatHolds {
     // Whether a mesh's or a texture's name reads back as it is; null when every name does.
     bool (*keepsMeshName)(const std::string& name) = nullptr;
     bool (*keepsTextureName)(const std::string& name) = nullptr;
+    // With severalTextureSets: the most sets a mesh keeps besides its animation frames (which
+    // follow from the animation numbers), or 0 for no limit.
+    std::size_t textureSetLimit = 0;
 };
 
 // One model format: what it is called, which file names and types it answers to, and the

@@ -1,5 +1,6 @@
 #include "unkeptdata.h"
 
+#include "gltf/gltfprimitives.h"
 #include "names.h"
 #include "pie/piemodel.h"
 
@@ -32,9 +33,11 @@ struct Tally {
     std::size_t connectors = 0;
     std::size_t animationBlocks = 0;
     std::size_t keyframes = 0;
+    // Sets past the limit of the target, the animation frames aside.
+    std::size_t setsPastLimit = 0;
 };
 
-Tally tallyOf(const KXM& model)
+Tally tallyOf(const KXM& model, std::size_t setLimit)
 {
     Tally tally;
     for (int i = 0; i < model.meshCount(); ++i) {
@@ -45,6 +48,9 @@ Tally tallyOf(const KXM& model)
         tally.animatedTriangles += animated;
         if (animated == 0 && mesh.textureArrayCount() > 1)
             tally.extraSets += mesh.textureArrayCount() - 1;
+        const std::size_t ownSets = mesh.textureArrayCount() - animationFrameSets(mesh);
+        if (setLimit > 0 && ownSets > setLimit)
+            tally.setsPastLimit += ownSets - setLimit;
         tally.connectors += mesh.connectorCount();
         if (const auto& block = mesh.gameData().animation) {
             ++tally.animationBlocks;
@@ -61,7 +67,7 @@ std::vector<std::string> unkeptData(const KXM& model, ModelFileType target)
     const ModelFormat& format = modelFormat(target);
     const ModelFormatHolds& holds = format.holds;
     const std::string notKept = std::string(" not kept by ") + format.name;
-    const Tally tally = tallyOf(model);
+    const Tally tally = tallyOf(model, holds.textureSetLimit);
     std::vector<std::string> unkept;
 
     if (tally.animatedTriangles > 0 && !holds.pieGameData) {
@@ -76,6 +82,10 @@ std::vector<std::string> unkeptData(const KXM& model, ModelFileType target)
     if (tally.extraSets > 0 && !holds.severalTextureSets)
         unkept.push_back(counted(tally.extraSets, "texture-coordinate set", "texture-coordinate sets")
                          + " after each mesh's first" + isOrAre(tally.extraSets) + notKept);
+    if (tally.setsPastLimit > 0 && holds.severalTextureSets)
+        unkept.push_back(counted(tally.setsPastLimit, "texture-coordinate set", "texture-coordinate sets") + " past each mesh's " +
+                         std::to_string(holds.textureSetLimit) + " (animation frames aside)" + isOrAre(tally.setsPastLimit) +
+                         notKept);
     if (tally.connectors > 0 && !holds.connectors)
         unkept.push_back(counted(tally.connectors, "connector", "connectors") + isOrAre(tally.connectors) + notKept);
     const std::string mask = model.getTexture(TexTCMask);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gltf/gltfprimitives.h"
 #include "modelformats.h"
 
 // glTF as two rows of the table of formats, the .gltf text and the .glb container; either
@@ -12,6 +13,7 @@ constexpr ModelFormatHolds gltfHolds = {
     .normalMap = true,
     .pieGameData = true,
     .specularMap = true,
+    .textureSetLimit = kMaxGltfTextureSets,
 };
 
 // External buffers are read from the input's folder; without one they are refused.

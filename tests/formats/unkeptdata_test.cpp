@@ -113,3 +113,26 @@ TEST(UnkeptData, NamesWhatASaveWouldNotReadBackAsItWas)
         EXPECT_EQ(unkeptData(model, c.format), c.unkept);
     }
 }
+
+// Editors keep eight texture-coordinate sets; animation frames need none, as they follow from
+// the animation numbers.
+TEST(UnkeptData, GltfNamesTheSetsPastEightButNeverTheFrames)
+{
+    KXM model;
+    Mesh layered = makeTriangle("layered");
+    for (int set = 1; set < 10; ++set)
+        layered.addTextureArray(layered.getTextureArrays().front());
+    model.addMesh(layered);
+    Mesh animated = makeTriangle("animated");
+    for (int set = 1; set < 16; ++set)
+        animated.addTextureArray(animated.getTextureArrays().front());
+    animated.gameData().triangleAnimations = {TextureAnimation{16, 1, 0.125f, 0.25f}};
+    model.addMesh(animated);
+    for (const ModelFileType format : {ModelFileType::Gltf, ModelFileType::Glb}) {
+        SCOPED_TRACE(modelFileTypeName(format));
+        EXPECT_EQ(unkeptData(model, format),
+                  (std::vector<std::string>{std::string("the 2 texture-coordinate sets past each mesh's 8 (animation "
+                                                        "frames aside) are not kept by ") +
+                                            modelFormat(format).name}));
+    }
+}
