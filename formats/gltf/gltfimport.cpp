@@ -332,11 +332,11 @@ bool showsOrvaNamingWithoutExtras(const GltfDocument& document, const std::vecto
 {
     const bool isNamedByOrva =
         std::any_of(meanings.begin(), meanings.end(), [](const MaterialMeaning& m) { return m.isNamedByOrva; }) ||
-        std::any_of(document.nodes.begin(), document.nodes.end(),
-                    [](const GltfNode& node) {
-                        const auto connector = parseGltfConnectorName(node.name);
-                        return node.mesh < 0 && connector && connector->level >= 1;
-                    });
+        std::any_of(document.nodes.begin(), document.nodes.end(), [](const GltfNode& node) {
+            const auto connector = parseGltfConnectorName(node.name);
+            return node.mesh < 0 &&
+                   ((connector && connector->level >= 1) || withoutCopySuffix(node.name) == kGltfModelRootName);
+        });
     if (!isNamedByOrva)
         return false;
     const auto holds = [](const auto& things) {

@@ -13,8 +13,8 @@
 // names without its extras (kNoGameDataWarning).
 bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& problem, std::vector<std::string>& warnings);
 
-// A file that shows ORVA's naming (an animation material, a "connector.L.N" node) but none of
-// its extras comes from an editor that left the custom properties out.
+// A file that shows ORVA's naming (an animation material, a "connector.L.N" node, the model's
+// root node) but none of its extras comes from an editor that left the custom properties out.
 constexpr const char* kNoGameDataWarning =
     "the glTF holds no TYPE, events or ANIMOBJECT: in Blender's glTF export, tick Include \xe2\x96\xb8 Custom "
     "Properties, or use --game-data-from";

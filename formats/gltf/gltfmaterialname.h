@@ -10,6 +10,10 @@
 // ("page-3.png"), a group of texture-animated triangles' material "TEXTURE anim FRAMES RATE
 // WIDTH HEIGHT" with the four numbers as PIE writes them ("page-3.png anim 16 1 0.125 0.25").
 
+// The name of the node at the root of each model, which carries the model's game data: a file
+// that has it (or an editor's copy of it) comes from ORVA.
+constexpr const char* kGltfModelRootName = "PIE model";
+
 std::string gltfMaterialName(const std::string& texture, const std::optional<TextureAnimation>& animation);
 
 struct GltfMaterialMeaning {

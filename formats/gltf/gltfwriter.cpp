@@ -175,7 +175,7 @@ GltfDocument documentOf(const KXM& model)
     // The model's own root carries what belongs to the model as a whole, so that several models
     // in one editor's scene each keep theirs.
     GltfNode root;
-    root.name = "model";
+    root.name = kGltfModelRootName;
     root.extras = modelExtrasOf(model);
     document.nodes.push_back(root);
     scene.nodes.push_back(0);

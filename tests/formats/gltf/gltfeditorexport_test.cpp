@@ -144,6 +144,31 @@ TEST(GltfEditorExport, WithoutExtrasTextureAndAnimationComeBackByNameAndTheLossI
     EXPECT_EQ(read.output, kNoGameDataWarning);
 }
 
+// Without texture animation or connectors, the model's root still shows where the file came
+// from; a file made elsewhere gets no such warning.
+TEST(GltfEditorExport, ThePlainestModelStillSaysItsGameDataWasLeftBehind)
+{
+    KXM plain;
+    plain.addMesh(makeTriangle("1"));
+    plain.setTexture(TexDiffuse, "page-1.png");
+    plain.gameData().events = {{1, "fire.pie"}};
+    GltfDocument edited = documentOf(plain);
+    dropExtrasAndImages(edited);
+    for (GltfNode& node : edited.nodes) {
+        if (node.name == kGltfModelRootName)
+            node.name += ".001";
+    }
+    const GltfRead read = readGltfBytes(bytesOf(edited));
+    ASSERT_TRUE(read.ok) << read.errors;
+    EXPECT_EQ(read.output, kNoGameDataWarning);
+
+    for (GltfNode& node : edited.nodes)
+        node.name = node.mesh < 0 ? "Empty" : node.name;
+    const GltfRead elsewhere = readGltfBytes(bytesOf(edited));
+    ASSERT_TRUE(elsewhere.ok) << elsewhere.errors;
+    EXPECT_EQ(elsewhere.output, "");
+}
+
 TEST(GltfEditorExport, AFileWithoutAnyTextureNameSaysSoOnce)
 {
     GltfDocument edited = documentOf(animatedHull());
