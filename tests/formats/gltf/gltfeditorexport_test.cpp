@@ -185,9 +185,8 @@ TEST(GltfEditorExport, AFileWithoutAnyTextureNameSaysSoOnce)
 TEST(GltfEditorExport, ConnectorsAreOrderedByLevelAndNumberThroughCopyNumbers)
 {
     GltfDocument edited = documentOf(animatedHull());
-    // Names as the connectors' own scheme gives them, then as an editor's copies: the last
-    // number replaced by a copy number in the order the copies were made. The nodes come in
-    // the wrong order and hang below the wrong mesh.
+    // Names as an editor's copies have them: the last number replaced by a copy number in the
+    // order the copies were made, which here is not the order of the nodes.
     std::vector<int> connectors;
     for (std::size_t n = 0; n < edited.nodes.size(); ++n) {
         if (edited.nodes[n].name.rfind("connector", 0) == 0)
