@@ -79,6 +79,9 @@ struct ModelFormatHolds {
     // With severalTextureSets: the most sets a mesh keeps besides its animation frames (which
     // follow from the animation numbers), or 0 for no limit.
     std::size_t textureSetLimit = 0;
+    // What the format stores otherwise than the model has it (a mesh written in parts), one
+    // phrase each; null when it stores everything it holds as it is.
+    std::vector<std::string> (*storedOtherwise)(const KXM& model) = nullptr;
 };
 
 // One model format: what it is called, which file names and types it answers to, and the

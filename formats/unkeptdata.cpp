@@ -141,5 +141,9 @@ std::vector<std::string> unkeptData(const KXM& model, ModelFileType target)
                              + isOrAre(tally.animationBlocks) + notKept);
         }
     }
+    if (holds.storedOtherwise) {
+        for (std::string& change : holds.storedOtherwise(model))
+            unkept.push_back(std::move(change));
+    }
     return unkept;
 }

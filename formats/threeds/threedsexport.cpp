@@ -1,13 +1,10 @@
 #include "threeds/threedsexport.h"
 
 #include "threeds/lib3dsadapter.h"
+#include "names.h"
 #include "savecheck.h"
 
-#include <limits>
-
 namespace {
-
-constexpr std::size_t kMaxRecords = std::numeric_limits<std::uint16_t>::max();
 
 // Texture coordinates are written when the first set matches the vertices; a mesh without a
 // set is written without them and reads back with (0, 0).
@@ -16,7 +13,35 @@ bool hasTexels(const Mesh& mesh)
     return mesh.textureArrayCount() > 0 && mesh.getTextureArrays().front().size() == mesh.vertexCount();
 }
 
+// 3DS has z up: y and z change places, and v counts from the other edge.
+void setThreeDsVertex(Lib3dsMesh& record, std::size_t index, const Mesh& mesh, std::size_t vertex, bool withTexels)
+{
+    const Vertex<float>& v = mesh.getVertices()[vertex];
+    setThreeDsPoint(record, index, {v.x, v.z, v.y});
+    if (withTexels) {
+        const UV<float>& uv = mesh.getTextureArrays().front()[vertex];
+        setThreeDsTexel(record, index, {uv.u, 1.0f - uv.v});
+    }
+}
+
 } // namespace
+
+std::vector<ThreeDsMeshRecord> threeDsMeshRecords(const KXM& model)
+{
+    std::vector<ThreeDsMeshRecord> records;
+    records.reserve(model.meshCount());
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const Mesh& mesh = model.getMesh(i);
+        const std::vector<MeshPart> parts = meshParts(mesh, kMaxThreeDsMeshRecords);
+        if (parts.size() == 1) {
+            records.push_back({i, mesh.getName(), std::nullopt});
+            continue;
+        }
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            records.push_back({i, meshPartName(mesh, i, k + 1, kLib3dsNameLength), parts[k]});
+    }
+    return records;
+}
 
 std::string threeDsSaveProblem(const KXM& model)
 {
@@ -25,13 +50,13 @@ std::string threeDsSaveProblem(const KXM& model)
         return shared;
     for (int i = 0; i < model.meshCount(); ++i) {
         const Mesh& mesh = model.getMesh(i);
-        if (mesh.vertexCount() > kMaxRecords)
-            return meshLabel(i, mesh) + " has more than 65535 vertices, more than a 3DS mesh holds";
-        if (mesh.faceCount() > kMaxRecords)
-            return meshLabel(i, mesh) + " has more than 65535 triangles, more than a 3DS mesh holds";
         if (mesh.textureArrayCount() > 0 && !hasTexels(mesh))
             return meshLabel(i, mesh) + " has texture coordinates that do not match its vertices";
     }
+    const std::size_t recordCount = threeDsMeshRecords(model).size();
+    if (recordCount > kMaxModelMeshes)
+        return "the model's large meshes make " + std::to_string(recordCount) + " 3DS meshes, more than the "
+               + std::to_string(kMaxModelMeshes) + " a file may hold";
     return {};
 }
 
@@ -40,26 +65,62 @@ bool threeDsKeepsName(const std::string& name)
     return name.size() <= 63 && name.find('\0') == std::string::npos;
 }
 
+std::vector<std::string> threeDsSplitMeshes(const KXM& model)
+{
+    std::vector<std::string> notes;
+    const std::vector<ThreeDsMeshRecord> records = threeDsMeshRecords(model);
+    for (std::size_t r = 0; r < records.size();) {
+        std::size_t end = r;
+        while (end < records.size() && records[end].meshIndex == records[r].meshIndex)
+            ++end;
+        if (records[r].part) {
+            const Mesh& mesh = model.getMesh(records[r].meshIndex);
+            notes.push_back(meshLabel(records[r].meshIndex, mesh) + " (" + std::to_string(mesh.vertexCount())
+                            + " vertices, " + std::to_string(mesh.faceCount()) + " triangles) is written as the "
+                            + std::to_string(end - r) + " 3DS meshes " + printableName(records[r].name) + " to "
+                            + printableName(records[end - 1].name)
+                            + ", since a 3DS mesh holds at most 65535 vertices and 65535 triangles");
+        }
+        r = end;
+    }
+    return notes;
+}
+
 Lib3dsMesh* Mesh::toLib3dsMesh() const
 {
     const bool withTexels = hasTexels(*this);
     Lib3dsMeshPtr record = newThreeDsMesh(name, vertices.size(), withTexels, indices.size());
     if (!record)
         return nullptr;
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const Vertex<float>& v = vertices[i];
-        setThreeDsPoint(*record, i, {v.x, v.z, v.y});
-        if (withTexels) {
-            const UV<float>& uv = textureArrays.front()[i];
-            setThreeDsTexel(*record, i, {uv.u, 1.0f - uv.v});
-        }
-    }
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        setThreeDsVertex(*record, i, *this, i, withTexels);
     for (std::size_t i = 0; i < indices.size(); ++i) {
         const TriangleIndices& t = indices[i];
         setThreeDsFace(*record, i, {t.c, t.b, t.a});
     }
     return record.release();
 }
+
+namespace {
+
+// The record of a part holds the vertices its triangles use, renumbered in their order.
+Lib3dsMeshPtr partRecord(const Mesh& mesh, const std::string& name, const MeshPart& part)
+{
+    const MeshPartLists lists = meshPartLists(mesh, part);
+    const bool withTexels = hasTexels(mesh);
+    Lib3dsMeshPtr record = newThreeDsMesh(name, lists.vertices.size(), withTexels, lists.triangles.size());
+    if (!record)
+        return nullptr;
+    for (std::size_t i = 0; i < lists.vertices.size(); ++i)
+        setThreeDsVertex(*record, i, mesh, lists.vertices[i], withTexels);
+    for (std::size_t i = 0; i < lists.triangles.size(); ++i) {
+        const TriangleIndices& t = lists.triangles[i];
+        setThreeDsFace(*record, i, {t.c, t.b, t.a});
+    }
+    return record;
+}
+
+} // namespace
 
 bool KXM::exportTo3DS(std::ostream& out) const
 {
@@ -71,14 +132,19 @@ bool KXM::exportTo3DS(std::ostream& out) const
         return false;
     addThreeDsMaterial(*file, "default", getTexture(TexDiffuse));
     // The meshes get their lists one at a time while lib3ds writes.
+    const std::vector<ThreeDsMeshRecord> plan = threeDsMeshRecords(*this);
     std::vector<Lib3dsMeshPtr> records;
-    records.reserve(meshes.size());
-    for (const Mesh& mesh : meshes) {
-        records.push_back(newThreeDsMesh(mesh.getName(), 0, false, 0));
+    records.reserve(plan.size());
+    for (const ThreeDsMeshRecord& record : plan) {
+        records.push_back(newThreeDsMesh(record.name, 0, false, 0));
         if (!records.back())
             return false;
     }
     appendThreeDsMeshes(*file, std::move(records));
-    const auto lists = [this](std::size_t index) { return Lib3dsMeshPtr(getMesh(static_cast<int>(index)).toLib3dsMesh()); };
+    const auto lists = [this, &plan](std::size_t index) {
+        const ThreeDsMeshRecord& record = plan[index];
+        const Mesh& mesh = getMesh(record.meshIndex);
+        return record.part ? partRecord(mesh, record.name, *record.part) : Lib3dsMeshPtr(mesh.toLib3dsMesh());
+    };
     return writeThreeDsRecords(*file, lists, out);
 }

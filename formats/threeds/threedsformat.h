@@ -8,6 +8,7 @@
 constexpr ModelFormatHolds threeDsHolds = {
     .keepsMeshName = threeDsKeepsName,
     .keepsTextureName = threeDsKeepsName,
+    .storedOtherwise = threeDsSplitMeshes,
 };
 
 bool readThreeDsModel(const ReadInput& input, KXM& model, LoadReport& report);

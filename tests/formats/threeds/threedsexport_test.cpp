@@ -5,6 +5,7 @@
 #include "tempdir.h"
 #include "threedsbytes.h"
 #include "threeds/threedsexport.h"
+#include "unkeptdata.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,47 @@ KXM largeModel()
         model.addMesh(mesh);
     }
     return model;
+}
+
+// A size × size grid of vertices, each with its own texture coordinate, in two triangles a cell.
+Mesh gridMesh(const std::string& name, int size)
+{
+    Mesh mesh;
+    mesh.setName(name);
+    Mesh::TextureArray uvs;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            mesh.addVertex({static_cast<float>(x), static_cast<float>(y), 0});
+            uvs.push_back({x / float(size), y / float(size)});
+        }
+    }
+    mesh.addTextureArray(uvs);
+    for (int y = 0; y + 1 < size; ++y) {
+        for (int x = 0; x + 1 < size; ++x) {
+            const auto at = [size](int cx, int cy) { return static_cast<std::uint16_t>(cy * size + cx); };
+            mesh.addTriangle({at(x, y), at(x + 1, y), at(x, y + 1)});
+            mesh.addTriangle({at(x + 1, y), at(x + 1, y + 1), at(x, y + 1)});
+        }
+    }
+    return mesh;
+}
+
+// vertices points on a line, each with its own texture coordinate, and triangles triangles
+// that walk round them.
+Mesh ringMesh(const std::string& name, std::size_t vertices, std::size_t triangles)
+{
+    Mesh mesh;
+    mesh.setName(name);
+    Mesh::TextureArray uvs;
+    for (std::size_t i = 0; i < vertices; ++i) {
+        mesh.addVertex({static_cast<float>(i), 1, 2});
+        uvs.push_back({i / float(vertices), 0.5f});
+    }
+    mesh.addTextureArray(uvs);
+    for (std::size_t i = 0; i < triangles; ++i)
+        mesh.addTriangle({static_cast<std::uint16_t>(i % vertices), static_cast<std::uint16_t>((i + 1) % vertices),
+                          static_cast<std::uint16_t>((i + 2) % vertices)});
+    return mesh;
 }
 
 // A file held in a string, written in place when seeking is allowed and only appended to
@@ -227,29 +269,78 @@ TEST(ThreeDsExport, ModelWithoutMeshesWritesTheDefaultMaterialOnly)
     EXPECT_EQ(back.getTexture(TexDiffuse), "");
 }
 
-TEST(ThreeDsExport, RefusesWhatCannotBeWrittenWhole)
+TEST(ThreeDsExport, SplitsMeshesOverTheRecordCountsIntoWholeTrianglesInOrder)
 {
-    Mesh manyVertices;
-    for (int i = 0; i < 65536; ++i)
-        manyVertices.addVertex({static_cast<float>(i), 0, 0});
-    manyVertices.addTextureArray(Mesh::TextureArray(65536, UV<float>{0, 0}));
-    Mesh manyTriangles = makeTriangle("T");
-    for (int i = 0; i < 65535; ++i)
-        manyTriangles.addTriangle({0, 1, 2});
-    Mesh shortSet = makeTriangle("S");
-    shortSet.addVertex({9, 9, 9});
-    const std::vector<std::pair<Mesh, std::string>> cases = {
-        {manyVertices, "mesh 1 [] has more than 65535 vertices, more than a 3DS mesh holds"},
-        {manyTriangles, "mesh 1 [T] has more than 65535 triangles, more than a 3DS mesh holds"},
-        {shortSet, "mesh 1 [S] has texture coordinates that do not match its vertices"},
+    KXM model;
+    model.addMesh(gridMesh("grid", 256));  // 65,536 vertices, 130,050 triangles
+    model.addMesh(ringMesh("ring", 65535, 65536));  // over the triangle count only
+    model.addMesh(ringMesh("bound", 65535, 65535));  // at both counts: whole
+    model.addMesh(makeTriangle("after"));
+    const std::string bytes = exportBytes(model);
+    ASSERT_FALSE(bytes.empty());
+
+    const Lib3dsFilePtr file = readThreeDsRecords(bytes);
+    ASSERT_TRUE(file);
+    std::vector<std::string> names;
+    for (const Lib3dsMesh* record : threeDsMeshes(*file)) {
+        names.push_back(threeDsMeshName(*record));
+        EXPECT_LE(threeDsPointCount(*record), 65535u) << names.back();
+        EXPECT_LE(threeDsFaceCount(*record), 65535u) << names.back();
+    }
+    // lib3ds lists the records by name.
+    EXPECT_EQ(names, (std::vector<std::string>{"after", "bound", "grid.1", "grid.2", "ring.1", "ring.2"}));
+
+    KXM back;
+    const ImportResult result = import(bytes, back);
+    ASSERT_TRUE(result.ok) << result.err;
+    // Each mesh's triangles, in order, across its parts: (a, b, c) comes back as (c, a, b).
+    const std::vector<std::pair<int, int>> partsOf = {{0, 2}, {2, 2}, {4, 1}, {5, 1}};
+    for (int m = 0; m < model.meshCount(); ++m) {
+        SCOPED_TRACE(m);
+        const Mesh& before = model.getMesh(m);
+        std::size_t t = 0;
+        for (int p = partsOf[m].first; p < partsOf[m].first + partsOf[m].second; ++p) {
+            const Mesh& part = back.getMesh(p);
+            for (const TriangleIndices& is : part.getIndices()) {
+                ASSERT_LT(t, before.faceCount());
+                const TriangleIndices& was = before.getIndices()[t++];
+                ASSERT_EQ(cornerOf(part, is.a), cornerOf(before, was.c)) << t;
+                ASSERT_EQ(cornerOf(part, is.b), cornerOf(before, was.a)) << t;
+                ASSERT_EQ(cornerOf(part, is.c), cornerOf(before, was.b)) << t;
+            }
+        }
+        EXPECT_EQ(t, before.faceCount());
+    }
+
+    EXPECT_EQ(unkeptData(model, ModelFileType::ThreeDs),
+              (std::vector<std::string>{
+                  "mesh 1 [grid] (65536 vertices, 130050 triangles) is written as the 2 3DS meshes grid.1 to grid.2, "
+                  "since a 3DS mesh holds at most 65535 vertices and 65535 triangles",
+                  "mesh 2 [ring] (65535 vertices, 65536 triangles) is written as the 2 3DS meshes ring.1 to ring.2, "
+                  "since a 3DS mesh holds at most 65535 vertices and 65535 triangles"}));
+    EXPECT_EQ(unkeptData(model, ModelFileType::Obj), std::vector<std::string>());
+}
+
+TEST(ThreeDsExport, RefusesWhatCannotBeReadBackWhole)
+{
+    KXM shortSet;
+    Mesh mesh0 = makeTriangle("S");
+    mesh0.addVertex({9, 9, 9});
+    shortSet.addMesh(mesh0);
+    // The parts of a large mesh count as meshes of the file.
+    KXM manyParts;
+    manyParts.addMesh(ringMesh("ring", 3, 65536));
+    for (std::size_t i = 1; i < kMaxModelMeshes; ++i)
+        manyParts.addMesh(makeTriangle("t"));
+    const std::pair<const KXM*, std::string> cases[] = {
+        {&shortSet, "mesh 1 [S] has texture coordinates that do not match its vertices"},
+        {&manyParts, "the model's large meshes make 10001 3DS meshes, more than the 10000 a file may hold"},
     };
-    for (const auto& [mesh0, reason] : cases) {
+    for (const auto& [model, reason] : cases) {
         SCOPED_TRACE(reason);
-        KXM model;
-        model.addMesh(mesh0);
-        EXPECT_EQ(threeDsSaveProblem(model), reason);
+        EXPECT_EQ(threeDsSaveProblem(*model), reason);
         std::ostringstream out;
-        EXPECT_FALSE(model.exportTo3DS(out));
+        EXPECT_FALSE(model->exportTo3DS(out));
         EXPECT_EQ(out.str(), "");
     }
 }
@@ -270,14 +361,13 @@ TEST(ThreeDsExport, DispatchSavesAndLoadsThreeDsFiles)
 
     // A refused save leaves the file that is there as it was.
     const std::string before = readFile(path);
-    KXM tooBig;
-    Mesh big = makeTriangle("Big");
-    for (int i = 0; i < 65535; ++i)
-        big.addTriangle({0, 1, 2});
-    tooBig.addMesh(big);
-    const SaveResult refused = saveModelFile(QString::fromStdString(path), tooBig);
+    KXM shortSet;
+    Mesh mesh0 = makeTriangle("S");
+    mesh0.addVertex({9, 9, 9});
+    shortSet.addMesh(mesh0);
+    const SaveResult refused = saveModelFile(QString::fromStdString(path), shortSet);
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.error.toStdString(), "mesh 1 [Big] has more than 65535 triangles, more than a 3DS mesh holds");
+    EXPECT_EQ(refused.error.toStdString(), "mesh 1 [S] has texture coordinates that do not match its vertices");
     EXPECT_EQ(readFile(path), before);
 
     KXM damaged;
