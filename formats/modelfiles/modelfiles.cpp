@@ -120,7 +120,7 @@ int notAFolderError(const FileKind& folder)
 
 // The side files the save may write; the others are left as they are, each with a warning.
 std::vector<SideFile> writableSideFiles(std::vector<SideFile> sideFiles, const QDir& folder,
-                                        const QStringList& keepUntouched, QStringList& warnings)
+                                        const std::vector<FileKind>& keepUntouched, QStringList& warnings)
 {
     std::vector<SideFile> writable;
     for (SideFile& side : sideFiles) {
@@ -139,9 +139,8 @@ std::vector<SideFile> writableSideFiles(std::vector<SideFile> sideFiles, const Q
             continue;
         }
         const FileKind kind = fileKind(sidePath);
-        const bool isKept = std::any_of(keepUntouched.begin(), keepUntouched.end(), [&kind](const QString& kept) {
-            return fileKind(kept.toLocal8Bit().toStdString()).isSameFileAs(kind);
-        });
+        const bool isKept = std::any_of(keepUntouched.begin(), keepUntouched.end(),
+                                        [&kind](const FileKind& kept) { return kept.isSameFileAs(kind); });
         if (isKept) {
             keep(QStringLiteral("is an input of this conversion"));
             continue;
@@ -294,7 +293,7 @@ bool loadModelFile(const QString& fileName, KXM& model)
     return loaded;
 }
 
-SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM& model, const QStringList& keepUntouched)
+SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM& model, const std::vector<FileKind>& keepUntouched)
 {
     SaveResult result;
     std::string problem;
@@ -397,7 +396,7 @@ bool modelFileTypeForSaving(const QString& fileName, ModelFileType& type, QStrin
     return false;
 }
 
-SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStringList& keepUntouched)
+SaveResult saveModelFile(const QString& fileName, const KXM& model, const std::vector<FileKind>& keepUntouched)
 {
     SaveResult result;
     ModelFileType type = kDefaultSaveFormat;

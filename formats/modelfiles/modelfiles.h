@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/filekind.h"
 #include "kxm.h"
 #include "loadreport.h"
 #include "modelformats.h"
@@ -8,8 +9,8 @@
 #include <QStringList>
 
 #include <optional>
-
 #include <string>
+#include <vector>
 
 // Choosing a format by file name, loading into a plain model and saving one: the dispatch
 // over the table of formats, which knows no format by itself. The type comes from the last
@@ -58,18 +59,19 @@ struct SaveResult {
 // file the same way, and committed just before it, both under one lock on the folder, so that
 // concurrent saves of the same file leave a model file and side files of the same save. A
 // file there that ORVA did not write (whose first line is not ORVA's), that is a link or
-// read-only, or that is one of the files in keepUntouched (the inputs of a conversion), is left
-// as it is, and a warning says what the model file lacks without it. A device or FIFO gets the
-// model alone.
+// read-only, or that is one of the files in keepUntouched (the inputs of a conversion, each
+// looked up once by the caller however many saves it makes), is left as it is, and a warning
+// says what the model file lacks without it. A device or FIFO gets the model alone.
 SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM& model,
-                         const QStringList& keepUntouched = QStringList());
+                         const std::vector<FileKind>& keepUntouched = std::vector<FileKind>());
 // The format a save to the file is written in, by the name's last suffix. False with the reason
 // for a regular file (or a new one) whose name has no model suffix: "no model format has the
 // suffix .png; name the output .pie, .kxm, .3ds, .obj, .gltf or .glb". Only a device or FIFO may
 // lack one, and gets kDefaultSaveFormat.
 bool modelFileTypeForSaving(const QString& fileName, ModelFileType& type, QString& problem);
 // The same in the format modelFileTypeForSaving chooses, or its refusal.
-SaveResult saveModelFile(const QString& fileName, const KXM& model, const QStringList& keepUntouched = QStringList());
+SaveResult saveModelFile(const QString& fileName, const KXM& model,
+                         const std::vector<FileKind>& keepUntouched = std::vector<FileKind>());
 
 // Whether saving to the existing file writes it in the form it has: false for a PIE file of
 // another version than the one ORVA writes, and for a file that is gone or unreadable.

@@ -10,18 +10,18 @@ class PlacementOptions;
 
 // Reads input, places it and writes it to output, each file in the format of its own suffix;
 // an output that is the input file itself is refused. What the output format cannot hold of the model, and
-// what the save could not do (a material file not ORVA's to replace, or one of runInputs or
-// input itself), is reported as warnings:
-// "orva-convert: OUT: warning: the 12 connectors are not kept by OBJ".
+// what the save could not do (a material file not ORVA's to replace, or the input itself), is
+// reported as warnings: "orva-convert: OUT: warning: the 12 connectors are not kept by OBJ".
 // gameDataFrom, when not empty, names the file the input was made from: its TYPE bits, EVENT
 // lines and ANIMOBJECT blocks replace the input's (takeGameData), what cannot be matched
 // reported as a warning.
 bool convertFile(const QString& input, const QString& output, const PlacementOptions& placement,
-                 const QStringList& runInputs = QStringList(), const QString& gameDataFrom = QString());
+                 const QString& gameDataFrom = QString());
 
 // Converts every input to format (a suffix such as "obj"), writing the input's name with its
 // last suffix replaced (tank.body.pie becomes tank.body.obj) beside the input or into
 // outputDir when it is not empty. An output that is an input file, or the output of an earlier
-// input of the same run, is refused; files are compared as files, not as names.
+// input of the same run, is refused, and so is a material file that is one of the inputs; files
+// are compared as files, not as names.
 bool convertFiles(const QStringList& inputs, const QString& format, const QString& outputDir,
                   const PlacementOptions& placement);

@@ -126,6 +126,6 @@ int main(int argc, char* argv[])
         return usageError(parser, QStringLiteral("-o goes with --to"));
     if (files.size() != 2)
         return usageError(parser, QStringLiteral("expected INPUT and OUTPUT"));
-    return convertFile(files.at(0), files.at(1), placement, QStringList(), parser.value(gameDataOption)) ? 0
+    return convertFile(files.at(0), files.at(1), placement, parser.value(gameDataOption)) ? 0
                                                                                                         : kExitFailure;
 }

@@ -29,7 +29,7 @@ FileLoad loadFile(const std::string& path, KXM& model)
     return {ok, messages};
 }
 
-SaveResult saveFile(const std::string& path, const KXM& model, const QStringList& keepUntouched = QStringList())
+SaveResult saveFile(const std::string& path, const KXM& model, const std::vector<FileKind>& keepUntouched = {})
 {
     return saveModelFile(QString::fromStdString(path), model, keepUntouched);
 }
@@ -156,7 +156,7 @@ TEST(ObjMaterials, NeverReplacesAMaterialFileOrvaDidNotWriteOrAnInput)
         TempDir dir;
         const std::string material = dir.write("tank.mtl", c.existing);
         const SaveResult saved =
-            saveFile(dir.file("tank.obj"), model, c.isInput ? QStringList{QString::fromStdString(material)} : QStringList());
+            saveFile(dir.file("tank.obj"), model, c.isInput ? std::vector<FileKind>{fileKind(material)} : std::vector<FileKind>());
         ASSERT_TRUE(saved.ok) << saved.error.toStdString();
         EXPECT_EQ(saved.warnings, QStringList{QString::fromStdString(c.warning)});
         EXPECT_EQ(readFile(material), c.existing);
