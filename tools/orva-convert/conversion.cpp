@@ -4,6 +4,7 @@
 #include "gamedatatransfer.h"
 #include "heaptuning.h"
 #include "modelfiles.h"
+#include "modeltree.h"
 #include "placementoptions.h"
 #include "reporting.h"
 #include "unkeptdata.h"
@@ -83,40 +84,104 @@ bool convertFile(const QString& input, const QString& output, const PlacementOpt
     return convert(input, inputFile, output, identityOf(output), placement, {inputFile}, gameDataFrom);
 }
 
-bool convertFiles(const QStringList& inputs, const QString& format, const QString& outputDir,
-                  const PlacementOptions& placement)
+namespace {
+
+// The output for input in --to: its name with the last suffix replaced, in folder.
+QString outputIn(const QDir& folder, const QFileInfo& input, const QString& format)
+{
+    // The format decides by the last suffix, so only that one is replaced: tank.body.pie
+    // becomes tank.body.obj.
+    return QFileInfo(folder.filePath(input.completeBaseName() + '.' + format)).absoluteFilePath();
+}
+
+struct Conversion {
+    QString input;
+    QString output;
+};
+
+struct BatchCounts {
+    std::size_t converted = 0;
+    std::size_t skipped = 0;
+    std::size_t failed = 0;
+};
+
+// Converts each input into its output. An output that is an input file, or the output of an
+// earlier conversion of the batch, is refused; the folder of an output is made when missing.
+BatchCounts convertAll(const std::vector<Conversion>& conversions, const PlacementOptions& placement, bool showsProgress)
 {
     std::vector<FileKind> inputFiles;
     FileSet inputSet;
-    for (const QString& input : inputs) {
-        inputFiles.push_back(identityOf(input));
+    for (const Conversion& conversion : conversions) {
+        inputFiles.push_back(identityOf(conversion.input));
         inputSet.insert(inputFiles.back());
     }
 
     FileSet written;
-    bool allSucceeded = true;
-    for (int i = 0; i < inputs.size(); ++i) {
-        const QString& input = inputs.at(i);
-        const QFileInfo info(input);
-        // The format decides by the last suffix, so only that one is replaced: tank.body.pie
-        // becomes tank.body.obj.
-        const QDir folder = outputDir.isEmpty() ? info.absoluteDir() : QDir(outputDir);
-        const QString output = QFileInfo(folder.filePath(info.completeBaseName() + '.' + format)).absoluteFilePath();
+    BatchCounts counts;
+    for (std::size_t i = 0; i < conversions.size(); ++i) {
+        const auto& [input, output] = conversions[i];
+        if (showsProgress)
+            reportProgress(i, conversions.size(), input);
         const FileKind outputFile = identityOf(output);
-        if (inputSet.contains(outputFile)) {
+        bool converted = false;
+        if (inputSet.contains(outputFile))
             reportFailure(input, QStringLiteral("the output %1 would replace an input file").arg(output));
-            allSucceeded = false;
-            continue;
-        }
-        if (written.contains(outputFile)) {
+        else if (written.contains(outputFile))
             reportFailure(input, QStringLiteral("the output %1 was already written in this run").arg(output));
-            allSucceeded = false;
+        else if (!QDir().mkpath(QFileInfo(output).absolutePath()))
+            reportFailure(input, QStringLiteral("the folder of %1 cannot be made").arg(output));
+        else
+            converted = convert(input, inputFiles[i], output, outputFile, placement, inputFiles, QString());
+        if (converted) {
+            written.insert(identityOf(output));
+            ++counts.converted;
+        } else {
+            ++counts.failed;
+        }
+    }
+    if (showsProgress)
+        endProgress();
+    return counts;
+}
+
+} // namespace
+
+bool convertFiles(const QStringList& inputs, const QString& format, const QString& outputDir,
+                  const PlacementOptions& placement)
+{
+    std::vector<Conversion> conversions;
+    for (const QString& input : inputs) {
+        const QFileInfo info(input);
+        conversions.push_back({input, outputIn(outputDir.isEmpty() ? info.absoluteDir() : QDir(outputDir), info, format)});
+    }
+    return convertAll(conversions, placement, false).failed == 0;
+}
+
+bool convertTrees(const QStringList& folders, const QString& format, const QString& outputDir,
+                  const PlacementOptions& placement, bool showsProgress)
+{
+    std::vector<Conversion> conversions;
+    BatchCounts counts;
+    for (const QString& folder : folders) {
+        const QFileInfo root(folder);
+        if (!root.isDir()) {
+            reportFailure(folder, root.exists() ? QStringLiteral("is not a folder") : QStringLiteral("no such folder"));
+            ++counts.failed;
             continue;
         }
-        if (convert(input, inputFiles[static_cast<std::size_t>(i)], output, outputFile, placement, inputFiles, QString()))
-            written.insert(identityOf(output));
-        else
-            allSucceeded = false;
+        const QDir from(root.absoluteFilePath());
+        // FOLDER is the given folder's own name, so that two folders of a run never share outputs.
+        const QDir into(QDir(outputDir).filePath(QFileInfo(QDir::cleanPath(root.absoluteFilePath())).fileName()));
+        const ModelTree tree = modelTree(from.path());
+        counts.skipped += tree.skipped;
+        for (const QString& file : tree.models) {
+            const QFileInfo info(from.filePath(file));
+            conversions.push_back({info.filePath(), outputIn(QDir(into.filePath(QFileInfo(file).path())), info, format)});
+        }
     }
-    return allSucceeded;
+    const BatchCounts converted = convertAll(conversions, placement, showsProgress);
+    counts.converted = converted.converted;
+    counts.failed += converted.failed;
+    reportSummary(counts.converted, counts.skipped, counts.failed);
+    return counts.failed == 0;
 }

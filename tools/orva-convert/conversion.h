@@ -25,3 +25,12 @@ bool convertFile(const QString& input, const QString& output, const PlacementOpt
 // are compared as files, not as names.
 bool convertFiles(const QStringList& inputs, const QString& format, const QString& outputDir,
                   const PlacementOptions& placement);
+
+// Converts every model file under each folder (by its suffix, in every subfolder) to format,
+// mirroring the tree under outputDir: FOLDER/sub/tank.pie becomes outputDir/FOLDER/sub/tank.obj,
+// FOLDER being the given folder's own name. Files of other kinds are skipped and counted; the
+// run ends with one line on the standard output stream,
+// "orva-convert: 318 converted, 12 skipped, 3 failed", and with showsProgress a line on the
+// standard error stream tells which file is being converted.
+bool convertTrees(const QStringList& folders, const QString& format, const QString& outputDir,
+                  const PlacementOptions& placement, bool showsProgress);

@@ -6,6 +6,7 @@
 #include "modelformats.h"
 #include "modelinfo.h"
 #include "placementoptions.h"
+#include "reporting.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
         QStringLiteral("Converts KX game models between %1; the suffix of a file names its format.\n"
                        "  orva-convert [--game-data-from ORIGINAL] INPUT OUTPUT\n"
                        "  orva-convert --to FORMAT FILE... [-o DIR]\n"
+                       "  orva-convert --to FORMAT -r FOLDER... -o DIR\n"
                        "  orva-convert --info FILE...\n"
                        "The placing options (--translate ... --mirror) place every model read, one after\n"
                        "another in the order given, before it is written or described.")
@@ -71,6 +73,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption outputDirOption(QStringList{QStringLiteral("o"), QStringLiteral("output-dir")},
                                              QStringLiteral("With --to: write the results into DIR."),
                                              QStringLiteral("DIR"));
+    const QCommandLineOption recursiveOption(
+        QStringList{QStringLiteral("r"), QStringLiteral("recursive")},
+        QStringLiteral("With --to and -o: convert every model under each FOLDER into DIR/FOLDER/, keeping the "
+                       "tree, and skip the files of other kinds."));
     const QCommandLineOption infoOption(QStringLiteral("info"),
                                         QStringLiteral("Print the meshes, connectors, textures and bounds of every FILE."));
     const QCommandLineOption gameDataOption(
@@ -81,6 +87,7 @@ int main(int argc, char* argv[])
     parser.addOption(toOption);
     parser.addOption(gameDataOption);
     parser.addOption(outputDirOption);
+    parser.addOption(recursiveOption);
     parser.addOption(infoOption);
     PlacementOptions placement;
     placement.addTo(parser);
@@ -103,8 +110,9 @@ int main(int argc, char* argv[])
 
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(infoOption)) {
-        if (parser.isSet(toOption) || parser.isSet(outputDirOption) || parser.isSet(gameDataOption))
-            return usageError(parser, QStringLiteral("--info cannot be combined with --to, -o or --game-data-from"));
+        if (parser.isSet(toOption) || parser.isSet(outputDirOption) || parser.isSet(recursiveOption)
+            || parser.isSet(gameDataOption))
+            return usageError(parser, QStringLiteral("--info cannot be combined with --to, -o, -r or --game-data-from"));
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--info needs at least one FILE"));
         return printModelInfo(files, placement) ? 0 : kExitFailure;
@@ -114,18 +122,29 @@ int main(int argc, char* argv[])
         const ModelFormat* target = modelFormatForSuffix(format.toStdString());
         if (!target)
             return usageError(parser, QStringLiteral("unknown format \"%1\"").arg(format));
-        if (files.isEmpty())
-            return usageError(parser, QStringLiteral("--to needs at least one FILE"));
         if (parser.isSet(gameDataOption))
             return usageError(parser, QStringLiteral("--game-data-from goes with one INPUT and OUTPUT"));
+        if (parser.isSet(recursiveOption)) {
+            if (files.isEmpty())
+                return usageError(parser, QStringLiteral("-r needs at least one FOLDER"));
+            if (!parser.isSet(outputDirOption))
+                return usageError(parser, QStringLiteral("-r needs -o DIR"));
+            return convertTrees(files, QLatin1String(target->suffixes.front()), parser.value(outputDirOption),
+                                placement, isTerminal(std::cerr))
+                       ? 0
+                       : kExitFailure;
+        }
+        if (files.isEmpty())
+            return usageError(parser, QStringLiteral("--to needs at least one FILE"));
         return convertFiles(files, QLatin1String(target->suffixes.front()), parser.value(outputDirOption), placement)
                    ? 0
                    : kExitFailure;
     }
     if (parser.isSet(outputDirOption))
         return usageError(parser, QStringLiteral("-o goes with --to"));
+    if (parser.isSet(recursiveOption))
+        return usageError(parser, QStringLiteral("-r goes with --to"));
     if (files.size() != 2)
         return usageError(parser, QStringLiteral("expected INPUT and OUTPUT"));
-    return convertFile(files.at(0), files.at(1), placement, parser.value(gameDataOption)) ? 0
-                                                                                                        : kExitFailure;
+    return convertFile(files.at(0), files.at(1), placement, parser.value(gameDataOption)) ? 0 : kExitFailure;
 }

@@ -6,7 +6,20 @@
 
 #include <iostream>
 
+#include <unistd.h>
+
 namespace {
+
+// Whether a progress line stands unfinished on the terminal: the next line written clears it.
+bool g_hasProgressLine = false;
+
+void clearProgressLine()
+{
+    if (g_hasProgressLine) {
+        std::cerr << "\r\033[K" << std::flush;
+        g_hasProgressLine = false;
+    }
+}
 
 // A load's messages are one line.
 QString asOneLine(const LoadReport& report)
@@ -18,12 +31,14 @@ QString asOneLine(const LoadReport& report)
 
 void reportFailure(const QString& fileName, const QString& reason)
 {
+    clearProgressLine();
     std::cerr << "orva-convert: " << fileName.toLocal8Bit().constData() << ": "
               << reason.toLocal8Bit().constData() << '\n';
 }
 
 void reportWarning(const QString& fileName, const QString& text)
 {
+    clearProgressLine();
     std::cerr << "orva-convert: " << fileName.toLocal8Bit().constData() << ": warning: "
               << text.toLocal8Bit().constData() << '\n';
 }
@@ -42,8 +57,34 @@ bool loadForCommand(const QString& fileName, KXM& model)
             reportFailure(fileName, QStringLiteral("the file could not be read"));
         return false;
     }
-    if (!report.warnings.empty())
+    if (!report.warnings.empty()) {
+        clearProgressLine();
         std::cout << "orva-convert: " << fileName.toLocal8Bit().constData() << ": "
                   << asOneLine(report).toLocal8Bit().constData() << '\n';
+    }
     return true;
+}
+
+bool isTerminal(const std::ostream& stream)
+{
+    if (&stream == &std::cerr)
+        return isatty(STDERR_FILENO) == 1;
+    return &stream == &std::cout && isatty(STDOUT_FILENO) == 1;
+}
+
+void reportProgress(std::size_t done, std::size_t total, const QString& fileName)
+{
+    std::cerr << "\r\033[Korva-convert: " << done + 1 << '/' << total << ' ' << fileName.toLocal8Bit().constData()
+              << std::flush;
+    g_hasProgressLine = true;
+}
+
+void endProgress()
+{
+    clearProgressLine();
+}
+
+void reportSummary(std::size_t converted, std::size_t skipped, std::size_t failed)
+{
+    std::cout << "orva-convert: " << converted << " converted, " << skipped << " skipped, " << failed << " failed\n";
 }
