@@ -1,5 +1,6 @@
 // Writes the inputs of scripts/bench-vs-assimp.sh into a folder: grid.obj (65,536 vertices,
-// 130,050 triangles, with texture coordinates, as two objects), objects.obj (40 objects, 144,000 vertices)
+// 130,050 triangles, with texture coordinates, as two objects), grid-whole.obj (the same as one
+// object), objects.obj (40 objects, 144,000 vertices) and objects-160.obj (160 objects, 68 MB)
 // through ORVA's own OBJ writer, points.pie (a PIE 3 model of 30,000 points) and shared.pie (a
 // PIE 3 level of 21,000 triangles over 16 points, each corner with its own texture coordinate).
 
@@ -34,8 +35,12 @@ int main(int argc, char* argv[])
     }
     const std::string folder = argv[1];
     const bool written = writeFile(folder + "/grid.obj", [](std::ostream& out) { benchmodels::gridModel().exportToOBJ(out); })
+                         && writeFile(folder + "/grid-whole.obj",
+                                      [](std::ostream& out) { benchmodels::wholeGridModel().exportToOBJ(out); })
                          && writeFile(folder + "/objects.obj",
                                       [](std::ostream& out) { benchmodels::objectsModel().exportToOBJ(out); })
+                         && writeFile(folder + "/objects-160.obj",
+                                      [](std::ostream& out) { benchmodels::objectsModel(160).exportToOBJ(out); })
                          && writeFile(folder + "/points.pie", [](std::ostream& out) { out << benchmodels::pie3Text(); })
                          && writeFile(folder + "/shared.pie",
                                       [](std::ostream& out) { out << benchmodels::sharedPointsPie3Text(); });

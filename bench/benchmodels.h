@@ -81,12 +81,22 @@ inline KXM gridModel()
     return model;
 }
 
-// 40 objects of 60 x 60 vertices side by side: 144,000 vertices, 278,480 triangles.
-inline KXM objectsModel()
+// The same sheet as one object, more than a 3DS mesh holds.
+inline KXM wholeGridModel()
+{
+    KXM model;
+    model.setTexture(TexDiffuse, "terrain.png");
+    model.addMesh(sheetMesh("grid", Sheet{256, 256, 0.0f, 0.0f, 11}));
+    return model;
+}
+
+// count objects of 60 x 60 vertices side by side, 8 to a row: for 40, 144,000 vertices and
+// 278,480 triangles; for 160, a 68 MB OBJ file of 1.1 million triangles.
+inline KXM objectsModel(int count = 40)
 {
     KXM model;
     model.setTexture(TexDiffuse, "objects.png");
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < count; ++i) {
         const Sheet sheet{60, 60, 40.0f * static_cast<float>(i % 8), 40.0f * static_cast<float>(i / 8),
                           static_cast<std::uint32_t>(i)};
         model.addMesh(sheetMesh("object" + std::to_string(i), sheet));

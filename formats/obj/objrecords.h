@@ -73,3 +73,17 @@ private:
     std::vector<Vertex<float>> m_positions;
     std::vector<UV<float>> m_textureCoordinates;
 };
+
+// One mesh's corners as numbers into the export's lists, kept small while the lists are
+// written: a pair per vertex while the lists repeat numbers, and a pair per corner from the
+// first corner asked after they stopped (the lists then answer each corner anew).
+struct ObjCornerNumbers {
+    struct Pair {
+        std::uint32_t position = 0; // 0: not asked yet
+        std::uint32_t textureCoordinate = 0;
+    };
+    std::vector<Pair> byVertex;
+    // The corners (three per triangle, in order) before this one take byVertex.
+    std::size_t cornersByVertex = 0;
+    std::vector<Pair> byCorner;
+};
