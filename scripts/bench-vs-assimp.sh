@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Compares orva-convert with the assimp command-line tool on generated models: for each pair
 # the median wall time and peak resident memory of both over alternating runs, and the ratios
-# orva / assimp. assimp is only the measuring stick; it is installed here when missing.
+# orva / assimp. For an OBJ input it also times a parse-only read of the file by tinyobjloader
+# (bench/orva-obj-parse-only) and gives orva's whole conversion as a multiple of it. assimp is
+# only the measuring stick; it is installed here when missing. The table is printed and written
+# into bench/README.md between its bench-vs-assimp marks.
 #
 #   scripts/bench-vs-assimp.sh [RUNS]      (default 7; needs the release build)
 #
@@ -14,8 +17,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/release
 convert=$build/tools/orva-convert/orva-convert
 generate=$build/bench/orva-bench-inputs
+parseOnly=$build/bench/orva-obj-parse-only
 
-if [[ ! -x $convert || ! -x $generate ]]; then
+if [[ ! -x $convert || ! -x $generate || ! -x $parseOnly ]]; then
     echo "bench-vs-assimp: build first: cmake --preset release && cmake --build --preset release" >&2
     exit 1
 fi
@@ -57,10 +61,10 @@ median() {
     cut -d' ' -f"$1" "$2" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# pair NAME INPUT OUTPUT ASSIMP_INPUT ASSIMP_OUTPUT
+# pair NAME INPUT OUTPUT ASSIMP_INPUT ASSIMP_OUTPUT: one row of the table.
 pair() {
     local name=$1 input=$2 output=$3 assimpInput=$4 assimpOutput=$5
-    : >"$work/orva" && : >"$work/assimp"
+    : >"$work/orva" && : >"$work/assimp" && : >"$work/parse"
     for ((run = 0; run < runs; ++run)); do
         if ((run % 2 == 0)); then
             measure "$work/assimp" assimp export "$assimpInput" "$assimpOutput"
@@ -69,20 +73,41 @@ pair() {
             measure "$work/orva" "$convert" "$input" "$output"
             measure "$work/assimp" assimp export "$assimpInput" "$assimpOutput"
         fi
+        if [[ $input == *.obj ]]; then
+            measure "$work/parse" "$parseOnly" "$input"
+        fi
     done
-    local orvaTime assimpTime orvaMemory assimpMemory
+    local orvaTime assimpTime orvaMemory assimpMemory parseTime=0
     orvaTime=$(median 1 "$work/orva")
     assimpTime=$(median 1 "$work/assimp")
     orvaMemory=$(median 2 "$work/orva")
     assimpMemory=$(median 2 "$work/assimp")
-    awk -v n="$name" -v ot="$orvaTime" -v at="$assimpTime" -v om="$orvaMemory" -v am="$assimpMemory" 'BEGIN {
-        printf "%-22s %8.3f %8.3f %7.3f %9.1f %9.1f %7.3f\n", n, ot, at, (at > 0 ? ot / at : 0), om / 1024, am / 1024, om / am
+    [[ -s $work/parse ]] && parseTime=$(median 1 "$work/parse")
+    awk -v n="$name" -v ot="$orvaTime" -v at="$assimpTime" -v om="$orvaMemory" -v am="$assimpMemory" -v pt="$parseTime" 'BEGIN {
+        parse = pt > 0 ? sprintf("%.3f | %.2f", pt, ot / pt) : "- | -"
+        printf "| %s | %.3f | %.3f | %.3f | %.1f | %.1f | %.3f | %s |\n", n, ot, at, ot / at, om / 1024, am / 1024, om / am, parse
     }'
 }
 
-printf "%-22s %8s %8s %7s %9s %9s %7s\n" "pair ($runs runs)" "orva s" "assimp s" "time" "orva MiB" "assimp MiB" "memory"
-pair "grid OBJ -> 3DS" "$work/grid.obj" "$work/o-grid.3ds" "$work/grid.obj" "$work/a-grid.3ds"
-pair "grid OBJ -> OBJ" "$work/grid.obj" "$work/o-grid.obj" "$work/grid.obj" "$work/a-grid.obj"
-pair "40 objects OBJ -> 3DS" "$work/objects.obj" "$work/o-objects.3ds" "$work/objects.obj" "$work/a-objects.3ds"
-pair "PIE 3 -> OBJ" "$work/points.pie" "$work/o-points.obj" "$work/points.obj" "$work/a-points.obj"
-pair "OBJ -> PIE 3" "$work/points.obj" "$work/o-points.pie" "$work/points.obj" "$work/a-points.obj"
+table=$work/table
+{
+    echo "| pair ($runs runs, medians) | orva s | assimp s | time | orva MiB | assimp MiB | memory | parse-only s | orva / parse-only |"
+    echo "|---|---|---|---|---|---|---|---|---|"
+    pair "grid OBJ -> 3DS" "$work/grid.obj" "$work/o-grid.3ds" "$work/grid.obj" "$work/a-grid.3ds"
+    pair "grid as one object OBJ -> 3DS" "$work/grid-whole.obj" "$work/o-grid-whole.3ds" "$work/grid-whole.obj" "$work/a-grid-whole.3ds"
+    pair "grid OBJ -> OBJ" "$work/grid.obj" "$work/o-grid.obj" "$work/grid.obj" "$work/a-grid.obj"
+    pair "40 objects OBJ -> 3DS" "$work/objects.obj" "$work/o-objects.3ds" "$work/objects.obj" "$work/a-objects.3ds"
+    pair "160 objects OBJ -> 3DS" "$work/objects-160.obj" "$work/o-objects-160.3ds" "$work/objects-160.obj" "$work/a-objects-160.3ds"
+    pair "160 objects OBJ -> OBJ" "$work/objects-160.obj" "$work/o-objects-160.obj" "$work/objects-160.obj" "$work/a-objects-160.obj"
+    pair "PIE 3 -> OBJ" "$work/points.pie" "$work/o-points.obj" "$work/points.obj" "$work/a-points.obj"
+    pair "OBJ -> PIE 3" "$work/points.obj" "$work/o-points.pie" "$work/points.obj" "$work/a-points.obj"
+} | tee "$table"
+
+# The table in bench/README.md, between its marks, is replaced by this run's.
+readme=$root/bench/README.md
+if grep -q '<!-- bench-vs-assimp -->' "$readme" 2>/dev/null; then
+    awk -v table="$table" '
+        /<!-- bench-vs-assimp -->/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
+        /<!-- \/bench-vs-assimp -->/ { skip = 0 }
+        !skip { print }' "$readme" >"$work/readme" && cat "$work/readme" >"$readme"
+fi

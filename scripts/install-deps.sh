@@ -9,7 +9,7 @@ packages=(
   libqglviewer-dev-qt5 libglu1-mesa-dev libgl1-mesa-dri
   lib3ds-dev
   libtinygltf-dev nlohmann-json3-dev
-  assimp-utils
+  assimp-utils libtinyobjloader-dev strace time
   # The round trips through Blender (test label blender); its glTF add-on needs numpy.
   blender python3-numpy
   libgtest-dev libgmock-dev libbenchmark-dev
