@@ -28,11 +28,13 @@ constexpr WeldRule kObjWeldRule{WeldMatch::kOrdered, FLT_EPSILON, FLT_EPSILON};
 // as its entries alone.
 class ObjExportLists {
 public:
+    // The positions are sized for one entry per vertex at once. Texture coordinates are often
+    // shared far more (one map over many objects), and tables sized for every vertex would
+    // be zeroed in full for a few entries: they grow with what they hold instead.
     explicit ObjExportLists(std::size_t expectedEntries)
-        : m_positionWelder(kObjWeldRule, expectedEntries), m_textureCoordinateWelder(kObjWeldRule, expectedEntries)
+        : m_positionWelder(kObjWeldRule, expectedEntries), m_textureCoordinateWelder(kObjWeldRule)
     {
         m_positions.reserve(expectedEntries);
-        m_textureCoordinates.reserve(expectedEntries);
     }
 
     std::uint32_t numberOf(const Vertex<float>& position)
