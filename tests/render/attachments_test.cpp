@@ -52,12 +52,7 @@ private slots:
     {
         m_viewer = makeShownViewer(kViewSize, kViewSize);
         QVERIFY(m_viewer);
-        m_viewer->setGridIsDrawn(false);
-        m_viewer->setAxisIsDrawn(false);
-        qglviewer::Camera* camera = m_viewer->camera();
-        camera->setPosition(qglviewer::Vec(0.0, 0.0, 3.0));
-        camera->setUpVector(qglviewer::Vec(0.0, 1.0, 0.0));
-        camera->lookAt(qglviewer::Vec(0.0, 0.0, 0.0));
+        lookOnlyAtDrawables(*m_viewer, qglviewer::Vec(0.0, 0.0, 3.0), qglviewer::Vec(0.0, 0.0, 0.0));
         m_host = std::make_unique<QKXM>();
         m_attachments = std::make_unique<Attachments>(m_host->drawing());
         m_viewer->addToRenderList(m_host.get());

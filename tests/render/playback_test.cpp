@@ -36,12 +36,7 @@ private slots:
     {
         m_viewer = makeShownViewer(kViewSize, kViewSize);
         QVERIFY(m_viewer);
-        m_viewer->setGridIsDrawn(false);
-        m_viewer->setAxisIsDrawn(false);
-        qglviewer::Camera* camera = m_viewer->camera();
-        camera->setPosition(qglviewer::Vec(0.0, 0.25, 3.0));
-        camera->setUpVector(qglviewer::Vec(0.0, 1.0, 0.0));
-        camera->lookAt(qglviewer::Vec(0.0, 0.25, 0.0));
+        lookOnlyAtDrawables(*m_viewer, qglviewer::Vec(0.0, 0.25, 3.0), qglviewer::Vec(0.0, 0.25, 0.0));
         m_model = std::make_unique<QKXM>();
         m_viewer->addToRenderList(m_model.get());
         m_background = m_viewer->grabFramebuffer().pixelColor(0, 0);

@@ -100,13 +100,8 @@ private slots:
     {
         m_viewer = makeShownViewer(kViewSize, kViewSize);
         QVERIFY(m_viewer);
-        m_viewer->setGridIsDrawn(false);
-        m_viewer->setAxisIsDrawn(false);
         // From the corner of +x, +y and +z: three faces that the light meets at three angles.
-        qglviewer::Camera* camera = m_viewer->camera();
-        camera->setPosition(qglviewer::Vec(2.0, 2.4, 2.8));
-        camera->setUpVector(qglviewer::Vec(0.0, 1.0, 0.0));
-        camera->lookAt(qglviewer::Vec(0.0, 0.0, 0.0));
+        lookOnlyAtDrawables(*m_viewer, qglviewer::Vec(2.0, 2.4, 2.8), qglviewer::Vec(0.0, 0.0, 0.0));
         m_model = std::make_unique<QKXM>();
         m_viewer->addToRenderList(m_model.get());
         m_background = m_viewer->grabFramebuffer().pixelColor(0, 0);

@@ -32,6 +32,18 @@ std::unique_ptr<View> makeShownViewer(int width, int height)
     return viewer;
 }
 
+// Turns the grid and axes off, so that only the render list shows, and looks from one point at
+// another with y up.
+inline void lookOnlyAtDrawables(QtGLView& viewer, const qglviewer::Vec& from, const qglviewer::Vec& at)
+{
+    viewer.setGridIsDrawn(false);
+    viewer.setAxisIsDrawn(false);
+    qglviewer::Camera* camera = viewer.camera();
+    camera->setPosition(from);
+    camera->setUpVector(qglviewer::Vec(0.0, 1.0, 0.0));
+    camera->lookAt(at);
+}
+
 // Channel-wise distance of a pixel to an expected colour in 0..1, in 8-bit steps.
 inline int colourDistance(const QImage& image, int x, int y, float r, float g, float b)
 {
