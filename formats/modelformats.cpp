@@ -37,6 +37,8 @@ const std::vector<ModelFormat>& modelFormats()
          prepareGltfWriter, nullptr, gltfHolds},
         {ModelFileType::Glb, "GLB", {"glb"}, "glTF binary files", "model/gltf-binary", nullptr, nullptr, readGltfModel,
          nullptr, prepareGlbWriter, nullptr, gltfHolds},
+        {ModelFileType::Pie2, "PIE 2", {"pie"}, "PIE 2 models", nullptr, nullptr, nullptr, readPieModel, nullptr,
+         preparePie2Writer, isPie2WrittenAsRead, pie2Holds, "pie2"},
     };
     return formats;
 }
@@ -59,6 +61,16 @@ const ModelFormat* modelFormatForSuffix(const std::string& suffix)
         }
     }
     return nullptr;
+}
+
+const ModelFormat* modelFormatForConversionName(const std::string& name)
+{
+    const std::string wanted = lowerCase(name);
+    for (const ModelFormat& format : modelFormats()) {
+        if (format.conversionName && wanted == format.conversionName)
+            return &format;
+    }
+    return modelFormatForSuffix(name);
 }
 
 const char* modelFileTypeName(ModelFileType type)

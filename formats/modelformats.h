@@ -14,8 +14,9 @@ class InputFile;
 
 // The formats a model file can be in.
 // glTF is two types, since its two forms are written differently: Gltf the .gltf text, Glb the
-// binary .glb container; either reader reads both.
-enum class ModelFileType { Kxm, ThreeDs, Obj, Pie, Gltf, Glb };
+// binary .glb container; either reader reads both. Pie is PIE 3, what a .pie name is saved as;
+// Pie2 is saved only when chosen, and read as Pie is (the reader takes either version).
+enum class ModelFileType { Kxm, ThreeDs, Obj, Pie, Gltf, Glb, Pie2 };
 
 // What a save found: the one reason it failed, and what it did otherwise than it would have.
 struct SaveReport {
@@ -96,6 +97,7 @@ struct ModelFormat {
     std::vector<const char*> suffixes;
     // The file dialog's name of the files: "PIE models".
     const char* filterName;
+    // Null for a format that shares its files' type with another row.
     const char* mimeType;
     // Set for the types ORVA itself declares to the desktop (the others are known already):
     // the type's description and the text its files start with.
@@ -115,6 +117,9 @@ struct ModelFormat {
     // the form it has; null when the format always is.
     bool (*isWrittenAsRead)(std::istream& file);
     ModelFormatHolds holds;
+    // What names the format for orva-convert's --to when its first suffix names another:
+    // "pie2".
+    const char* conversionName = nullptr;
 };
 
 // Every format, in the order the file dialogs and the help list them.
@@ -122,6 +127,8 @@ const std::vector<ModelFormat>& modelFormats();
 const ModelFormat& modelFormat(ModelFileType type);
 // The format whose suffixes include suffix (compared without case), or null.
 const ModelFormat* modelFormatForSuffix(const std::string& suffix);
+// The format --to NAME means: the one of that conversion name, else the suffix's; or null.
+const ModelFormat* modelFormatForConversionName(const std::string& name);
 
 // The format a save to a name without a format's suffix is written in.
 constexpr ModelFileType kDefaultSaveFormat = ModelFileType::Pie;

@@ -4,6 +4,7 @@
 #include "names.h"
 #include "pie/piemodel.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -58,6 +59,23 @@ Tally tallyOf(const KXM& model, std::size_t setLimit)
         }
     }
     return tally;
+}
+
+bool isWhole(float value)
+{
+    return std::isfinite(value) && std::floor(value) == value;
+}
+
+bool isWholePosition(float x, float y, float z)
+{
+    return isWhole(x) && isWhole(y) && isWhole(z);
+}
+
+// A page fraction that is a whole pixel of the 256 x 256 page, as version 2 holds it.
+bool isOnPixelGrid(float fraction)
+{
+    const float pixels = fraction * 256.0f;
+    return isWhole(pixels) && pixels >= 0.0f && pixels <= 65535.0f;
 }
 
 } // namespace
@@ -145,5 +163,48 @@ std::vector<std::string> unkeptData(const KXM& model, ModelFileType target)
         for (std::string& change : holds.storedOtherwise(model))
             unkept.push_back(std::move(change));
     }
+    return unkept;
+}
+
+std::vector<std::string> pie2Roundings(const KXM& model)
+{
+    std::vector<std::string> unkept;
+    // The points of a model read from version 2 are written as read (pie/piemodel.h).
+    const bool roundsPoints = model.gameData().pieVersion != 2;
+    std::size_t positions = 0;
+    std::size_t connectors = 0;
+    std::size_t coordinates = 0;
+    std::size_t frameSizes = 0;
+    for (int i = 0; i < model.meshCount(); ++i) {
+        const Mesh& mesh = model.getMesh(i);
+        if (roundsPoints) {
+            for (const Vertex<float>& v : mesh.getVertices())
+                positions += isWholePosition(v.x, v.y, v.z) ? 0 : 1;
+        }
+        for (const KXMConnector& c : mesh.getConnectors())
+            connectors += isWholePosition(c.x, c.y, c.z) ? 0 : 1;
+        if (mesh.textureArrayCount() > 0) {
+            for (const UV<float>& uv : mesh.getTextureArrays().front())
+                coordinates += isOnPixelGrid(uv.u) && isOnPixelGrid(uv.v) ? 0 : 1;
+        }
+        for (const auto& animation : mesh.gameData().triangleAnimations) {
+            if (animation && !(isOnPixelGrid(animation->frameWidth) && isOnPixelGrid(animation->frameHeight)))
+                ++frameSizes;
+        }
+    }
+    auto offWholeNumbers = [&unkept](std::size_t count, const char* one, const char* many) {
+        if (count > 0)
+            unkept.push_back(std::to_string(count) + ' ' + (count == 1 ? one : many)
+                             + " off whole numbers: PIE 2 rounds them");
+    };
+    offWholeNumbers(positions, "vertex has a position", "vertices have positions");
+    offWholeNumbers(connectors, "connector has a position", "connectors have positions");
+    if (coordinates > 0)
+        unkept.push_back(counted(coordinates, "texture coordinate", "texture coordinates") + isOrAre(coordinates)
+                         + " off the pixel grid of the 256 x 256 page: PIE 2 moves them to the nearest pixel");
+    if (frameSizes > 0)
+        unkept.push_back("the frame sizes of " + std::to_string(frameSizes)
+                         + (frameSizes == 1 ? " animated triangle are" : " animated triangles are")
+                         + " off the pixel grid: PIE 2 rounds them to whole pixels");
     return unkept;
 }

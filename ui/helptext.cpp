@@ -132,7 +132,7 @@ QString aboutText()
         names << QLatin1String(format.name);
     return tr("<h3>ORVA %1</h3>"
               "<p>An editor and converter for the 3D models of the KX game.</p>"
-              "<p><b>Reads and writes:</b> %2 (PIE in versions 2 and 3 read, PIE 3 written).</p>"
+              "<p><b>Reads and writes:</b> %2 (PIE in versions 2 and 3 read; a .pie file is written as PIE 3 unless PIE 2 is chosen).</p>"
               "<p>Textures: PNG, BMP and JPEG images, with a team-colour mask and a normal map.</p>")
         .arg(QStringLiteral(ORVA_VERSION), names.join(QStringLiteral(", ")));
 }

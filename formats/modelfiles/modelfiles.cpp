@@ -8,6 +8,7 @@
 #include "io/specialoutput.h"
 #include "loadcheck.h"
 #include "modelbytes.h"
+#include "pie/piemodel.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,6 +213,8 @@ QString unknownSuffixProblem(const QFileInfo& target)
     QStringList suffixes;
     for (const ModelFormat& format : modelFormats())
         suffixes << QStringLiteral(".") + QLatin1String(format.suffixes.front());
+    // PIE 2 files are PIE files.
+    suffixes.removeDuplicates();
     const QString last = suffixes.takeLast();
     const QString names = suffixes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
     const QString suffix = target.suffix();
@@ -255,6 +258,12 @@ QStringList modelFileFilters()
     return filters;
 }
 
+const ModelFormat* modelFormatForFilter(const QString& nameFilter)
+{
+    const int index = modelFileFilters().indexOf(nameFilter);
+    return index < 0 ? nullptr : &modelFormats()[static_cast<std::size_t>(index)];
+}
+
 QString modelFilePatterns()
 {
     QStringList patterns;
@@ -262,6 +271,8 @@ QString modelFilePatterns()
         for (const char* suffix : format.suffixes)
             patterns << QStringLiteral("*.") + QLatin1String(suffix);
     }
+    // PIE 2 files are PIE files.
+    patterns.removeDuplicates();
     return patterns.join(' ');
 }
 
@@ -403,6 +414,21 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model, const std::v
     if (!modelFileTypeForSaving(fileName, type, result.error))
         return result;
     return saveModelFile(fileName, type, model, keepUntouched);
+}
+
+int pieFileVersion(const QString& fileName)
+{
+    InputFile file;
+    std::string problem;
+    return file.open(localPath(fileName), problem) ? pieVersion(file.stream()) : -1;
+}
+
+QString pieVersionChange(const QString& fileName, ModelFileType type)
+{
+    if (type != ModelFileType::Pie || pieFileVersion(fileName) != 2)
+        return {};
+    return QStringLiteral("%1 is PIE 2; it will be written as PIE 3 (page size 256 256 becomes 0 0)")
+        .arg(QFileInfo(fileName).fileName());
 }
 
 bool isWrittenAsRead(const QString& fileName)

@@ -28,6 +28,8 @@ bool modelFileTypeForReading(const QString& fileName, ModelFileType& type, std::
 
 // The file dialogs' filters, one per format of the table in its order: "PIE models (*.pie)".
 QStringList modelFileFilters();
+// The format whose filter in that list nameFilter is; null for any other text.
+const ModelFormat* modelFormatForFilter(const QString& nameFilter);
 // Every format's patterns in one list: "*.pie *.kxm *.3ds *.obj".
 QString modelFilePatterns();
 
@@ -72,6 +74,14 @@ bool modelFileTypeForSaving(const QString& fileName, ModelFileType& type, QStrin
 // The same in the format modelFileTypeForSaving chooses, or its refusal.
 SaveResult saveModelFile(const QString& fileName, const KXM& model,
                          const std::vector<FileKind>& keepUntouched = std::vector<FileKind>());
+
+// The PIE version the file starts with; -1 when it is no PIE file or cannot be read. The file
+// is opened as a model file is (io/inputfile.h), so a FIFO in its place cannot block.
+int pieFileVersion(const QString& fileName);
+// What to say before a save in type over fileName that replaces a PIE 2 file with PIE 3:
+// "tank.pie is PIE 2; it will be written as PIE 3 (page size 256 256 becomes 0 0)". Empty for
+// any other save.
+QString pieVersionChange(const QString& fileName, ModelFileType type);
 
 // Whether saving to the existing file writes it in the form it has: false for a PIE file of
 // another version than the one ORVA writes, and for a file that is gone or unreadable.

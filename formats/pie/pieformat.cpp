@@ -6,16 +6,14 @@
 
 #include <memory>
 
-bool readPieModel(const ReadInput& input, KXM& model, LoadReport& report)
-{
-    return loadPieModel(input.stream, model, report);
-}
+namespace {
 
-ModelWriter preparePieWriter(const KXM& model, const std::vector<SideFile>&, SaveReport& report)
+// The save check converts the model anyway; the writer writes that conversion.
+template <typename PieModel, std::string (*saveProblem)(const KXM&, PieModel&)>
+ModelWriter prepareWriterOf(const KXM& model, SaveReport& report)
 {
-    // The save check converts the model anyway; the writer writes that conversion.
-    auto converted = std::make_shared<Pie3Model>();
-    report.error = pieSaveProblem(model, *converted);
+    auto converted = std::make_shared<PieModel>();
+    report.error = saveProblem(model, *converted);
     if (!report.error.empty())
         return ModelWriter();
     return [converted](std::ostream& out, SaveReport&) {
@@ -24,7 +22,29 @@ ModelWriter preparePieWriter(const KXM& model, const std::vector<SideFile>&, Sav
     };
 }
 
+} // namespace
+
+bool readPieModel(const ReadInput& input, KXM& model, LoadReport& report)
+{
+    return loadPieModel(input.stream, model, report);
+}
+
+ModelWriter preparePieWriter(const KXM& model, const std::vector<SideFile>&, SaveReport& report)
+{
+    return prepareWriterOf<Pie3Model, pieSaveProblem>(model, report);
+}
+
+ModelWriter preparePie2Writer(const KXM& model, const std::vector<SideFile>&, SaveReport& report)
+{
+    return prepareWriterOf<Pie2Model, pie2SaveProblem>(model, report);
+}
+
 bool isPieWrittenAsRead(std::istream& file)
 {
     return pieVersion(file) == 3;
+}
+
+bool isPie2WrittenAsRead(std::istream& file)
+{
+    return pieVersion(file) == 2;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "modelformats.h"
+#include "unkeptdata.h"
 
-// PIE as a row of the table of formats: read in either version, written as version 3.
+// PIE as two rows of the table of formats: read in either version, written as version 3, or
+// as version 2 when that is chosen.
 
 // Its texture-coordinate sets are animation frames, kept as game data: other sets are not.
 constexpr ModelFormatHolds pieHolds = {
@@ -13,7 +15,20 @@ constexpr ModelFormatHolds pieHolds = {
     .pieGameData = true,
 };
 
+// Version 2 has no NORMALMAP directive; what it holds only in whole numbers unkeptData names.
+constexpr ModelFormatHolds pie2Holds = {
+    .connectors = true,
+    .severalTextureSets = false,
+    .teamColourMask = true,
+    .normalMap = false,
+    .pieGameData = true,
+    .storedOtherwise = pie2Roundings,
+};
+
 bool readPieModel(const ReadInput& input, KXM& model, LoadReport& report);
 ModelWriter preparePieWriter(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);
-// Whether the file is PIE 3, the version ORVA writes.
+ModelWriter preparePie2Writer(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);
+// Whether the file is PIE 3, the version preparePieWriter writes.
 bool isPieWrittenAsRead(std::istream& file);
+// Whether the file is PIE 2, the version preparePie2Writer writes.
+bool isPie2WrittenAsRead(std::istream& file);

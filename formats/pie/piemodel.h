@@ -229,8 +229,18 @@ private:
     bool readAnimationBlock(Input& in, L& level, TextReadFailure& failure);
 };
 
+class Pie3Model;
+
 class Pie2Model : public APieModel<Pie2Level> {
 public:
+    Pie2Model() = default;
+    // The downgrade: triangles stay triangles; texture coordinates and frame sizes become the
+    // nearest whole pixels of the 256 x 256 page (within 0..65535), connector positions the
+    // nearest whole numbers, and so do points unless keepDecimalPoints (for a model read from
+    // version 2, whose decimal points ORVA and the game read). The normal map has no place
+    // in version 2; the game data is carried over.
+    Pie2Model(const Pie3Model& source, bool keepDecimalPoints);
+
     unsigned version() const override { return 2; }
     unsigned textureHeight() const override { return 256; }
     unsigned textureWidth() const override { return 256; }

@@ -67,3 +67,12 @@ std::string pieSaveProblem(const KXM& model, Pie3Model& converted)
     }
     return {};
 }
+
+std::string pie2SaveProblem(const KXM& model, Pie2Model& converted)
+{
+    Pie3Model version3;
+    std::string problem = pieSaveProblem(model, version3);
+    if (problem.empty())
+        converted = Pie2Model(version3, model.gameData().pieVersion == 2);
+    return problem;
+}

@@ -10,6 +10,9 @@
 // is converted on the way, since the point limit applies to the levels; converted holds the
 // result for writing when there is no problem.
 std::string pieSaveProblem(const KXM& model, Pie3Model& converted);
+// The same for PIE 2: what version 2 holds only approximately is rounded (unkeptdata.h names
+// it), not refused.
+std::string pie2SaveProblem(const KXM& model, Pie2Model& converted);
 
 // Corner indices are signed 16-bit numbers.
 constexpr std::size_t kMaxPieLevelPoints = 32768;

@@ -35,8 +35,10 @@ void printMimePackage()
 
 void printMimeTypes()
 {
-    for (const ModelFormat& format : modelFormats())
-        std::cout << format.mimeType << ';';
+    for (const ModelFormat& format : modelFormats()) {
+        if (format.mimeType)
+            std::cout << format.mimeType << ';';
+    }
     std::cout << '\n';
 }
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -46,7 +47,8 @@ private:
 };
 
 bool convert(const QString& input, const FileKind& inputFile, const QString& output, const FileKind& outputFile,
-             const PlacementOptions& placement, const std::vector<FileKind>& runInputs, const QString& gameDataFrom)
+             const PlacementOptions& placement, const std::vector<FileKind>& runInputs, const QString& gameDataFrom,
+             std::optional<ModelFileType> type)
 {
     if (outputFile.isSameFileAs(inputFile)) {
         reportFailure(output, QStringLiteral("the output is the input file"));
@@ -63,12 +65,21 @@ bool convert(const QString& input, const FileKind& inputFile, const QString& out
             reportWarning(output, QString::fromStdString(unmatched));
     }
     releaseFreedMemory();
-    const SaveResult saved = saveModelFile(output, model, runInputs);
+    ModelFileType outputType = type.value_or(kDefaultSaveFormat);
+    QString problem;
+    if (!type && !modelFileTypeForSaving(output, outputType, problem)) {
+        reportFailure(output, problem);
+        return false;
+    }
+    const QString versionChange = pieVersionChange(output, outputType);
+    if (!versionChange.isEmpty())
+        reportWarning(output, versionChange);
+    const SaveResult saved = saveModelFile(output, outputType, model, runInputs);
     if (!saved.ok) {
         reportFailure(output, saved.error);
         return false;
     }
-    for (const std::string& unkept : unkeptData(model, modelFileType(output)))
+    for (const std::string& unkept : unkeptData(model, outputType))
         reportWarning(output, QString::fromStdString(unkept));
     for (const QString& warning : saved.warnings)
         reportWarning(output, warning);
@@ -78,20 +89,21 @@ bool convert(const QString& input, const FileKind& inputFile, const QString& out
 } // namespace
 
 bool convertFile(const QString& input, const QString& output, const PlacementOptions& placement,
-                 const QString& gameDataFrom)
+                 const QString& gameDataFrom, std::optional<ModelFileType> type)
 {
     const FileKind inputFile = identityOf(input);
-    return convert(input, inputFile, output, identityOf(output), placement, {inputFile}, gameDataFrom);
+    return convert(input, inputFile, output, identityOf(output), placement, {inputFile}, gameDataFrom, type);
 }
 
 namespace {
 
 // The output for input in --to: its name with the last suffix replaced, in folder.
-QString outputIn(const QDir& folder, const QFileInfo& input, const QString& format)
+QString outputIn(const QDir& folder, const QFileInfo& input, const ModelFormat& format)
 {
     // The format decides by the last suffix, so only that one is replaced: tank.body.pie
     // becomes tank.body.obj.
-    return QFileInfo(folder.filePath(input.completeBaseName() + '.' + format)).absoluteFilePath();
+    return QFileInfo(folder.filePath(input.completeBaseName() + '.' + QLatin1String(format.suffixes.front())))
+        .absoluteFilePath();
 }
 
 struct Conversion {
@@ -107,7 +119,9 @@ struct BatchCounts {
 
 // Converts each input into its output. An output that is an input file, or the output of an
 // earlier conversion of the batch, is refused; the folder of an output is made when missing.
-BatchCounts convertAll(const std::vector<Conversion>& conversions, const PlacementOptions& placement, bool showsProgress)
+// Every output is written in type.
+BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType type,
+                       const PlacementOptions& placement, bool showsProgress)
 {
     std::vector<FileKind> inputFiles;
     FileSet inputSet;
@@ -131,7 +145,7 @@ BatchCounts convertAll(const std::vector<Conversion>& conversions, const Placeme
         else if (!QDir().mkpath(QFileInfo(output).absolutePath()))
             reportFailure(input, QStringLiteral("the folder of %1 cannot be made").arg(output));
         else
-            converted = convert(input, inputFiles[i], output, outputFile, placement, inputFiles, QString());
+            converted = convert(input, inputFiles[i], output, outputFile, placement, inputFiles, QString(), type);
         if (converted) {
             written.insert(identityOf(output));
             ++counts.converted;
@@ -146,7 +160,7 @@ BatchCounts convertAll(const std::vector<Conversion>& conversions, const Placeme
 
 } // namespace
 
-bool convertFiles(const QStringList& inputs, const QString& format, const QString& outputDir,
+bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QString& outputDir,
                   const PlacementOptions& placement)
 {
     std::vector<Conversion> conversions;
@@ -154,10 +168,10 @@ bool convertFiles(const QStringList& inputs, const QString& format, const QStrin
         const QFileInfo info(input);
         conversions.push_back({input, outputIn(outputDir.isEmpty() ? info.absoluteDir() : QDir(outputDir), info, format)});
     }
-    return convertAll(conversions, placement, false).failed == 0;
+    return convertAll(conversions, format.type, placement, false).failed == 0;
 }
 
-bool convertTrees(const QStringList& folders, const QString& format, const QString& outputDir,
+bool convertTrees(const QStringList& folders, const ModelFormat& format, const QString& outputDir,
                   const PlacementOptions& placement, bool showsProgress)
 {
     std::vector<Conversion> conversions;
@@ -179,7 +193,7 @@ bool convertTrees(const QStringList& folders, const QString& format, const QStri
             conversions.push_back({info.filePath(), outputIn(QDir(into.filePath(QFileInfo(file).path())), info, format)});
         }
     }
-    const BatchCounts converted = convertAll(conversions, placement, showsProgress);
+    const BatchCounts converted = convertAll(conversions, format.type, placement, showsProgress);
     counts.converted = converted.converted;
     counts.failed += converted.failed;
     reportSummary(counts.converted, counts.skipped, counts.failed);

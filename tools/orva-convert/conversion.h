@@ -1,7 +1,11 @@
 #pragma once
 
+#include "modelformats.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class PlacementOptions;
 
@@ -11,19 +15,21 @@ class PlacementOptions;
 // Reads input, places it and writes it to output, each file in the format of its own suffix;
 // an output that is the input file itself is refused. What the output format cannot hold of the model, and
 // what the save could not do (a material file not ORVA's to replace, or the input itself), is
-// reported as warnings: "orva-convert: OUT: warning: the 12 connectors are not kept by OBJ".
+// reported as warnings: "orva-convert: OUT: warning: the 12 connectors are not kept by OBJ"; so
+// is a PIE 2 file that the output replaces with PIE 3. The format is type's, or without one the
+// output suffix's.
 // gameDataFrom, when not empty, names the file the input was made from: its TYPE bits, EVENT
 // lines and ANIMOBJECT blocks replace the input's (takeGameData), what cannot be matched
 // reported as a warning.
 bool convertFile(const QString& input, const QString& output, const PlacementOptions& placement,
-                 const QString& gameDataFrom = QString());
+                 const QString& gameDataFrom = QString(), std::optional<ModelFileType> type = std::nullopt);
 
-// Converts every input to format (a suffix such as "obj"), writing the input's name with its
+// Converts every input to format, writing the input's name with its
 // last suffix replaced (tank.body.pie becomes tank.body.obj) beside the input or into
 // outputDir when it is not empty. An output that is an input file, or the output of an earlier
 // input of the same run, is refused, and so is a material file that is one of the inputs; files
 // are compared as files, not as names.
-bool convertFiles(const QStringList& inputs, const QString& format, const QString& outputDir,
+bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QString& outputDir,
                   const PlacementOptions& placement);
 
 // Converts every model file under each folder (by its suffix, in every subfolder) to format,
@@ -32,5 +38,5 @@ bool convertFiles(const QStringList& inputs, const QString& format, const QStrin
 // run ends with one line on the standard output stream,
 // "orva-convert: 318 converted, 12 skipped, 3 failed", and with showsProgress a line on the
 // standard error stream tells which file is being converted.
-bool convertTrees(const QStringList& folders, const QString& format, const QString& outputDir,
+bool convertTrees(const QStringList& folders, const ModelFormat& format, const QString& outputDir,
                   const PlacementOptions& placement, bool showsProgress);

@@ -26,12 +26,12 @@ int usageError(const QCommandLineParser& parser, const QString& message)
     return kExitUsage;
 }
 
-// "pie, kxm, 3ds, obj, gltf or glb": the suffix each format is written with.
+// "pie, kxm, 3ds, obj, gltf, glb or pie2": what --to names each format by.
 QString formatSuffixList()
 {
     QStringList suffixes;
     for (const ModelFormat& format : modelFormats())
-        suffixes << QLatin1String(format.suffixes.front());
+        suffixes << QLatin1String(format.conversionName ? format.conversionName : format.suffixes.front());
     const QString last = suffixes.takeLast();
     return suffixes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
     }
     if (parser.isSet(toOption)) {
         const QString format = parser.value(toOption);
-        const ModelFormat* target = modelFormatForSuffix(format.toStdString());
+        const ModelFormat* target = modelFormatForConversionName(format.toStdString());
         if (!target)
             return usageError(parser, QStringLiteral("unknown format \"%1\"").arg(format));
         if (parser.isSet(gameDataOption))
@@ -129,14 +129,14 @@ int main(int argc, char* argv[])
                 return usageError(parser, QStringLiteral("-r needs at least one FOLDER"));
             if (!parser.isSet(outputDirOption))
                 return usageError(parser, QStringLiteral("-r needs -o DIR"));
-            return convertTrees(files, QLatin1String(target->suffixes.front()), parser.value(outputDirOption),
+            return convertTrees(files, *target, parser.value(outputDirOption),
                                 placement, isTerminal(std::cerr))
                        ? 0
                        : kExitFailure;
         }
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--to needs at least one FILE"));
-        return convertFiles(files, QLatin1String(target->suffixes.front()), parser.value(outputDirOption), placement)
+        return convertFiles(files, *target, parser.value(outputDirOption), placement)
                    ? 0
                    : kExitFailure;
     }

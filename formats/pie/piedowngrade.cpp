@@ -1,0 +1,69 @@
+// The downgrade of a version-3 model to version 2.
+
+#include "pie/piemodel.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+int wholePosition(float value)
+{
+    const double rounded = std::round(static_cast<double>(value));
+    if (!(rounded > INT_MIN))
+        return INT_MIN;
+    return rounded < INT_MAX ? static_cast<int>(rounded) : INT_MAX;
+}
+
+// Page fractions become pixels of the 256 x 256 page, as the version-2 reader has them.
+unsigned short pixel(float fraction)
+{
+    const double pixels = std::round(static_cast<double>(fraction) * 256.0);
+    if (!(pixels > 0.0))
+        return 0;
+    return pixels < 65535.0 ? static_cast<unsigned short>(pixels) : 65535;
+}
+
+Pie2Level downgradeLevel(const Pie3Level& source, bool keepDecimalPoints)
+{
+    Pie2Level level;
+    level.points = source.points;
+    if (!keepDecimalPoints) {
+        for (Pie3Vertex& point : level.points)
+            point = Pie3Vertex(std::round(point.x), std::round(point.y), std::round(point.z));
+    }
+    level.polygons.reserve(source.polygons.size());
+    for (const Pie3Polygon& triangle : source.polygons) {
+        Pie2Polygon& polygon = level.polygons.emplace_back();
+        polygon.vertexCount = triangle.vertexCount;
+        for (unsigned i = 0; i < 3; ++i) {
+            polygon.indices[i] = triangle.indices[i];
+            polygon.uvs[i] = {pixel(triangle.uvs[i].u), pixel(triangle.uvs[i].v)};
+        }
+        polygon.flags = triangle.flags;
+        polygon.frames = triangle.frames;
+        polygon.playbackRate = triangle.playbackRate;
+        polygon.frameWidth = pixel(triangle.frameWidth);
+        polygon.frameHeight = pixel(triangle.frameHeight);
+    }
+    for (const Pie3Connector& connector : source.connectors) {
+        PieConnector<Vertex<int>>& whole = level.connectors.emplace_back();
+        whole.pos = {wholePosition(connector.pos.x), wholePosition(connector.pos.y), wholePosition(connector.pos.z)};
+    }
+    level.animation = source.animation;
+    return level;
+}
+
+} // namespace
+
+Pie2Model::Pie2Model(const Pie3Model& source, bool keepDecimalPoints)
+{
+    textureName = source.textureName;
+    tcMaskName = source.tcMaskName;
+    type = source.type;
+    events = source.events;
+    levels.reserve(source.levels.size());
+    for (const Pie3Level& level : source.levels)
+        levels.push_back(downgradeLevel(level, keepDecimalPoints));
+}
