@@ -77,3 +77,23 @@ TEST(OrvaConvertPie, InfoPrintsEachLevelsAnimationAndItsTextureAnimations)
               std::string::npos)
         << result.output;
 }
+
+TEST(OrvaConvertPie, ToPie2WritesVersion2AndReplacingAPie2FileWithPie3Warns)
+{
+    TempDir dir;
+    const CommandResult toPie2 = runConvert({"--to", "pie2", fixture("desert.pie"), "-o", dir.path().string()});
+    ASSERT_EQ(toPie2.exitCode, 0) << toPie2.output;
+    EXPECT_EQ(toPie2.output, "");
+    const std::string version2 = readFile(dir.file("desert.pie"));
+    EXPECT_EQ(version2.substr(0, 53), "PIE 2\nTYPE 10200\nTEXTURE 0 page-7-desert.png 256 256\n") << version2;
+
+    // Saved again as .pie, the file becomes PIE 3, and the converter says so first.
+    const CommandResult toPie3 = runConvert({fixture("weapon_v2.pie"), dir.file("desert.pie")});
+    ASSERT_EQ(toPie3.exitCode, 0) << toPie3.output;
+    EXPECT_EQ(toPie3.output, "orva-convert: " + dir.file("desert.pie")
+                                 + ": warning: desert.pie is PIE 2; it will be written as PIE 3 (page size 256 256 "
+                                   "becomes 0 0)\n");
+    EXPECT_EQ(readFile(dir.file("desert.pie")).substr(0, 6), "PIE 3\n");
+    // PIE 3 over PIE 3 says nothing.
+    EXPECT_EQ(runConvert({fixture("weapon_v2.pie"), dir.file("desert.pie")}).output, "");
+}
