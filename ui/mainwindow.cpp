@@ -464,7 +464,7 @@ bool MainWindow::save()
 {
     if (currentFile.isEmpty() || !isWrittenAsRead(currentFile))
         return saveAs();
-    return saveTo(currentFile);
+    return saveTo(currentFile, m_currentFileType);
 }
 
 bool MainWindow::saveAs()
@@ -485,10 +485,22 @@ bool MainWindow::saveAs()
 
     exportFolder = dialog.directory().absolutePath();
     settings->setValue(kExportFolderKey, exportFolder);
-    return saveTo(dialog.selectedFiles().value(0));
+    const QString fileName = dialog.selectedFiles().value(0);
+    return saveTo(fileName, chosenSaveType(fileName, dialog.selectedNameFilter()));
 }
 
-bool MainWindow::saveTo(const QString& fileName)
+QStringList MainWindow::savingLosses(ModelFileType type) const
+{
+    QStringList losses;
+    for (const std::string& loss : unkeptData(model.model(), type))
+        losses << QString::fromStdString(loss);
+    const QString collapse = model.isTransformPending() ? collapsingScale(model.previewFactors()) : QString();
+    if (!collapse.isEmpty())
+        losses << collapse;
+    return losses;
+}
+
+bool MainWindow::saveTo(const QString& fileName, std::optional<ModelFileType> chosen)
 {
     const QFileInfo file(fileName);
     ModelFileType type = kDefaultSaveFormat;
@@ -497,17 +509,26 @@ bool MainWindow::saveTo(const QString& fileName)
         showError(tr("Save Failed"), tr("Could not save %1: %2").arg(file.fileName(), refusal));
         return false;
     }
-    QStringList losses;
-    for (const std::string& loss : unkeptData(model.model(), type))
-        losses << QString::fromStdString(loss);
-    if (!confirmLossySave(this, fileName, losses))
+    type = chosen.value_or(type);
+    const QString versionChange = pieVersionChange(fileName, type);
+    if (!versionChange.isEmpty()) {
+        const std::optional<ModelFileType> answer = askPieVersion(this, fileName, savingLosses(type), versionChange);
+        if (!answer)
+            return false;
+        // PIE 2 has losses of its own to name.
+        if (*answer != type && !confirmLossySave(this, fileName, savingLosses(*answer)))
+            return false;
+        type = *answer;
+    } else if (!confirmLossySave(this, fileName, savingLosses(type))) {
         return false;
+    }
     const SaveResult result = model.saveAs(fileName, type);
     if (!result.ok) {
         showError(tr("Save Failed"), tr("Could not save %1: %2").arg(file.fileName(), result.error));
         return false;
     }
     currentFile = file.absoluteFilePath();
+    m_currentFileType = type;
     rememberRecentFile(currentFile);
     rememberSavedPreview();
     m_undoStack->setClean();
@@ -525,6 +546,7 @@ void MainWindow::closeModel()
     model.clear();
     if (!currentFile.isEmpty())
         currentFile.clear();
+    m_currentFileType.reset();
     m_textureSlots.clear();
     m_undoStack->clear();
     m_savedPreview.reset();
@@ -622,6 +644,7 @@ void MainWindow::openModelFile(const QString& fileName)
     m_viewMenu->frameModel();
     const QFileInfo file(fileName);
     currentFile = file.absoluteFilePath();
+    m_currentFileType.reset();
     rememberRecentFile(currentFile);
     updateTitle();
     ui->actionClose->setEnabled(true);

@@ -94,7 +94,12 @@ private:
     // nothing was saved (cancelled or failed).
     bool save();
     bool saveAs();
-    bool saveTo(const QString& fileName);
+    // Saves in the chosen format, else the one the name's suffix gives; asks first what the
+    // format cannot hold, and before PIE 3 replaces a PIE 2 file, whether to write PIE 3 or PIE 2.
+    bool saveTo(const QString& fileName, std::optional<ModelFileType> chosen);
+    // What a save in type would lose: what the format cannot hold, and what a pending scale
+    // of 0 flattens.
+    QStringList savingLosses(ModelFileType type) const;
     // Runs the texture dialog; when reinit, first hands it the model's texture names and
     // folder. False when the user cancelled, and then nothing changed.
     bool runTextureDialog(bool reinit);
@@ -163,6 +168,8 @@ private:
     QString importFolder;
     QString exportFolder;
     QString currentFile;
+    // The format currentFile was last saved in; Save writes it so again.
+    std::optional<ModelFileType> m_currentFileType;
     QKXM model;
     Attachments m_attachments{model.drawing()};
     AttachmentDock* m_attachmentDock = nullptr;

@@ -431,13 +431,36 @@ QString pieVersionChange(const QString& fileName, ModelFileType type)
         .arg(QFileInfo(fileName).fileName());
 }
 
+ModelFileType chosenSaveType(const QString& fileName, const QString& nameFilter)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (const ModelFormat* chosen = modelFormatForFilter(nameFilter)) {
+        for (const char* candidate : chosen->suffixes) {
+            if (suffix.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0)
+                return chosen->type;
+        }
+    }
+    return modelFileType(fileName);
+}
+
 bool isWrittenAsRead(const QString& fileName)
 {
-    const ModelFormat& format = modelFormat(modelFileType(fileName));
-    if (!format.isWrittenAsRead)
+    const ModelFormat& named = modelFormat(modelFileType(fileName));
+    if (!named.isWrittenAsRead)
         return true;
     // Opened as a model file is, so that a FIFO or device put in its place cannot block.
     InputFile file;
     std::string problem;
-    return file.open(localPath(fileName), problem) && format.isWrittenAsRead(file.stream());
+    if (!file.open(localPath(fileName), problem))
+        return false;
+    const std::string suffix = named.suffixes.front();
+    for (const ModelFormat& format : modelFormats()) {
+        if (!format.isWrittenAsRead || suffix != format.suffixes.front())
+            continue;
+        file.stream().clear();
+        file.stream().seekg(0);
+        if (format.isWrittenAsRead(file.stream()))
+            return true;
+    }
+    return false;
 }

@@ -83,6 +83,11 @@ int pieFileVersion(const QString& fileName);
 // any other save.
 QString pieVersionChange(const QString& fileName, ModelFileType type);
 
-// Whether saving to the existing file writes it in the form it has: false for a PIE file of
-// another version than the one ORVA writes, and for a file that is gone or unreadable.
+// The format a save dialog's answer asks for: the chosen filter's when the name has one of
+// its suffixes ("PIE 2 models" for tank.pie), else the one the name's suffix chooses.
+ModelFileType chosenSaveType(const QString& fileName, const QString& nameFilter);
+
+// Whether saving to the existing file can write it in the form it has, in one of the formats
+// of its suffix (PIE 3 or PIE 2 for a .pie file): false for a PIE file of another version, and
+// for a file that is gone or unreadable.
 bool isWrittenAsRead(const QString& fileName);

@@ -128,8 +128,12 @@ TEST(LoadReport, APieModelRemembersItsVersion)
         std::string messages;
         ASSERT_TRUE(loadWithMessages(QString::fromStdString(data + name), model, messages)) << messages;
         EXPECT_EQ(model.gameData().pieVersion, version);
-        EXPECT_EQ(isWrittenAsRead(QString::fromStdString(data + name)), version == 3);
+        // Either version has a writer of its own.
+        EXPECT_TRUE(isWrittenAsRead(QString::fromStdString(data + name)));
     }
+    TempDir dir;
+    const std::string version4 = dir.write("tank.pie", "PIE 4\nTYPE 200\n");
+    EXPECT_FALSE(isWrittenAsRead(QString::fromStdString(version4)));
     KXM model;
     std::string messages;
     ASSERT_TRUE(loadWithMessages(QString::fromStdString(std::string(ORVA_TEST_DATA_DIR) + "/obj/textured.obj"), model,

@@ -79,6 +79,27 @@ TEST(ModelFileType, ComesFromTheLastSuffixWithoutCase)
     }
 }
 
+// A save dialog's filter chooses among the formats of the name's suffix (PIE 3 or PIE 2 for
+// .pie), never against the suffix typed.
+TEST(ModelFileType, TheChosenFilterDecidesOnlyForItsSuffix)
+{
+    struct Case {
+        const char* name;
+        const char* filter;
+        ModelFileType chosen;
+    };
+    const Case cases[] = {
+        { "/m/tank.pie", "PIE 2 models (*.pie)", ModelFileType::Pie2 },
+        { "/m/tank.PIE", "PIE models (*.pie)", ModelFileType::Pie },
+        { "/m/tank.obj", "PIE 2 models (*.pie)", ModelFileType::Obj },
+        { "/m/tank.pie", "All files (*)", ModelFileType::Pie },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.filter);
+        EXPECT_EQ(chosenSaveType(QString::fromLatin1(c.name), QString::fromLatin1(c.filter)), c.chosen);
+    }
+}
+
 TEST(LoadModelFile, LoadsKxmByEitherCaseOfSuffix)
 {
     TempDir dir;

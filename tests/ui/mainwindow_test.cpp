@@ -193,6 +193,8 @@ private slots:
     void undoRedoBackToClean();
     void saveShortcuts_data();
     void saveShortcuts();
+    void savingOverPie2AsksForTheVersion_data();
+    void savingOverPie2AsksForTheVersion();
     void notFoundTextureKeepsNameThroughSave();
     void texturelessModelAfterTexturedDrawsNoTexture_data();
     void texturelessModelAfterTexturedDrawsNoTexture();
@@ -995,7 +997,8 @@ void MainWindowTest::aboutNamesVersionAndFormats()
     action("actionAboutOrva")->trigger();
     QVERIFY(driver.isDone());
     QVERIFY2(text.contains("ORVA " ORVA_VERSION), qPrintable(text));
-    QVERIFY2(text.contains("PIE, KXM, 3DS, OBJ, glTF, GLB (PIE in versions 2 and 3 read, PIE 3 written)"),
+    QVERIFY2(text.contains("PIE, KXM, 3DS, OBJ, glTF, GLB, PIE 2 (PIE in versions 2 and 3 read; a .pie file is written as PIE 3 "
+                               "unless PIE 2 is chosen)"),
              qPrintable(text));
 }
 
@@ -1263,8 +1266,6 @@ void MainWindowTest::saveShortcuts_data()
     const QKeySequence saveAs(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     QTest::newRow("save opened kxm") << "tank.kxm" << save << "" << "Saved tank.kxm as KXM" << "tank - ORVA";
     QTest::newRow("save opened pie") << "tank.pie" << save << "" << "Saved tank.pie as PIE" << "tank - ORVA";
-    // ORVA writes PIE 3 only: Save must not turn the PIE 2 file into another version.
-    QTest::newRow("save opened pie 2") << "old.pie" << save << "new.pie" << "Saved new.pie as PIE" << "new - ORVA";
     QTest::newRow("save as obj") << "tank.kxm" << saveAs << "out.obj" << "Saved out.obj as OBJ" << "out - ORVA";
     QTest::newRow("save without file") << "" << save << "new.3ds" << "Saved new.3ds as 3DS" << "new - ORVA";
 }
@@ -1285,11 +1286,7 @@ void MainWindowTest::saveShortcuts()
         QVERIFY(driver.isDone());
     } else {
         path = QString::fromStdString(m_dir->file(opened.toStdString()));
-        if (opened == "old.pie")
-            m_dir->write("old.pie", "PIE 2\nTYPE 200\nTEXTURE 0 tank.png 256 256\nLEVELS 1\nLEVEL 1\nPOINTS 3\n"
-                                    "\t0 0 0\n\t128 0 0\n\t0 0 128\nPOLYGONS 1\n\t200 3 2 1 0 0 0 128 0 0 128\n");
-        else
-            QVERIFY(saveModelFile(path, makeTexturedModel(2)).ok);
+        QVERIFY(saveModelFile(path, makeTexturedModel(2)).ok);
         openModel(path);
         action("actionTransform")->trigger();
         QTest::mouseClick(dock()->findChild<QPushButton*>(QStringLiteral("pbMirrorZ")), Qt::LeftButton);
@@ -1300,15 +1297,12 @@ void MainWindowTest::saveShortcuts()
     activateWindow();
 
     ModalDriver driver;
-    const QString openedText = path.isEmpty() ? QString() : QString::fromStdString(readFile(path.toStdString()));
     if (!typed.isEmpty()) {
         path = QString::fromStdString(out.file(typed.toStdString()));
         driver.expect<QFileDialog>(typePath(path));
     }
     press(keys);
     QVERIFY(driver.isDone());
-    if (opened == "old.pie")
-        QCOMPARE(QString::fromStdString(readFile(m_dir->file("old.pie"))), openedText);
 
     QCOMPARE(statusText(), status);
     QCOMPARE(title(), shownTitle);
@@ -1320,6 +1314,93 @@ void MainWindowTest::saveShortcuts()
     const std::string reference = referenceDir.file(QFileInfo(path).fileName().toStdString());
     QVERIFY(saveModelFile(QString::fromStdString(reference), expected).ok);
     QVERIFY(readFile(path.toStdString()) == readFile(reference));
+}
+
+void MainWindowTest::savingOverPie2AsksForTheVersion_data()
+{
+    QTest::addColumn<bool>("mirrored");
+    QTest::addColumn<bool>("bySaveAs"); // Save As to the file's own name, else Save
+    QTest::addColumn<int>("key"); // Alt and this key answer the question; Escape cancels
+    QTest::addColumn<QString>("status");
+    QTest::newRow("unedited, kept PIE 2") << false << false << int(Qt::Key_2) << "Saved weapon.pie as PIE 2";
+    QTest::newRow("mirrored, kept PIE 2 by Save As") << true << true << int(Qt::Key_2) << "Saved weapon.pie as PIE 2";
+    QTest::newRow("mirrored, made PIE 3") << true << false << int(Qt::Key_3) << "Saved weapon.pie as PIE";
+    QTest::newRow("cancelled") << true << false << int(Qt::Key_Escape) << ""; // nothing saved
+}
+
+void MainWindowTest::savingOverPie2AsksForTheVersion()
+{
+    QFETCH(bool, mirrored);
+    QFETCH(bool, bySaveAs);
+    QFETCH(int, key);
+    QFETCH(QString, status);
+    const std::string original = readFile(std::string(ORVA_TEST_DATA_DIR) + "/pie/weapon_v2.pie");
+    const QString path = QString::fromStdString(m_dir->write("weapon.pie", original));
+    openModel(path);
+    if (mirrored) {
+        action("actionTransform")->trigger();
+        QTest::mouseClick(dock()->findChild<QPushButton*>(QStringLiteral("pbMirrorZ")), Qt::LeftButton);
+    }
+    const KXM expected(model().model());
+    activateWindow();
+
+    ModalDriver driver;
+    if (bySaveAs) {
+        driver.expect<QFileDialog>([&path](QFileDialog* dialog) {
+            // Qt's own question (replace the file?) would run inside this answer, out of the
+            // driver's reach.
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);
+            typePath(path)(dialog);
+        });
+    }
+    QString question;
+    QStringList buttons;
+    driver.expect<QMessageBox>([&](QMessageBox* box) {
+        question = box->informativeText();
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        QApplication::setActiveWindow(box);
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(box, Qt::Key(key), key == Qt::Key_Escape ? Qt::NoModifier : Qt::AltModifier);
+    });
+    if (bySaveAs)
+        press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    else
+        press(QKeySequence::Save);
+    QVERIFY(driver.isDone());
+
+    QVERIFY2(question.endsWith("\n- weapon.pie is PIE 2; it will be written as PIE 3 (page size 256 256 becomes 0 0)"),
+             qPrintable(question));
+    QVERIFY2(buttons.contains("Save as PIE &3") && buttons.contains("Save as PIE &2") && buttons.contains("Cancel"),
+             qPrintable(buttons.join(", ")));
+    if (!status.isEmpty())
+        QCOMPARE(statusText(), status);
+    const std::string written = readFile(path.toStdString());
+    if (key == Qt::Key_Escape) {
+        QVERIFY(!statusText().startsWith("Saved"));
+        QVERIFY(written == original);
+        QVERIFY(m_window->isModelModified());
+        return;
+    }
+    QVERIFY(!m_window->isModelModified());
+    if (key == Qt::Key_3) {
+        QVERIFY2(written.rfind("PIE 3\nTYPE 10200\nTEXTURE 0 page-17.png 0 0\nLEVELS", 0) == 0, written.c_str());
+        return;
+    }
+    // Kept PIE 2: an unedited canonical file comes back as it was, page size included.
+    if (!mirrored)
+        QVERIFY(written == original);
+    QVERIFY2(written.rfind("PIE 2\nTYPE 10200\nTEXTURE 0 page-17.png 256 256\nLEVELS", 0) == 0, written.c_str());
+    const TempDir referenceDir;
+    const std::string reference = referenceDir.file("weapon.pie");
+    QVERIFY(saveModelFile(QString::fromStdString(reference), ModelFileType::Pie2, expected).ok);
+    QVERIFY(written == readFile(reference));
+    // Chosen once, PIE 2 is what Save writes to the file from then on, without asking again.
+    ModalDriver noQuestion;
+    activateWindow();
+    press(QKeySequence::Save);
+    QVERIFY(noQuestion.isDone());
+    QVERIFY(readFile(path.toStdString()) == written);
 }
 
 void MainWindowTest::notFoundTextureKeepsNameThroughSave()
