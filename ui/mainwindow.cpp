@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "animationbar.h"
+#include "appendtextures.h"
 #include "filtersuffix.h"
 #include "helpmenu.h"
 #include "leveldock.h"
@@ -265,11 +266,17 @@ void MainWindow::on_actionAppend_Model_triggered()
     KXM loaded;
     if (!loadModel(fileName, loaded, tr("Append Failed")))
         return;
+    // Only the meshes join the model: its texture slots, title and file stay, so the appended
+    // meshes are drawn and saved with this model's textures.
+    // Appended to no model, the meshes have nothing to be mapped onto.
+    const bool isRemapped = model.meshCount() > 0 && isAppendRemapped(model.model(), loaded);
+    if (isRemapped && !confirmAppendOnto(this, model.model(), loaded))
+        return;
+    const QString commandText = isRemapped ? appendCommandText(model.model(), loaded) : tr("Append Model");
     const MeshList before = meshesOf(model);
-    // Only the meshes join the model: its texture slots, title and file stay.
     for (int i = 0; i < loaded.meshCount(); ++i)
         model.addMesh(loaded.getMesh(i));
-    recordMeshChange(tr("Append Model"), before);
+    recordMeshChange(commandText, before);
     m_viewMenu->frameModel();
 }
 

@@ -154,6 +154,8 @@ private slots:
     void cancellingTextureDialogClosesModel();
     void appendAddsOnlyMeshes();
     void loadWarningsShowInTheStatusBar();
+    void appendOntoOtherTexturesAsksOnlyWhenTheyDiffer_data();
+    void appendOntoOtherTexturesAsksOnlyWhenTheyDiffer();
     void saveAsAddsDefaultSuffixAndStoresFolder_data();
     void saveAsAddsDefaultSuffixAndStoresFolder();
     void failedSaveIsShown();
@@ -437,8 +439,21 @@ void MainWindowTest::appendAddsOnlyMeshes()
 
     ModalDriver driver;
     driver.expect<QFileDialog>(typePath(pairPath));
+    // The appended meshes are mapped onto this model's page: asked first.
+    QString question;
+    driver.expect<QMessageBox>([&question](QMessageBox* box) {
+        question = box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == "&Append")
+                button->click();
+        }
+    });
     action("actionAppend_Model")->trigger();
     QVERIFY(driver.isDone());
+    // KXM keeps no mask name, so only the page differs.
+    QCOMPARE(question, QStringLiteral("the appended model uses other.png; this model has one texture page, tank.png: "
+                                      "append anyway and map it onto tank.png?"));
+    QCOMPARE(action("actionUndo")->text(), QStringLiteral("Undo Append Model (mapped onto tank.png)"));
 
     QCOMPARE(model().meshCount(), 3);
     QCOMPARE(announced.last().at(1).toStringList(), (QStringList{"m0", "m0", "m1"}));
@@ -464,6 +479,49 @@ void MainWindowTest::loadWarningsShowInTheStatusBar()
                                                  "Warning! Points are not supported and will be ignored!"));
     openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
     QVERIFY(!warnings->isVisibleTo(m_window.get()));
+}
+
+void MainWindowTest::appendOntoOtherTexturesAsksOnlyWhenTheyDiffer_data()
+{
+    QTest::addColumn<QString>("page"); // the appended model's diffuse page
+    QTest::addColumn<QString>("normalMap");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("same page") << "tank.png" << "" << false;
+    QTest::newRow("other page, cancelled") << "page-17.png" << "" << true;
+    QTest::newRow("a normal map this model lacks, cancelled") << "tank.png" << "page-17_nm.png" << true;
+}
+
+void MainWindowTest::appendOntoOtherTexturesAsksOnlyWhenTheyDiffer()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, normalMap);
+    QFETCH(bool, asks);
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    std::string pod = pieSquare("200", page.toStdString());
+    if (!normalMap.isEmpty())
+        pod.insert(pod.find("LEVELS"), "NORMALMAP 0 " + normalMap.toStdString() + "\n");
+    const TempDir other;
+    const QString podPath = QString::fromStdString(other.write("pod.pie", pod));
+
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(podPath));
+    QString question;
+    if (asks)
+        driver.expect<QMessageBox>(pressButton(QMessageBox::Cancel, &question));
+    action("actionAppend_Model")->trigger();
+    QVERIFY(driver.isDone());
+    QCOMPARE(model().meshCount(), asks ? 1 : 2);
+    QCOMPARE(m_window->isModelModified(), !asks);
+    if (!asks) {
+        QCOMPARE(action("actionUndo")->text(), QStringLiteral("Undo Append Model"));
+        return;
+    }
+    const QString expected = normalMap.isEmpty()
+                                 ? "the appended model uses page-17.png; this model has one texture page, tank.png: "
+                                   "append anyway and map it onto tank.png?"
+                                 : "the appended model uses page-17_nm.png; this model has no normal map: append "
+                                   "anyway, without them?";
+    QCOMPARE(question, expected);
 }
 
 void MainWindowTest::saveAsAddsDefaultSuffixAndStoresFolder_data()
