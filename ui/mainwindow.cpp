@@ -128,6 +128,7 @@ MainWindow::MainWindow(QWidget* parent)
         connect(transformDock, scaleChanged, m_viewMenu->measureTool(), &MeasureTool::forgetPoints);
     }
     connect(m_searchFoldersAction, &QAction::triggered, textureDialog, &TextureDialog::showSearchFolders);
+    connect(textureDialog, &TextureDialog::searchFoldersChanged, this, &MainWindow::resolveMissingTextures);
     connect(&model, &QKXM::meshCountChanged, m_viewMenu, &ViewMenu::modelChanged);
     // The selected mesh may be highlighted.
     connect(transformDock, &TransformDock::setActiveMeshIdx, this, &MainWindow::redraw);
@@ -593,13 +594,42 @@ bool MainWindow::runTextureDialog(bool reinit)
         setTextureSlots(slotTextures);
     else
         changeTextures(tr("Change Textures"), slotTextures);
-    if (!kept.isEmpty()) {
-        const QStringList names = kept.values();
-        ui->statusBar->showMessage(tr("Textures not found: %1 (searched %2)")
-                                       .arg(names.join(QStringLiteral(", ")),
-                                            textureDialog->searchedFolders().join(QStringLiteral(", "))));
-    }
+    if (!kept.isEmpty())
+        showMissingTextures(kept.values());
     return true;
+}
+
+void MainWindow::showMissingTextures(const QStringList& names)
+{
+    ui->statusBar->showMessage(tr("Textures not found: %1 (searched %2)")
+                                   .arg(names.join(QStringLiteral(", ")),
+                                        textureDialog->searchedFolders().join(QStringLiteral(", "))));
+}
+
+void MainWindow::resolveMissingTextures()
+{
+    TextureSlots resolved = m_textureSlots;
+    QStringList missing;
+    bool isAnyFound = false;
+    for (SlotTexture& texture : resolved) {
+        if (!texture.path.isEmpty() || texture.name.empty())
+            continue;
+        // The model's names came in as Latin-1 text.
+        const QString name = QString::fromLatin1(texture.name.c_str());
+        texture.path = textureDialog->searchFolderFile(name);
+        if (texture.path.isEmpty())
+            missing << name;
+        else
+            isAnyFound = true;
+    }
+    if (!isAnyFound)
+        return;
+    // The names stay as they are, so the model does not change: only what is drawn.
+    setTextureSlots(resolved);
+    if (missing.isEmpty())
+        ui->statusBar->clearMessage();
+    else
+        showMissingTextures(missing);
 }
 
 QString MainWindow::askForModelFile(const QString& caption, bool storeFolder)

@@ -103,6 +103,10 @@ private:
     // Runs the texture dialog; when reinit, first hands it the model's texture names and
     // folder. False when the user cancelled, and then nothing changed.
     bool runTextureDialog(bool reinit);
+    void showMissingTextures(const QStringList& names);
+    // Looks the texture names whose files were not found up in the search folders again, and
+    // shows the files found.
+    void resolveMissingTextures();
 
     // Asks for an existing model file; empty when cancelled. An accepted dialog stores its
     // folder as the import folder when storeFolder is set.

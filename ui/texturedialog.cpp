@@ -142,6 +142,20 @@ void TextureDialog::setSearchDirs(const QStringList& list)
             predefinedTextures << file.absoluteFilePath();
     }
     on_leFilter_textChanged(ui->leFilter->text());
+    for (auto it = slotItems.cbegin(); it != slotItems.cend(); ++it) {
+        if (!it.value()->data(kKeptNameRole).toString().isEmpty())
+            setSlotFile(it.key(), QString());
+    }
+    emit searchFoldersChanged();
+}
+
+QString TextureDialog::searchFolderFile(const QString& name) const
+{
+    for (const QString& path : predefinedTextures) {
+        if (QFileInfo(path).fileName() == name)
+            return path;
+    }
+    return QString();
 }
 
 void TextureDialog::setTexturesMap(const QMap<kxm_texture_type_t, QString>& texnames)
@@ -231,10 +245,9 @@ QString TextureDialog::findTextureFile(kxm_texture_type_t slot) const
     const QFileInfo model(modelFilePath);
     const QString name = modelTextures.value(slot);
     if (!name.isEmpty()) {
-        for (const QString& path : predefinedTextures) {
-            if (QFileInfo(path).fileName() == name)
-                return path;
-        }
+        const QString inSearchFolder = searchFolderFile(name);
+        if (!inSearchFolder.isEmpty())
+            return inSearchFolder;
         const QString besideModel = model.path() + QLatin1Char('/') + name;
         if (QFileInfo(besideModel).isFile())
             return besideModel;

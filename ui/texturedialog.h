@@ -46,9 +46,17 @@ public:
     QMap<kxm_texture_type_t, QString> keptTextureNames() const;
     // Where the automatic lookup searches: the search folders, then the model's folder.
     QStringList searchedFolders() const;
+    // The file of that name directly in a search folder, the first folder's first; empty when
+    // none has it.
+    QString searchFolderFile(const QString& name) const;
+
+signals:
+    // The search folders were set; slots shown as not found have been looked up again.
+    void searchFoldersChanged();
 
 public slots:
-    // Lists the PNG files directly in each folder, in folder order, then re-applies the filter.
+    // Lists the PNG files directly in each folder, in folder order, then re-applies the filter
+    // and looks up the slots shown as not found again.
     void setSearchDirs(const QStringList& list);
     void setTexturesMap(const QMap<kxm_texture_type_t, QString>& texnames);
     // Lets the user choose the slot's file; a cancelled choice changes nothing.

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGLViewer/camera.h>
@@ -205,6 +206,7 @@ private slots:
     void animationPlaysStepsAndShowsChosenLevels();
     void attachmentSitsOnTheConnectorAndIsNeverPartOfTheModel();
     void uvLayoutShowsAndExportsTheSelectedMesh();
+    void addingASearchFolderShowsTheMissingTextures();
 
 private:
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
@@ -1557,6 +1559,32 @@ void MainWindowTest::searchFoldersReachableFromWindow()
     QVERIFY(folders);
     QVERIFY(QTest::qWaitForWindowExposed(folders));
     QCOMPARE(folders->parent(), m_window->findChild<TextureDialog*>());
+}
+
+void MainWindowTest::addingASearchFolderShowsTheMissingTextures()
+{
+    const TempDir pages;
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(QString::fromStdString(pages.file("page-9.png"))));
+    openModel(QString::fromStdString(m_dir->write("droid.pie", pieSquare("200", "page-9.png"))));
+    QVERIFY(!isRed(modelPixel()));
+    QVERIFY2(statusText().startsWith("Textures not found: page-9.png"), qPrintable(statusText()));
+
+    action("actionTextureSearchFolders")->trigger();
+    auto* folders = m_window->findChild<TexConfigDialog*>();
+    QVERIFY(QTest::qWaitForWindowExposed(folders));
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(QString::fromStdString(pages.path().string())));
+    QTest::mouseClick(folders->findChild<QPushButton*>(QStringLiteral("pb_add")), Qt::LeftButton);
+    QVERIFY(driver.isDone());
+    folders->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+
+    QTRY_VERIFY(isRed(modelPixel()));
+    QCOMPARE(statusText(), QString());
+    // The model names the same file as before: nothing to save.
+    QCOMPARE(model().getTexture(TexDiffuse), std::string("page-9.png"));
+    QVERIFY(!m_window->isModelModified());
 }
 
 int main(int argc, char* argv[])
