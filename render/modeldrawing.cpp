@@ -360,7 +360,14 @@ QVector<IGLMarkedRenderable::Marker> ModelDrawing::markers() const
             marker.y = at->y / kModelUnitsPerViewUnit;
             marker.z = at->z / kModelUnitsPerViewUnit;
             marker.label = meshesWithConnectors > 1 ? QStringLiteral("%1:%2").arg(i + 1).arg(j) : QString::number(j);
-            found.append(marker);
+            // Labels drawn at one point would cover each other: one marker names them all.
+            const auto same = std::find_if(found.begin(), found.end(), [&marker](const Marker& other) {
+                return other.x == marker.x && other.y == marker.y && other.z == marker.z;
+            });
+            if (same != found.end())
+                same->label += QStringLiteral(", ") + marker.label;
+            else
+                found.append(marker);
         }
     }
     return found;

@@ -105,6 +105,7 @@ public:
     // Where the level's connector is drawn now (pose and preview), in the model's units;
     // nothing when the level is not drawn or has no such connector.
     std::optional<Vertex<float>> drawnConnector(int level, int connector) const;
+    // Connectors at one point share one marker, labelled "0, 3".
     QVector<Marker> markers() const override;
     // The vertices of every level drawn now, then, when withConnectors, their connectors.
     std::vector<ShownPoint> shownPoints(bool withConnectors) const;

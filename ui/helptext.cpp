@@ -75,8 +75,6 @@ QString viewerKeysHelp(const QtGLView& viewer)
         if (bound != 0)
             rows += row(keyName(bound), tr(key.meaning));
     }
-    rows += row(tr("F1 ... F12"), tr("Go back to the camera position stored under the key"));
-    rows += row(tr("Alt+F1 ... Alt+F12"), tr("Store the camera position under the key"));
     return table(tr("Keys in the 3D view"), rows);
 }
 

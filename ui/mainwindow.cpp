@@ -556,6 +556,8 @@ void MainWindow::closeModel()
         currentFile.clear();
     m_currentFileType.reset();
     m_textureSlots.clear();
+    // What it said was about the model that is gone ("Textures not found: ...").
+    ui->statusBar->clearMessage();
     m_undoStack->clear();
     m_savedPreview.reset();
     updateTitle();

@@ -536,6 +536,29 @@ TEST(QkxmTest, ConnectorMarkersCarryTheirIndexAndTheMeshNumberWhenNeeded)
     EXPECT_EQ(markers[2].z, 2.0f);
 }
 
+TEST(QkxmTest, ConnectorsAtOnePointShareOneMarkerThatNamesThemAll)
+{
+    QKXM model;
+    Mesh mesh = makeTriangle("a");
+    for (const KXMConnector& connector : {KXMConnector(0, 64, 0), KXMConnector(128, 0, 0), KXMConnector(0, 64, 0.5f),
+                                          KXMConnector(0, 64, 0), KXMConnector(128, 0, 0)})
+        mesh.addConnector(connector);
+    model.addMesh(mesh);
+    QVector<IGLMarkedRenderable::Marker> markers = model.markers();
+    ASSERT_EQ(markers.size(), 3);
+    EXPECT_EQ(markers[0].label, QStringLiteral("0, 3"));
+    EXPECT_EQ(markers[1].label, QStringLiteral("1, 4"));
+    EXPECT_EQ(markers[2].label, QStringLiteral("2"));
+
+    // Across meshes too, with the meshes' numbers.
+    Mesh second = makeTriangle("b");
+    second.addConnector(KXMConnector(128, 0, 0));
+    model.addMesh(second);
+    markers = model.markers();
+    ASSERT_EQ(markers.size(), 3);
+    EXPECT_EQ(markers[1].label, QStringLiteral("1:1, 1:4, 2:0"));
+}
+
 TEST(QkxmTest, TextureSetsTakeTurnsOverTicksAndRewindToTheFirst)
 {
     QKXM model;

@@ -207,6 +207,8 @@ private slots:
     void attachmentSitsOnTheConnectorAndIsNeverPartOfTheModel();
     void uvLayoutShowsAndExportsTheSelectedMesh();
     void addingASearchFolderShowsTheMissingTextures();
+    void f1IsOnlyHelp();
+    void closingClearsWhatTheStatusSaidOfTheModel();
 
 private:
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
@@ -1585,6 +1587,34 @@ void MainWindowTest::addingASearchFolderShowsTheMissingTextures()
     // The model names the same file as before: nothing to save.
     QCOMPARE(model().getTexture(TexDiffuse), std::string("page-9.png"));
     QVERIFY(!m_window->isModelModified());
+}
+
+void MainWindowTest::f1IsOnlyHelp()
+{
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    activateWindow();
+    // Once the viewer library's keys to store and go back to camera position 1.
+    QTest::keyClick(viewer(), Qt::Key_F1, Qt::AltModifier);
+    QVERIFY(!m_window->findChild<QTextBrowser*>(QStringLiteral("keyboardAndMouseHelp")));
+    const qglviewer::Vec moved(3.0, 2.0, 1.0);
+    viewer()->camera()->setPosition(moved);
+    press(QKeySequence(Qt::Key_F1));
+    auto* help = m_window->findChild<QTextBrowser*>(QStringLiteral("keyboardAndMouseHelp"));
+    QVERIFY(help);
+    QTRY_VERIFY(help->isVisible());
+    QTest::qWait(300);
+    QCOMPARE(viewer()->camera()->position().x, moved.x);
+    QCOMPARE(viewer()->camera()->position().z, moved.z);
+    QVERIFY(!help->toPlainText().contains("F12"));
+}
+
+void MainWindowTest::closingClearsWhatTheStatusSaidOfTheModel()
+{
+    openModel(QString::fromStdString(m_dir->write("droid.pie", pieSquare("200", "page-9.png"))));
+    QVERIFY2(statusText().startsWith("Textures not found: page-9.png"), qPrintable(statusText()));
+    action("actionClose")->trigger();
+    QCOMPARE(title(), QStringLiteral("ORVA"));
+    QCOMPARE(statusText(), QString());
 }
 
 int main(int argc, char* argv[])
