@@ -850,6 +850,8 @@ void MainWindowTest::summaryFollowsModelAndSelection()
 
     KXM triangle;
     triangle.addMesh(makeTriangle("t"));
+    // On the same page: nothing to ask.
+    triangle.setTexture(TexDiffuse, "tank.png");
     const QString trianglePath = writeModel(*m_dir, "triangle.kxm", triangle);
     ModalDriver driver;
     driver.expect<QFileDialog>(typePath(trianglePath));
@@ -1280,6 +1282,7 @@ void MainWindowTest::undoRedoBackToClean()
     } else if (change == "append") {
         KXM triangle;
         triangle.addMesh(makeTriangle("t"));
+        triangle.setTexture(TexDiffuse, "tank.png");
         driver.expect<QFileDialog>(typePath(writeModel(*m_dir, "triangle.kxm", triangle)));
         action("actionAppend_Model")->trigger();
     } else {
