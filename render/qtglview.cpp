@@ -37,9 +37,11 @@ QtGLView::QtGLView(QWidget* parent) : QGLViewer(parent)
     // Space plays and pauses the model's animation and M measures; flying keeps a key of its own.
     setShortcut(CAMERA_MODE, Qt::Key_V);
     // F1 is Help, and the other function keys have no camera paths either: a key pressed by
-    // mistake would move the camera away to a stored position.
+    // mistake would move the camera away to a stored position. With no paths, there are none
+    // to show.
     for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key)
         setPathKey(-key);
+    setShortcut(EDIT_CAMERA, 0);
     setGridIsDrawn(true);
     setAxisIsDrawn(true);
 }
