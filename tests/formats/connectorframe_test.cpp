@@ -104,7 +104,7 @@ TEST(ConnectorFrame, TheMountStaysOnTheHullThroughEveryFormatThatKeepsConnectors
         // And back to PIE, the line it came from.
         EXPECT_EQ(bytesOf(ModelFileType::Pie, again), bytesOf(ModelFileType::Pie, model));
     }
-    EXPECT_EQ(keeping, (std::set<std::string>{"PIE", "KXM", "glTF", "GLB"}));
+    EXPECT_EQ(keeping, (std::set<std::string>{"PIE", "KXM", "glTF", "GLB", "PIE 2"}));
 }
 
 TEST(ConnectorFrame, FilesOrvaWroteBeforeHoldConnectorsAsThePieLineStood)

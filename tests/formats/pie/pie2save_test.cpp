@@ -122,8 +122,10 @@ TEST(Pie2Save, Version3ReadBackGivesWhatTheGameReads)
     EXPECT_TRUE(mesh.gameData().triangleAnimations == source.gameData().triangleAnimations);
     EXPECT_TRUE(mesh.gameData().animation == source.gameData().animation);
     ASSERT_EQ(mesh.connectorCount(), 2u);
+    // The line 0.5 -1 1e+03 is x, depth, height: x is rounded.
     EXPECT_EQ(mesh.getConnectors()[1].x, 1.0f);
-    EXPECT_EQ(mesh.getConnectors()[1].z, 1000.0f);
+    EXPECT_EQ(mesh.getConnectors()[1].y, 1000.0f);
+    EXPECT_EQ(mesh.getConnectors()[1].z, -1.0f);
 }
 
 TEST(Pie2Save, NamesAndRoundsWhatVersion2HoldsOnlyInWholeNumbers)
