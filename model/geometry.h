@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 // The value types a mesh is made of. They are tightly packed so that an array of them is an
@@ -61,4 +62,18 @@ inline bool operator==(const TriangleIndices& lhs, const TriangleIndices& rhs)
 inline bool operator!=(const TriangleIndices& lhs, const TriangleIndices& rhs)
 {
     return !(lhs == rhs);
+}
+
+// Grows the box from min to max to take in p; hasPoint says whether the box holds a point yet,
+// and is set once it does.
+template <typename T>
+void growBox(const Vertex<T>& p, Vertex<T>& min, Vertex<T>& max, bool& hasPoint)
+{
+    if (!hasPoint) {
+        min = max = p;
+        hasPoint = true;
+        return;
+    }
+    min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
 }

@@ -65,15 +65,8 @@ bool modelBounds(const KXM& model, Vertex<float>& min, Vertex<float>& max)
 {
     bool found = false;
     for (int i = 0; i < model.meshCount(); ++i) {
-        for (const Vertex<float>& v : model.getMesh(i).getVertices()) {
-            if (!found) {
-                min = max = v;
-                found = true;
-                continue;
-            }
-            min = {std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z)};
-            max = {std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z)};
-        }
+        for (const Vertex<float>& v : model.getMesh(i).getVertices())
+            growBox(v, min, max, found);
     }
     return found;
 }

@@ -310,16 +310,8 @@ bool ModelDrawing::drawnBounds(Vertex<float>& min, Vertex<float>& max) const
         if (!isDrawable(mesh))
             continue;
         const Vertex<float> f = m_preview.factorsFor(i);
-        for (const Vertex<float>& vertex : mesh.getVertices()) {
-            const Vertex<float> p = inViewUnits(vertex, f);
-            if (!found) {
-                min = max = p;
-                found = true;
-                continue;
-            }
-            min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-            max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-        }
+        for (const Vertex<float>& vertex : mesh.getVertices())
+            growBox(inViewUnits(vertex, f), min, max, found);
     }
     return found;
 }
