@@ -16,7 +16,7 @@ std::string gltfFile(const KXM& model, bool binary)
 {
     std::ostringstream out;
     std::string problem;
-    writeGltf(model, binary, out, problem);
+    writeGltf(model, binary, {}, out, problem);
     return out.str();
 }
 
@@ -42,7 +42,7 @@ void writingGltf(benchmark::State& state, bool binary)
     for (auto _ : state) {
         std::ostringstream out;
         std::string problem;
-        if (!writeGltf(model, binary, out, problem)) {
+        if (!writeGltf(model, binary, {}, out, problem)) {
             state.SkipWithError(problem.c_str());
             break;
         }

@@ -17,7 +17,7 @@ bool readModel(ModelFileType type, const ReadInput& input, KXM& model, LoadRepor
 bool serializeModel(ModelFileType type, const KXM& model, std::string& bytes, std::string& problem)
 {
     SaveReport report;
-    const ModelWriter writer = modelFormat(type).prepareWriter(model, {}, report);
+    const ModelWriter writer = modelFormat(type).prepareWriter(model, {}, SaveOptions(), report);
     std::ostringstream out;
     if (!writer || !writer(out, report)) {
         problem = report.error;

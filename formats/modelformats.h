@@ -31,6 +31,19 @@ struct SaveReport {
     }
 };
 
+// Reads the image file of a texture name into bytes; false with the reason when it is not
+// found, cannot be read or is larger than maxBytes.
+using TextureImageReader =
+    std::function<bool(const std::string& name, std::size_t maxBytes, std::string& bytes, std::string& problem)>;
+
+// What a save is asked to do beyond writing the model. A format ignores what it has no place
+// for.
+struct SaveOptions {
+    // Set to put the images of the model's textures into the file, for a format that holds
+    // them (ModelFormatHolds::textureImages); empty, the textures are named only.
+    TextureImageReader readTextureImage;
+};
+
 // Writes a model that passed its format's save check to out, in large pieces; false, with the
 // reason in the report, when the writer fails. It refers to the model it was made for.
 using ModelWriter = std::function<bool(std::ostream& out, SaveReport& report)>;
@@ -74,6 +87,8 @@ struct ModelFormatHolds {
     // No format has a place for it yet; the texture dialog can set one.
     bool specularMap = false;
     bool meshesWithoutTriangles = true;
+    // The texture images themselves, not only their names (SaveOptions::readTextureImage).
+    bool textureImages = false;
     // Whether a mesh's or a texture's name reads back as it is; null when every name does.
     bool (*keepsMeshName)(const std::string& name) = nullptr;
     bool (*keepsTextureName)(const std::string& name) = nullptr;
@@ -111,8 +126,10 @@ struct ModelFormat {
     std::vector<SideFile> (*sideFiles)(const KXM& model, const std::string& baseName);
     // Runs the format's save check: the writer for a model that passes it, else an empty one
     // and the one-line reason in report. written are the side files that go with the model
-    // file (those of sideFiles that the save may write), for the model file to name.
-    ModelWriter (*prepareWriter)(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);
+    // file (those of sideFiles that the save may write), for the model file to name. What the
+    // writer does of options it cannot do, or did otherwise, goes into the report's warnings.
+    ModelWriter (*prepareWriter)(const KXM& model, const std::vector<SideFile>& written, const SaveOptions& options,
+                                 SaveReport& report);
     // Whether an existing file of the format, read from its start, would be written back in
     // the form it has; null when the format always is.
     bool (*isWrittenAsRead)(std::istream& file);

@@ -212,7 +212,7 @@ void takeDocument(tinygltf::Model& model, GltfDocument& document)
     for (const tinygltf::Texture& texture : model.textures)
         document.textures.push_back(texture.source);
     for (const tinygltf::Image& image : model.images)
-        document.images.push_back({image.uri, image.uri.empty(), image.name, image.mimeType});
+        document.images.push_back({image.uri, image.uri.empty(), image.bufferView, image.name, image.mimeType});
     document.extensionsRequired = model.extensionsRequired;
 }
 
@@ -299,6 +299,8 @@ tinygltf::Model libraryModel(const GltfDocument& document)
         tinygltf::Image made;
         made.uri = image.uri;
         made.name = image.name;
+        made.bufferView = image.bufferView;
+        made.mimeType = image.mimeType;
         model.images.push_back(std::move(made));
     }
     model.extensionsRequired = document.extensionsRequired;

@@ -9,7 +9,8 @@
 
 // The one door to tinygltf (and the JSON library under it): everything else in ORVA reads and
 // writes glTF through these two functions and the records of gltfdocument.h, so no other file
-// includes a tinygltf header. Images are never decoded or encoded; ORVA keeps their names.
+// includes a tinygltf header. Images are never decoded or encoded: ORVA keeps their names, and
+// writes the bytes of an image file as they are.
 //
 // tinygltf is not safe on every damaged input: only hand parseGltfDocument() bytes that passed
 // gltfInputProblem() (gltfinputcheck.h).

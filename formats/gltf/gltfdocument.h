@@ -136,6 +136,8 @@ struct GltfImage {
     // buffer view or a data: URI.
     std::string uri;
     bool isEmbedded = false;
+    // The view that holds the image's bytes, or -1.
+    int bufferView = -1;
     // Of an embedded image: its name in the file (editors use the image's own) and its
     // "image/png" or "image/jpeg".
     std::string name;

@@ -1,18 +1,22 @@
 #include "gltf/gltfformat.h"
 
+#include "gltf/gltfimagefiles.h"
 #include "gltf/gltfreader.h"
 #include "gltf/gltfsavecheck.h"
 #include "gltf/gltfwriter.h"
 
 namespace {
 
-ModelWriter gltfWriter(const KXM& model, bool binary, SaveReport& report)
+ModelWriter gltfWriter(const KXM& model, bool binary, const SaveOptions& options, SaveReport& report)
 {
-    report.error = gltfSaveProblem(model);
+    GltfImageFiles images;
+    if (options.readTextureImage)
+        images = gltfImageFiles(model, options.readTextureImage, report.warnings);
+    report.error = gltfSaveProblem(model, gltfImageBytes(images));
     if (!report.error.empty())
         return ModelWriter();
-    return [&model, binary](std::ostream& out, SaveReport& writeReport) {
-        return writeGltf(model, binary, out, writeReport.error);
+    return [&model, binary, images = std::move(images)](std::ostream& out, SaveReport& writeReport) {
+        return writeGltf(model, binary, images, out, writeReport.error);
     };
 }
 
@@ -25,12 +29,14 @@ bool readGltfModel(const ReadInput& input, KXM& model, LoadReport& report)
     return readGltfFile(input.stream, input.folder, model, report);
 }
 
-ModelWriter prepareGltfWriter(const KXM& model, const std::vector<SideFile>&, SaveReport& report)
+ModelWriter prepareGltfWriter(const KXM& model, const std::vector<SideFile>&, const SaveOptions& options,
+                              SaveReport& report)
 {
-    return gltfWriter(model, false, report);
+    return gltfWriter(model, false, options, report);
 }
 
-ModelWriter prepareGlbWriter(const KXM& model, const std::vector<SideFile>&, SaveReport& report)
+ModelWriter prepareGlbWriter(const KXM& model, const std::vector<SideFile>&, const SaveOptions& options,
+                             SaveReport& report)
 {
-    return gltfWriter(model, true, report);
+    return gltfWriter(model, true, options, report);
 }

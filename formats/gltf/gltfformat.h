@@ -13,10 +13,13 @@ constexpr ModelFormatHolds gltfHolds = {
     .normalMap = true,
     .pieGameData = true,
     .specularMap = true,
+    .textureImages = true,
     .textureSetLimit = kMaxGltfTextureSets,
 };
 
 // External buffers are read from the input's folder; without one they are refused.
 bool readGltfModel(const ReadInput& input, KXM& model, LoadReport& report);
-ModelWriter prepareGltfWriter(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);
-ModelWriter prepareGlbWriter(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);
+ModelWriter prepareGltfWriter(const KXM& model, const std::vector<SideFile>& written, const SaveOptions& options,
+                              SaveReport& report);
+ModelWriter prepareGlbWriter(const KXM& model, const std::vector<SideFile>& written, const SaveOptions& options,
+                             SaveReport& report);

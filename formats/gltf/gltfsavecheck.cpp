@@ -53,14 +53,15 @@ std::size_t writtenVertexCount(const std::vector<GltfPrimitiveLayout>& primitive
 // objects, so that a model the reader would refuse is refused before the document is built.
 // The model's root and each connector are a node, each mesh a node and a mesh, and each of its
 // primitives an accessor and view for each of its arrays: the frames of a texture animation
-// are not written, as they follow from the animation numbers.
-std::string documentSizeProblem(const KXM& model)
+// are not written, as they follow from the animation numbers. Each image held in the file is a
+// view of its bytes.
+std::string documentSizeProblem(const KXM& model, std::uint64_t imageBytes)
 {
     constexpr std::uint64_t kLeastConnectorBytes = 64;
     constexpr std::uint64_t kLeastMeshBytes = 256;
     GltfJsonTally tally;
     tally.objects["nodes"] += 1;
-    std::uint64_t bytes = 0;
+    std::uint64_t bytes = imageBytes;
     for (int i = 0; i < model.meshCount(); ++i) {
         const Mesh& mesh = model.getMesh(i);
         const std::uint64_t connectors = mesh.connectorCount();
@@ -89,7 +90,7 @@ std::string documentSizeProblem(const KXM& model)
 
 } // namespace
 
-std::string gltfSaveProblem(const KXM& model)
+std::string gltfSaveProblem(const KXM& model, std::uint64_t imageBytes)
 {
     const std::string names = meshNameSaveProblem(model);
     if (!names.empty())
@@ -122,5 +123,5 @@ std::string gltfSaveProblem(const KXM& model)
         if (!isUtf8(event.fileName))
             return "the event file name \"" + printableName(event.fileName) + "\" is not UTF-8 text";
     }
-    return documentSizeProblem(model);
+    return documentSizeProblem(model, imageBytes);
 }

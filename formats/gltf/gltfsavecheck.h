@@ -2,6 +2,7 @@
 
 #include "kxm.h"
 
+#include <cstdint>
 #include <string>
 
 // glTF's save preflight: the reason why the model cannot be written as glTF and read back
@@ -11,5 +12,5 @@
 // have one entry per vertex (glTF's attributes are parallel), and a mesh cannot keep vertices
 // without triangles (a glTF primitive without triangles holds no vertices ORVA reads), and
 // the file it would make must be one the reader takes by its size and objects, told before
-// the file is made.
-std::string gltfSaveProblem(const KXM& model);
+// the file is made. imageBytes are those of the image files the file is to hold.
+std::string gltfSaveProblem(const KXM& model, std::uint64_t imageBytes = 0);

@@ -14,8 +14,8 @@
 
 namespace {
 
-// Appends the accessors of a mesh's arrays to one buffer, each in its own view, every view
-// starting on a 4-byte boundary.
+// Appends the accessors of a mesh's arrays and the images held in the file to one buffer, each
+// in its own view, every view starting on a 4-byte boundary.
 class BufferFiller {
 public:
     explicit BufferFiller(GltfDocument& document) : m_document(document) {}
@@ -24,20 +24,25 @@ public:
     template <typename T>
     int add(const std::vector<T>& elements, int componentType, int components, std::size_t count)
     {
-        while (m_bytes.size() % 4 != 0)
-            m_bytes.push_back(0);
-        const std::size_t offset = m_bytes.size();
-        const std::size_t length = elements.size() * sizeof(T);
-        m_bytes.resize(offset + length);
-        std::memcpy(m_bytes.data() + offset, elements.data(), length);
-        m_document.bufferViews.push_back({0, offset, length, 0});
         GltfAccessor accessor;
-        accessor.bufferView = static_cast<int>(m_document.bufferViews.size()) - 1;
+        accessor.bufferView = addView(elements.data(), elements.size() * sizeof(T));
         accessor.componentType = componentType;
         accessor.components = components;
         accessor.count = count;
         m_document.accessors.push_back(accessor);
         return static_cast<int>(m_document.accessors.size()) - 1;
+    }
+
+    // The view of the bytes, appended as they are.
+    int addView(const void* data, std::size_t length)
+    {
+        while (m_bytes.size() % 4 != 0)
+            m_bytes.push_back(0);
+        const std::size_t offset = m_bytes.size();
+        m_bytes.resize(offset + length);
+        std::memcpy(m_bytes.data() + offset, data, length);
+        m_document.bufferViews.push_back({0, offset, length, 0});
+        return static_cast<int>(m_document.bufferViews.size()) - 1;
     }
 
     // A model without triangles has no buffer: glTF has no buffer of no bytes.
@@ -70,12 +75,20 @@ std::string uriOf(const std::string& name)
     return uri;
 }
 
-int addImage(GltfDocument& document, const std::string& name)
+// An image held in the file keeps the texture's name as its own, where editors look for it.
+int addImage(GltfDocument& document, const std::string& name, const GltfImageFiles& files, BufferFiller& buffer)
 {
     if (name.empty())
         return -1;
     GltfImage image;
-    image.uri = uriOf(name);
+    const auto file = files.find(name);
+    if (file == files.end()) {
+        image.uri = uriOf(name);
+    } else {
+        image.bufferView = buffer.addView(file->second.bytes.data(), file->second.bytes.size());
+        image.mimeType = file->second.mimeType;
+        image.name = name;
+    }
     document.images.push_back(image);
     document.textures.push_back(static_cast<int>(document.images.size()) - 1);
     return static_cast<int>(document.textures.size()) - 1;
@@ -100,7 +113,10 @@ void setPositionBounds(GltfAccessor& accessor, const std::vector<Vertex<float>>&
 // made as the meshes first need them; all show the model's diffuse texture and normal map.
 class MaterialTable {
 public:
-    MaterialTable(GltfDocument& document, const KXM& model) : m_document(document), m_model(model) {}
+    MaterialTable(GltfDocument& document, const KXM& model, const GltfImageFiles& images, BufferFiller& buffer)
+        : m_document(document), m_model(model), m_images(images), m_buffer(buffer)
+    {
+    }
 
     int materialOf(const std::optional<TextureAnimation>& animation)
     {
@@ -108,8 +124,8 @@ public:
         if (known != m_animations.end())
             return static_cast<int>(known - m_animations.begin());
         if (m_animations.empty()) {
-            m_diffuse = addImage(m_document, m_model.getTexture(TexDiffuse));
-            m_normal = addImage(m_document, m_model.getTexture(TexNormalMap));
+            m_diffuse = addImage(m_document, m_model.getTexture(TexDiffuse), m_images, m_buffer);
+            m_normal = addImage(m_document, m_model.getTexture(TexNormalMap), m_images, m_buffer);
         }
         const std::string texture = m_model.getTexture(TexDiffuse);
         GltfMaterial material;
@@ -125,6 +141,8 @@ public:
 private:
     GltfDocument& m_document;
     const KXM& m_model;
+    const GltfImageFiles& m_images;
+    BufferFiller& m_buffer;
     std::vector<std::optional<TextureAnimation>> m_animations;
     int m_diffuse = -1;
     int m_normal = -1;
@@ -163,12 +181,12 @@ GltfPrimitive primitiveOf(const Mesh& mesh, const GltfPrimitiveLayout& layout, c
     return primitive;
 }
 
-GltfDocument documentOf(const KXM& model)
+GltfDocument documentOf(const KXM& model, const GltfImageFiles& images)
 {
     GltfDocument document;
     markOrvaAsset(document);
-    MaterialTable materials(document, model);
     BufferFiller buffer(document);
+    MaterialTable materials(document, model, images, buffer);
     GltfScene scene;
     // Named, so that a scene without nodes is still written as an object.
     scene.name = "scene";
@@ -214,12 +232,12 @@ GltfDocument documentOf(const KXM& model)
 
 } // namespace
 
-bool writeGltf(const KXM& model, bool binary, std::ostream& out, std::string& problem)
+bool writeGltf(const KXM& model, bool binary, const GltfImageFiles& images, std::ostream& out, std::string& problem)
 {
     // The file is made whole first and held to the reader's own limits: what ORVA writes, it
     // reads back.
     std::ostringstream made;
-    if (!writeGltfDocument(documentOf(model), binary, made, problem))
+    if (!writeGltfDocument(documentOf(model, images), binary, made, problem))
         return false;
     const std::string bytes = made.str();
     if (bytes.size() > kMaxGltfBytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gltf/gltfimagefiles.h"
 #include "kxm.h"
 
 #include <ostream>
@@ -8,11 +9,12 @@
 // glTF 2.0 export of a model that passed gltfSaveProblem(): one node and one mesh per mesh,
 // both named after it, with one primitive of positions, one TEXCOORD_n per texture-coordinate
 // set (frame 0 first) and 16-bit indices; one material whose base-colour texture names the
-// diffuse file and whose normal texture the normal map (bare file names, no image data); each
+// diffuse file and whose normal texture the normal map (bare file names; of a texture in images,
+// its image file's bytes in a buffer view, named after the texture); each
 // connector a child node at its position, named gltfConnectorName; the rest in extras
 // (gltfextras.h). A mesh without triangles is a node alone, marked "emptyMesh" in its extras.
 // ORVA's texture coordinates already have glTF's origin, the image's top left corner: the
 // renderer puts the first image row at v = 0, as glTF does, so they are written as they are.
 // A .glb holds its buffer in its binary chunk; a .gltf text holds it as a data: URI, so that
 // either is one file. False with the reason when the library or out fails.
-bool writeGltf(const KXM& model, bool binary, std::ostream& out, std::string& problem);
+bool writeGltf(const KXM& model, bool binary, const GltfImageFiles& images, std::ostream& out, std::string& problem);

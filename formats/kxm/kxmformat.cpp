@@ -8,7 +8,7 @@ bool readKxmModel(const ReadInput& input, KXM& model, LoadReport& report)
     return readKxm(input.stream, model, report);
 }
 
-ModelWriter prepareKxmWriter(const KXM& model, const std::vector<SideFile>&, SaveReport& report)
+ModelWriter prepareKxmWriter(const KXM& model, const std::vector<SideFile>&, const SaveOptions&, SaveReport& report)
 {
     report.error = kxmSaveProblem(model);
     if (!report.error.empty())

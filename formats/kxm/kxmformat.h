@@ -10,4 +10,5 @@ constexpr ModelFormatHolds kxmHolds = {
 };
 
 bool readKxmModel(const ReadInput& input, KXM& model, LoadReport& report);
-ModelWriter prepareKxmWriter(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);
+ModelWriter prepareKxmWriter(const KXM& model, const std::vector<SideFile>& written, const SaveOptions& options,
+                             SaveReport& report);

@@ -304,7 +304,8 @@ bool loadModelFile(const QString& fileName, KXM& model)
     return loaded;
 }
 
-SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM& model, const std::vector<FileKind>& keepUntouched)
+SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM& model, const std::vector<FileKind>& keepUntouched,
+                         const SaveOptions& options)
 {
     SaveResult result;
     std::string problem;
@@ -321,7 +322,7 @@ SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM&
                                 keepUntouched, result.warnings)
             : std::vector<SideFile>();
     SaveReport report;
-    const ModelWriter writer = format.prepareWriter(model, sideFiles, report);
+    const ModelWriter writer = format.prepareWriter(model, sideFiles, options, report);
     if (!writer) {
         result.error = QString::fromStdString(report.error);
         return result;

@@ -64,8 +64,10 @@ struct SaveResult {
 // read-only, or that is one of the files in keepUntouched (the inputs of a conversion, each
 // looked up once by the caller however many saves it makes), is left as it is, and a warning
 // says what the model file lacks without it. A device or FIFO gets the model alone.
+// options go to the format's writer, whose warnings about them come back with the result's.
 SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM& model,
-                         const std::vector<FileKind>& keepUntouched = std::vector<FileKind>());
+                         const std::vector<FileKind>& keepUntouched = std::vector<FileKind>(),
+                         const SaveOptions& options = SaveOptions());
 // The format a save to the file is written in, by the name's last suffix. False with the reason
 // for a regular file (or a new one) whose name has no model suffix: "no model format has the
 // suffix .png; name the output .pie, .kxm, .3ds, .obj, .gltf or .glb". Only a device or FIFO may

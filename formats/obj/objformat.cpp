@@ -17,7 +17,7 @@ std::vector<SideFile> objSideFiles(const KXM& model, const std::string& baseName
              baseName + ".mtl", objMaterialFileText(model), isOrvaMaterialFile}};
 }
 
-ModelWriter prepareObjWriter(const KXM& model, const std::vector<SideFile>& written, SaveReport& report)
+ModelWriter prepareObjWriter(const KXM& model, const std::vector<SideFile>& written, const SaveOptions&, SaveReport& report)
 {
     const std::string materialLibrary = written.empty() ? std::string() : written.front().fileName;
     report.error = objSaveProblem(model);

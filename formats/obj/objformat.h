@@ -20,4 +20,5 @@ bool readObjModel(const ReadInput& input, KXM& model, LoadReport& report);
 // NAME.mtl for a model with a texture for it; none otherwise.
 std::vector<SideFile> objSideFiles(const KXM& model, const std::string& baseName);
 // Names the material file when written holds it.
-ModelWriter prepareObjWriter(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);
+ModelWriter prepareObjWriter(const KXM& model, const std::vector<SideFile>& written, const SaveOptions& options,
+                             SaveReport& report);

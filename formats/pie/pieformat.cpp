@@ -29,12 +29,12 @@ bool readPieModel(const ReadInput& input, KXM& model, LoadReport& report)
     return loadPieModel(input.stream, model, report);
 }
 
-ModelWriter preparePieWriter(const KXM& model, const std::vector<SideFile>&, SaveReport& report)
+ModelWriter preparePieWriter(const KXM& model, const std::vector<SideFile>&, const SaveOptions&, SaveReport& report)
 {
     return prepareWriterOf<Pie3Model, pieSaveProblem>(model, report);
 }
 
-ModelWriter preparePie2Writer(const KXM& model, const std::vector<SideFile>&, SaveReport& report)
+ModelWriter preparePie2Writer(const KXM& model, const std::vector<SideFile>&, const SaveOptions&, SaveReport& report)
 {
     return prepareWriterOf<Pie2Model, pie2SaveProblem>(model, report);
 }

@@ -26,8 +26,10 @@ constexpr ModelFormatHolds pie2Holds = {
 };
 
 bool readPieModel(const ReadInput& input, KXM& model, LoadReport& report);
-ModelWriter preparePieWriter(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);
-ModelWriter preparePie2Writer(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);
+ModelWriter preparePieWriter(const KXM& model, const std::vector<SideFile>& written, const SaveOptions& options,
+                             SaveReport& report);
+ModelWriter preparePie2Writer(const KXM& model, const std::vector<SideFile>& written, const SaveOptions& options,
+                              SaveReport& report);
 // Whether the file is PIE 3, the version preparePieWriter writes.
 bool isPieWrittenAsRead(std::istream& file);
 // Whether the file is PIE 2, the version preparePie2Writer writes.

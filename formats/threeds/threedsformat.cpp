@@ -8,7 +8,7 @@ bool readThreeDsModel(const ReadInput& input, KXM& model, LoadReport& report)
     return readThreeDs(input.stream, model, report);
 }
 
-ModelWriter prepareThreeDsWriter(const KXM& model, const std::vector<SideFile>&, SaveReport& report)
+ModelWriter prepareThreeDsWriter(const KXM& model, const std::vector<SideFile>&, const SaveOptions&, SaveReport& report)
 {
     report.error = threeDsSaveProblem(model);
     if (!report.error.empty())

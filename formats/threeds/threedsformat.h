@@ -12,4 +12,5 @@ constexpr ModelFormatHolds threeDsHolds = {
 };
 
 bool readThreeDsModel(const ReadInput& input, KXM& model, LoadReport& report);
-ModelWriter prepareThreeDsWriter(const KXM& model, const std::vector<SideFile>& written, SaveReport& report);
+ModelWriter prepareThreeDsWriter(const KXM& model, const std::vector<SideFile>& written, const SaveOptions& options,
+                                 SaveReport& report);
