@@ -1,5 +1,6 @@
 #include "texconfigdialog.h"
 
+#include "texturesearch.h"
 #include "ui_texconfigdialog.h"
 
 #include <QEvent>
@@ -7,8 +8,6 @@
 #include <QSettings>
 
 namespace {
-
-const QString kSearchDirsKey = QStringLiteral("textureSearchDirs");
 
 QStringList asSet(QStringList dirs)
 {
@@ -30,7 +29,7 @@ TexConfigDialog::~TexConfigDialog() = default;
 
 void TexConfigDialog::loadSettings()
 {
-    searchDirs = asSet(QSettings().value(kSearchDirsKey, QStringList()).toStringList());
+    searchDirs = asSet(QSettings().value(kTextureSearchFoldersKey, QStringList()).toStringList());
     showSearchDirs();
     emit updateTextureSearchDirs(searchDirs);
 }
@@ -53,7 +52,7 @@ void TexConfigDialog::on_buttonBox_accepted()
     for (int row = 0; row < ui->lw_dirs->count(); ++row)
         dirs << ui->lw_dirs->item(row)->text();
     searchDirs = asSet(dirs);
-    QSettings().setValue(kSearchDirsKey, searchDirs);
+    QSettings().setValue(kTextureSearchFoldersKey, searchDirs);
     emit updateTextureSearchDirs(searchDirs);
     showSearchDirs();
 }

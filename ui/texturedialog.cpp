@@ -1,9 +1,9 @@
 #include "texturedialog.h"
 
 #include "texconfigdialog.h"
+#include "texturesearch.h"
 #include "ui_texturedialog.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,7 +12,6 @@
 #include <QInputDialog>
 #include <QPixmap>
 
-#include <algorithm>
 
 // The placeholder lives in a static library, where only a reference keeps its resource linked.
 static void initImageResources()
@@ -128,19 +127,7 @@ QStringList TextureDialog::searchedFolders() const
 void TextureDialog::setSearchDirs(const QStringList& list)
 {
     m_searchDirs = list;
-    predefinedTextures.clear();
-    for (const QString& folder : list) {
-        // Name filters ignore case unless asked not to, and QDir::Files leaves out hidden files.
-        QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Unsorted);
-        // By character code, so B.png comes before a.png whatever the locale.
-        std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
-            if (a.suffix() != b.suffix())
-                return a.suffix() < b.suffix();
-            return a.fileName() < b.fileName();
-        });
-        for (const QFileInfo& file : files)
-            predefinedTextures << file.absoluteFilePath();
-    }
+    predefinedTextures = searchFolderTextures(list);
     on_leFilter_textChanged(ui->leFilter->text());
     for (auto it = slotItems.cbegin(); it != slotItems.cend(); ++it) {
         if (!it.value()->data(kKeptNameRole).toString().isEmpty())
@@ -151,11 +138,7 @@ void TextureDialog::setSearchDirs(const QStringList& list)
 
 QString TextureDialog::searchFolderFile(const QString& name) const
 {
-    for (const QString& path : predefinedTextures) {
-        if (QFileInfo(path).fileName() == name)
-            return path;
-    }
-    return QString();
+    return searchFolderTexture(predefinedTextures, name);
 }
 
 void TextureDialog::setTexturesMap(const QMap<kxm_texture_type_t, QString>& texnames)
@@ -243,15 +226,9 @@ void TextureDialog::on_pbConfig_clicked()
 QString TextureDialog::findTextureFile(kxm_texture_type_t slot) const
 {
     const QFileInfo model(modelFilePath);
-    const QString name = modelTextures.value(slot);
-    if (!name.isEmpty()) {
-        const QString inSearchFolder = searchFolderFile(name);
-        if (!inSearchFolder.isEmpty())
-            return inSearchFolder;
-        const QString besideModel = model.path() + QLatin1Char('/') + name;
-        if (QFileInfo(besideModel).isFile())
-            return besideModel;
-    }
+    const QString found = ::findTextureFile(predefinedTextures, model.path(), modelTextures.value(slot));
+    if (!found.isEmpty())
+        return found;
     if (slot == TexDiffuse) {
         const QString namedAfterModel = model.absolutePath() + QLatin1Char('/') + model.completeBaseName() + QStringLiteral(".png");
         if (QFileInfo(namedAfterModel).isFile())
