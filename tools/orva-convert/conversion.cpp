@@ -7,6 +7,7 @@
 #include "modeltree.h"
 #include "placementoptions.h"
 #include "reporting.h"
+#include "texturesearch.h"
 #include "unkeptdata.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ private:
 
 bool convert(const QString& input, const FileKind& inputFile, const QString& output, const FileKind& outputFile,
              const PlacementOptions& placement, const std::vector<FileKind>& runInputs, const QString& gameDataFrom,
-             std::optional<ModelFileType> type)
+             std::optional<ModelFileType> type, const EmbeddedTextures& embedded)
 {
     if (outputFile.isSameFileAs(inputFile)) {
         reportFailure(output, QStringLiteral("the output is the input file"));
@@ -74,7 +75,15 @@ bool convert(const QString& input, const FileKind& inputFile, const QString& out
     const QString versionChange = pieVersionChange(output, outputType);
     if (!versionChange.isEmpty())
         reportWarning(output, versionChange);
-    const SaveResult saved = saveModelFile(output, outputType, model, runInputs);
+    SaveOptions options;
+    if (embedded) {
+        if (modelFormat(outputType).holds.textureImages)
+            options.readTextureImage = textureImageReader(*embedded, QFileInfo(input).absolutePath());
+        else
+            reportWarning(output, QStringLiteral("--embed-textures: %1 cannot embed textures")
+                                      .arg(QLatin1String(modelFileTypeName(outputType))));
+    }
+    const SaveResult saved = saveModelFile(output, outputType, model, runInputs, options);
     if (!saved.ok) {
         reportFailure(output, saved.error);
         return false;
@@ -89,10 +98,10 @@ bool convert(const QString& input, const FileKind& inputFile, const QString& out
 } // namespace
 
 bool convertFile(const QString& input, const QString& output, const PlacementOptions& placement,
-                 const QString& gameDataFrom, std::optional<ModelFileType> type)
+                 const QString& gameDataFrom, std::optional<ModelFileType> type, const EmbeddedTextures& embedded)
 {
     const FileKind inputFile = identityOf(input);
-    return convert(input, inputFile, output, identityOf(output), placement, {inputFile}, gameDataFrom, type);
+    return convert(input, inputFile, output, identityOf(output), placement, {inputFile}, gameDataFrom, type, embedded);
 }
 
 namespace {
@@ -121,7 +130,7 @@ struct BatchCounts {
 // earlier conversion of the batch, is refused; the folder of an output is made when missing.
 // Every output is written in type.
 BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType type,
-                       const PlacementOptions& placement, bool showsProgress)
+                       const PlacementOptions& placement, bool showsProgress, const EmbeddedTextures& embedded)
 {
     std::vector<FileKind> inputFiles;
     FileSet inputSet;
@@ -145,7 +154,7 @@ BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType
         else if (!QDir().mkpath(QFileInfo(output).absolutePath()))
             reportFailure(input, QStringLiteral("the folder of %1 cannot be made").arg(output));
         else
-            converted = convert(input, inputFiles[i], output, outputFile, placement, inputFiles, QString(), type);
+            converted = convert(input, inputFiles[i], output, outputFile, placement, inputFiles, QString(), type, embedded);
         if (converted) {
             written.insert(identityOf(output));
             ++counts.converted;
@@ -161,18 +170,18 @@ BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType
 } // namespace
 
 bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QString& outputDir,
-                  const PlacementOptions& placement)
+                  const PlacementOptions& placement, const EmbeddedTextures& embedded)
 {
     std::vector<Conversion> conversions;
     for (const QString& input : inputs) {
         const QFileInfo info(input);
         conversions.push_back({input, outputIn(outputDir.isEmpty() ? info.absoluteDir() : QDir(outputDir), info, format)});
     }
-    return convertAll(conversions, format.type, placement, false).failed == 0;
+    return convertAll(conversions, format.type, placement, false, embedded).failed == 0;
 }
 
 bool convertTrees(const QStringList& folders, const ModelFormat& format, const QString& outputDir,
-                  const PlacementOptions& placement, bool showsProgress)
+                  const PlacementOptions& placement, bool showsProgress, const EmbeddedTextures& embedded)
 {
     std::vector<Conversion> conversions;
     BatchCounts counts;
@@ -193,7 +202,7 @@ bool convertTrees(const QStringList& folders, const ModelFormat& format, const Q
             conversions.push_back({info.filePath(), outputIn(QDir(into.filePath(QFileInfo(file).path())), info, format)});
         }
     }
-    const BatchCounts converted = convertAll(conversions, format.type, placement, showsProgress);
+    const BatchCounts converted = convertAll(conversions, format.type, placement, showsProgress, embedded);
     counts.converted = converted.converted;
     counts.failed += converted.failed;
     reportSummary(counts.converted, counts.skipped, counts.failed);

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+// The files of the texture search folders (searchFolderTextures) whose images a conversion puts
+// into its output, or none for a conversion that names the textures only.
+using EmbeddedTextures = std::optional<QStringList>;
+
 class PlacementOptions;
 
 // The converter's jobs. Each returns true when every file succeeded and reports each failure
@@ -21,8 +25,12 @@ class PlacementOptions;
 // gameDataFrom, when not empty, names the file the input was made from: its TYPE bits, EVENT
 // lines and ANIMOBJECT blocks replace the input's (takeGameData), what cannot be matched
 // reported as a warning.
+// With embedded, the texture images found among them or beside the input go into an output
+// that holds images (glTF); one that cannot gets the warning "--embed-textures: OBJ cannot
+// embed textures", and so does each image that is not found or cannot be held.
 bool convertFile(const QString& input, const QString& output, const PlacementOptions& placement,
-                 const QString& gameDataFrom = QString(), std::optional<ModelFileType> type = std::nullopt);
+                 const QString& gameDataFrom = QString(), std::optional<ModelFileType> type = std::nullopt,
+                 const EmbeddedTextures& embedded = std::nullopt);
 
 // Converts every input to format, writing the input's name with its
 // last suffix replaced (tank.body.pie becomes tank.body.obj) beside the input or into
@@ -30,7 +38,7 @@ bool convertFile(const QString& input, const QString& output, const PlacementOpt
 // input of the same run, is refused, and so is a material file that is one of the inputs; files
 // are compared as files, not as names.
 bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QString& outputDir,
-                  const PlacementOptions& placement);
+                  const PlacementOptions& placement, const EmbeddedTextures& embedded = std::nullopt);
 
 // Converts every model file under each folder (by its suffix, in every subfolder) to format,
 // mirroring the tree under outputDir: FOLDER/sub/tank.pie becomes outputDir/FOLDER/sub/tank.obj,
@@ -39,4 +47,5 @@ bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QS
 // "orva-convert: 318 converted, 12 skipped, 3 failed", and with showsProgress a line on the
 // standard error stream tells which file is being converted.
 bool convertTrees(const QStringList& folders, const ModelFormat& format, const QString& outputDir,
-                  const PlacementOptions& placement, bool showsProgress);
+                  const PlacementOptions& placement, bool showsProgress,
+                  const EmbeddedTextures& embedded = std::nullopt);

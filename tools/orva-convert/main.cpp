@@ -7,6 +7,7 @@
 #include "modelinfo.h"
 #include "placementoptions.h"
 #include "reporting.h"
+#include "texturesearch.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Converts KX game models between %1; the suffix of a file names its format.\n"
-                       "  orva-convert [--game-data-from ORIGINAL] INPUT OUTPUT\n"
+                       "  orva-convert [--game-data-from ORIGINAL] [--embed-textures] INPUT OUTPUT\n"
                        "  orva-convert --to FORMAT FILE... [-o DIR]\n"
                        "  orva-convert --to FORMAT -r FOLDER... -o DIR\n"
                        "  orva-convert --info FILE...\n"
@@ -84,8 +85,13 @@ int main(int argc, char* argv[])
         QStringLiteral("Take the TYPE bits, EVENT lines and ANIMOBJECT blocks from ORIGINAL, the file INPUT was made from "
                        "(for a glTF from an editor that left them out)."),
         QStringLiteral("ORIGINAL"));
+    const QCommandLineOption embedOption(
+        QStringLiteral("embed-textures"),
+        QStringLiteral("Put the texture images into a glTF output (PNG and JPEG only), so that an editor shows them: "
+                       "each found as the window finds it, in the texture search folders, then beside the input."));
     parser.addOption(toOption);
     parser.addOption(gameDataOption);
+    parser.addOption(embedOption);
     parser.addOption(outputDirOption);
     parser.addOption(recursiveOption);
     parser.addOption(infoOption);
@@ -111,12 +117,15 @@ int main(int argc, char* argv[])
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(infoOption)) {
         if (parser.isSet(toOption) || parser.isSet(outputDirOption) || parser.isSet(recursiveOption)
-            || parser.isSet(gameDataOption))
-            return usageError(parser, QStringLiteral("--info cannot be combined with --to, -o, -r or --game-data-from"));
+            || parser.isSet(gameDataOption) || parser.isSet(embedOption))
+            return usageError(parser,
+                              QStringLiteral("--info cannot be combined with --to, -o, -r, --game-data-from or --embed-textures"));
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--info needs at least one FILE"));
         return printModelInfo(files, placement) ? 0 : kExitFailure;
     }
+    const EmbeddedTextures embedded =
+        parser.isSet(embedOption) ? EmbeddedTextures(searchFolderTextures(savedTextureSearchFolders())) : std::nullopt;
     if (parser.isSet(toOption)) {
         const QString format = parser.value(toOption);
         const ModelFormat* target = modelFormatForConversionName(format.toStdString());
@@ -129,14 +138,14 @@ int main(int argc, char* argv[])
                 return usageError(parser, QStringLiteral("-r needs at least one FOLDER"));
             if (!parser.isSet(outputDirOption))
                 return usageError(parser, QStringLiteral("-r needs -o DIR"));
-            return convertTrees(files, *target, parser.value(outputDirOption),
-                                placement, isTerminal(std::cerr))
+            return convertTrees(files, *target, parser.value(outputDirOption), placement, isTerminal(std::cerr),
+                                embedded)
                        ? 0
                        : kExitFailure;
         }
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--to needs at least one FILE"));
-        return convertFiles(files, *target, parser.value(outputDirOption), placement)
+        return convertFiles(files, *target, parser.value(outputDirOption), placement, embedded)
                    ? 0
                    : kExitFailure;
     }
@@ -146,5 +155,7 @@ int main(int argc, char* argv[])
         return usageError(parser, QStringLiteral("-r goes with --to"));
     if (files.size() != 2)
         return usageError(parser, QStringLiteral("expected INPUT and OUTPUT"));
-    return convertFile(files.at(0), files.at(1), placement, parser.value(gameDataOption)) ? 0 : kExitFailure;
+    return convertFile(files.at(0), files.at(1), placement, parser.value(gameDataOption), std::nullopt, embedded)
+               ? 0
+               : kExitFailure;
 }
