@@ -349,8 +349,13 @@ void markOrvaAsset(GltfDocument& document)
     document.assetExtras.set(kConnectorFrame, GltfValue::ofText("points"));
 }
 
+bool isOrvaDocument(const GltfDocument& document)
+{
+    return document.generator == kOrvaGenerator;
+}
+
 bool holdsConnectorsAsPieLines(const GltfDocument& document)
 {
     const GltfValue* frame = document.assetExtras.member(kConnectorFrame);
-    return document.generator == kOrvaGenerator && !(frame && frame->kind == GltfValue::Kind::String && frame->text == "points");
+    return isOrvaDocument(document) && !(frame && frame->kind == GltfValue::Kind::String && frame->text == "points");
 }

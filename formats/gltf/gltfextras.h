@@ -27,6 +27,8 @@
 // placed connectors as a PIE file's line stands, x, depth, height.
 
 void markOrvaAsset(GltfDocument& document);
+// Whether ORVA wrote the document, so that its names are those of the model.
+bool isOrvaDocument(const GltfDocument& document);
 // Whether the document is ORVA's own from before the mark, its connectors' height and depth
 // swapped.
 bool holdsConnectorsAsPieLines(const GltfDocument& document);

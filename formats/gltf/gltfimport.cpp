@@ -304,6 +304,11 @@ bool applyTexture(const GltfDocument& document, int texture, kxm_texture_type_t 
         model.setTexture(slot, bareTextureName(percentDecoded(source.uri)));
         return true;
     }
+    // ORVA names the images it holds after their textures.
+    if (isOrvaDocument(document)) {
+        model.setTexture(slot, bareTextureName(source.name));
+        return true;
+    }
     // A .glb from an editor holds its images, named after the image files they came from:
     // the name, with the suffix of its type when it has none, is the best guess at the file.
     const std::string name = bareTextureName(source.name);
