@@ -76,3 +76,49 @@ TEST(OrvaConvertGltf, GameDataComesFromTheOriginalWhereTheLevelsMatch)
 
     EXPECT_EQ(runConvert({"--game-data-from", original, "--to", "pie", other}).exitCode, 2);
 }
+
+// The pages are found as the window finds them: in the search folders of its settings, then
+// beside the model.
+TEST(OrvaConvertGltf, EmbedTexturesPutsTheFoundPagesIntoTheGltf)
+{
+    TempDir dir;
+    for (const char* folder : {"config/ORVA", "textures", "model"})
+        std::filesystem::create_directories(dir.file(folder));
+    dir.write("config/ORVA/ORVA.ini", "[General]\ntextureSearchDirs=" + dir.file("textures") + "\n");
+    const std::string page = std::string("\x89PNG\r\n\x1a\n", 8) + "the tank's page";
+    const std::string normalMap = std::string("\x89PNG\r\n\x1a\n", 8) + "the tank's normal map";
+    dir.write("textures/page-12-tank.png", page);
+    const std::string pie = dir.write("model/tank.pie", readFile(std::string(ORVA_TEST_DATA_DIR) + "/pie/tank.pie"));
+    const std::string config = dir.file("config");
+    ASSERT_EQ(runConvert({pie, dir.file("expected.pie")}).exitCode, 0);
+
+    const CommandResult missing = runConvertWithSettings(config, {"--embed-textures", pie, dir.file("missing.glb")});
+    ASSERT_EQ(missing.exitCode, 0) << missing.output;
+    EXPECT_EQ(missing.output, "orva-convert: " + dir.file("missing.glb") +
+                                  ": warning: the Normal map texture page-12_nm.png is not embedded: it is in no texture "
+                                  "search folder and not beside the model\n");
+    EXPECT_NE(readFile(dir.file("missing.glb")).find(page), std::string::npos);
+
+    dir.write("model/page-12_nm.png", normalMap);
+    for (const std::string name : {"tank.glb", "tank.gltf"}) {
+        SCOPED_TRACE(name);
+        const CommandResult embedded = runConvertWithSettings(config, {"--embed-textures", pie, dir.file(name)});
+        ASSERT_EQ(embedded.exitCode, 0) << embedded.output;
+        EXPECT_EQ(embedded.output, "");
+        const CommandResult back = runConvert({dir.file(name), dir.file(name + ".pie")});
+        ASSERT_EQ(back.exitCode, 0) << back.output;
+        EXPECT_EQ(back.output, "");
+        EXPECT_EQ(readFile(dir.file(name + ".pie")), readFile(dir.file("expected.pie")));
+    }
+    const std::string glb = readFile(dir.file("tank.glb"));
+    EXPECT_NE(glb.find(page), std::string::npos);
+    EXPECT_NE(glb.find(normalMap), std::string::npos);
+    EXPECT_NE(glb.find("\"mimeType\":\"image/png\""), std::string::npos);
+
+    const CommandResult obj = runConvertWithSettings(config, {"--embed-textures", "--to", "obj", pie, "-o", dir.file("out")});
+    ASSERT_EQ(obj.exitCode, 0) << obj.output;
+    EXPECT_NE(obj.output.find("orva-convert: " + dir.file("out/tank.obj") + ": warning: --embed-textures: OBJ cannot embed textures\n"),
+              std::string::npos)
+        << obj.output;
+    EXPECT_EQ(runConvert({"--embed-textures", "--info", pie}).exitCode, 2);
+}
