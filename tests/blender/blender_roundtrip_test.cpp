@@ -2,6 +2,7 @@
 #include "loadmessages.h"
 #include "runcommand.h"
 #include "tempdir.h"
+#include "texturesearch.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,7 @@ struct Job {
     bool customProperties = true;
     int exportOnly = -1;
     std::string transform;
+    bool reportsImages = false;
 };
 
 std::string jobsJson(const TempDir& folder, const std::vector<Job>& jobs)
@@ -99,6 +101,8 @@ std::string jobsJson(const TempDir& folder, const std::vector<Job>& jobs)
             json += ", \"exportOnly\": " + std::to_string(job.exportOnly);
         if (!job.transform.empty())
             json += ", \"transform\": " + job.transform;
+        if (job.reportsImages)
+            json += ", \"reportImages\": true";
         json += "}";
     }
     return json + "\n]\n";
@@ -119,6 +123,14 @@ TEST(BlenderRoundTrip, WhatTheGameReadsComesBackOrIsNamed)
     const KXM other = loaded(fixture("other.pie"), messages);
     ASSERT_TRUE(saveModelFile(QString::fromStdString(folder.file("modder.glb")), modder).ok);
     ASSERT_TRUE(saveModelFile(QString::fromStdString(folder.file("other.glb")), other).ok);
+    // The same with its page held in the file, found in a search folder.
+    SaveOptions embedding;
+    embedding.readTextureImage =
+        textureImageReader(searchFolderTextures({QString::fromStdString(fixture("pages"))}), QString());
+    const SaveResult embedded =
+        saveModelFile(QString::fromStdString(folder.file("embedded.glb")), ModelFileType::Glb, modder, {}, embedding);
+    ASSERT_TRUE(embedded.ok) << embedded.error.toStdString();
+    EXPECT_TRUE(embedded.warnings.isEmpty()) << embedded.warnings.join('\n').toStdString();
 
     const std::vector<Job> jobs = {
         {"custom.glb", {"modder.glb"}, true, -1, ""},
@@ -126,6 +138,7 @@ TEST(BlenderRoundTrip, WhatTheGameReadsComesBackOrIsNamed)
         // Blender's axes: its z is glTF's y.
         {"moved.glb", {"modder.glb"}, true, -1, R"({"object": "2", "scale": [2, 2, 2], "move": [0, 0, 5]})"},
         {"second.glb", {"modder.glb", "other.glb"}, true, 1, ""},
+        {"embedded-back.glb", {"embedded.glb"}, false, -1, "", true},
     };
     {
         std::ofstream(folder.file("jobs.json")) << jobsJson(folder, jobs);
@@ -133,7 +146,7 @@ TEST(BlenderRoundTrip, WhatTheGameReadsComesBackOrIsNamed)
     const CommandResult blender = runCommand("blender -b --factory-startup --python " +
                                              shellQuote(ORVA_BLENDER_SCRIPT) + " -- " +
                                              shellQuote(folder.file("jobs.json")));
-    ASSERT_NE(blender.output.find("ORVA-JOBS-DONE 4"), std::string::npos) << blender.output;
+    ASSERT_NE(blender.output.find("ORVA-JOBS-DONE 5"), std::string::npos) << blender.output;
 
     {
         SCOPED_TRACE("with Custom Properties");
@@ -181,5 +194,13 @@ TEST(BlenderRoundTrip, WhatTheGameReadsComesBackOrIsNamed)
         SCOPED_TRACE("the second of two models in one scene");
         std::string said;
         EXPECT_EQ(gameView(loaded(folder.file("second.glb"), said)), gameView(other));
+    }
+    {
+        // Blender shows the page held in the file, and its export names it so that the model
+        // comes back with its texture even with Blender's defaults.
+        SCOPED_TRACE("the page held in the file");
+        EXPECT_NE(blender.output.find("ORVA-IMAGE page-7.png 4 2\n"), std::string::npos) << blender.output;
+        std::string said;
+        EXPECT_EQ(loaded(folder.file("embedded-back.glb"), said).getTexture(TexDiffuse), "page-7.png") << said;
     }
 }

@@ -6,7 +6,9 @@
 #
 # JOBS.json is a list of {"imports": [file, ...], "export": file, "customProperties": bool,
 # "exportOnly": index of the import whose objects alone are exported (optional),
-# "transform": {"object": name, "scale": [x, y, z], "move": [x, y, z]} (optional)}.
+# "transform": {"object": name, "scale": [x, y, z], "move": [x, y, z]} (optional),
+# "reportImages": bool (optional: print "ORVA-IMAGE name width height" for each image Blender
+# has pixels of after the import)}.
 import json
 import sys
 
@@ -20,6 +22,12 @@ def run(job):
         before = set(bpy.data.objects)
         bpy.ops.import_scene.gltf(filepath=path, import_shading="FLAT")
         imported.append([o for o in bpy.data.objects if o not in before])
+    if job.get("reportImages"):
+        for image in bpy.data.images:
+            # Blender loads the pixels when asked for the size.
+            width, height = image.size
+            if image.has_data:
+                print("ORVA-IMAGE", image.name, width, height)
     transform = job.get("transform")
     if transform:
         target = next(o for o in imported[0] if o.name == transform["object"])
