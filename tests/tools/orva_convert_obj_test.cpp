@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 KXM loadOrEmpty(const std::string& path)
@@ -47,20 +49,23 @@ TEST(OrvaConvertObj, ConvertsFromObjAndBack)
     EXPECT_EQ(describeDifference(original, viaObj), "");
 }
 
-// The reader's message and warnings reach the user as one line naming the file.
-TEST(OrvaConvertObj, ReportsReaderMessagesOnOneLine)
+// The reader's error and each of its warnings reach the user as a line naming the file.
+TEST(OrvaConvertObj, ReportsReaderMessagesALineEach)
 {
     struct Case {
         const char* name;
         std::string text;
         int exitCode;
-        std::string message;
+        std::vector<std::string> messages;
     };
     const Case cases[] = {
         {"index past the positions", "v 0 0 0\nf 1 1 2\n", 1,
-         "Line 2: the corner 2 refers to none of the 1 positions read so far"},
+         {"Line 2: the corner 2 refers to none of the 1 positions read so far"}},
         {"warning", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\nf 1 2 3\n", 0,
-         "Warning! Lines are not supported and will be ignored!"},
+         {"Warning! Lines are not supported and will be ignored!"}},
+        {"two warnings", "mtllib a.mtl b.mtl\nusemtl x\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", 0,
+         {"Warning! The material file a.mtl is not read: there is no such file",
+          "Warning! The material file b.mtl is not read: there is no such file"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +73,10 @@ TEST(OrvaConvertObj, ReportsReaderMessagesOnOneLine)
         const std::string input = dir.write("in.obj", c.text);
         const CommandResult result = runConvert({input, dir.file("out.kxm")});
         EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_EQ(result.output, "orva-convert: " + input + ": " + c.message + "\n");
+        std::string expected;
+        for (const std::string& message : c.messages)
+            expected += "orva-convert: " + input + ": " + message + "\n";
+        EXPECT_EQ(result.output, expected);
     }
 }
 

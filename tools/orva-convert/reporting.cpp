@@ -57,10 +57,12 @@ bool loadForCommand(const QString& fileName, KXM& model)
             reportFailure(fileName, QStringLiteral("the file could not be read"));
         return false;
     }
-    if (!report.warnings.empty()) {
+    // A warning a line, so that two of them do not read as one sentence.
+    if (!report.warnings.empty())
         clearProgressLine();
+    for (const ReportMessage& warning : report.warnings) {
         std::cout << "orva-convert: " << fileName.toLocal8Bit().constData() << ": "
-                  << asOneLine(report).toLocal8Bit().constData() << '\n';
+                  << QString::fromLocal8Bit(warning.shown().c_str()).simplified().toLocal8Bit().constData() << '\n';
     }
     return true;
 }
