@@ -168,6 +168,8 @@ private:
     // what cannot be matched is named in the status bar.
     void setupGameDataTransfer();
     void takeGameDataFromOriginal();
+    // The line in the status bar, and in a message box too when a part was not taken.
+    void showTaken(const QString& text, bool isPartial);
 
     std::unique_ptr<Ui::MainWindow> ui;
     TransformDock* transformDock;

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QStringList>
 #include <QUndoStack>
@@ -77,6 +78,14 @@ void MainWindow::setupGameDataTransfer()
     connect(&model, &QKXM::meshCountChanged, take, [take](int count) { take->setEnabled(count > 0); });
 }
 
+void MainWindow::showTaken(const QString& text, bool isPartial)
+{
+    ui->statusBar->showMessage(text);
+    // A part left behind is easily missed at the end of a long status line.
+    if (isPartial)
+        QMessageBox::warning(this, tr("Game Data Not All Taken"), text);
+}
+
 void MainWindow::takeGameDataFromOriginal()
 {
     const QString fileName = askForModelFile(tr("Select the original to take the game data from"), false);
@@ -111,8 +120,8 @@ void MainWindow::takeGameDataFromOriginal()
     const QString originalName = QFileInfo(fileName).fileName();
     if (after.gameData == before.gameData && hasSameAnimations(after.meshes, before.meshes)
         && after.textures == before.textures) {
-        ui->statusBar->showMessage(
-            withUnmatched(tr("The model has the game data of %1 already").arg(originalName), unmatched));
+        showTaken(withUnmatched(tr("The model has the game data of %1 already").arg(originalName), unmatched),
+                  !unmatched.empty());
         return;
     }
     const auto apply = [this](const GameDataState& state) {
@@ -123,6 +132,7 @@ void MainWindow::takeGameDataFromOriginal()
     apply(after);
     m_undoStack->push(new StateCommand<GameDataState>(tr("Game Data from %1").arg(originalName), before, after, apply));
     updateModified();
-    ui->statusBar->showMessage(
-        withUnmatched(tr("Took the game data of %1: %2").arg(originalName, parts.join(QStringLiteral(", "))), unmatched));
+    showTaken(withUnmatched(tr("Took the game data of %1: %2").arg(originalName, parts.join(QStringLiteral(", "))),
+                            unmatched),
+              !unmatched.empty());
 }

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -34,6 +35,16 @@ std::string pieModel(const std::string& type, const std::string& header, int lev
                     + std::to_string(level) + " 0 0 9000 0 1 1 1\n";
     }
     return text;
+}
+
+// A message box answer: remembers the box's text and closes it.
+std::function<void(QMessageBox*)> acceptMessage(QString* text = nullptr)
+{
+    return [text](QMessageBox* box) {
+        if (text)
+            *text = box->text();
+        box->accept();
+    };
 }
 
 // What the game reads of the model, compared field by field.
@@ -143,12 +154,18 @@ void GameDataWindowTest::takenGameDataIsOneUndoableStep()
     mask.fill(Qt::white);
     QVERIFY(mask.save(QString::fromStdString(originals.file("page-7_tcmask.png"))));
 
+    const bool isPartial = levels != 2;
     ModalDriver driver;
     driver.expect<QFileDialog>(typePath(original));
+    // What was left behind is also shown where it cannot be missed.
+    QString boxText;
+    if (isPartial)
+        driver.expect<QMessageBox>(acceptMessage(&boxText));
     action("actionGameDataFromOriginal")->trigger();
     QVERIFY(driver.isDone());
 
     QCOMPARE(statusText(), status);
+    QCOMPARE(boxText, isPartial ? status : QString());
     QCOMPARE(action("actionUndo")->text(), QStringLiteral("Undo Game Data from original.pie"));
     QVERIFY(m_window->isModelModified());
     const KXM taken(model().model());
@@ -183,6 +200,8 @@ void GameDataWindowTest::takenGameDataIsOneUndoableStep()
     // Taken again, it changes nothing and adds no step.
     ModalDriver again;
     again.expect<QFileDialog>(typePath(original));
+    if (isPartial)
+        again.expect<QMessageBox>(acceptMessage());
     action("actionGameDataFromOriginal")->trigger();
     QVERIFY(again.isDone());
     QVERIFY(statusText().startsWith(QStringLiteral("The model has the game data of original.pie already")));
@@ -200,10 +219,7 @@ void GameDataWindowTest::unreadableOriginalChangesNothing()
     ModalDriver driver;
     driver.expect<QFileDialog>(typePath(QString::fromStdString(broken)));
     QString boxText;
-    driver.expect<QMessageBox>([&boxText](QMessageBox* box) {
-        boxText = box->text();
-        box->accept();
-    });
+    driver.expect<QMessageBox>(acceptMessage(&boxText));
     action("actionGameDataFromOriginal")->trigger();
     QVERIFY(driver.isDone());
 
