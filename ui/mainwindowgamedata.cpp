@@ -29,6 +29,7 @@ struct GameDataState {
     TextureSlots textures;
 };
 
+// a and b list the same meshes: taking game data adds and removes none.
 bool hasSameAnimations(const MeshList& a, const MeshList& b)
 {
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -59,7 +60,8 @@ QStringList takenParts(const KXM& taken, bool areBlocksTaken)
         int blocks = 0;
         for (int i = 0; i < taken.meshCount(); ++i)
             blocks += taken.getMesh(i).gameData().animation ? 1 : 0;
-        parts << (blocks == 1 ? MainWindow::tr("1 ANIMOBJECT block") : MainWindow::tr("%1 ANIMOBJECT blocks").arg(blocks));
+        parts << (blocks == 1 ? MainWindow::tr("1 ANIMOBJECT block")
+                              : MainWindow::tr("%1 ANIMOBJECT blocks").arg(blocks));
     }
     return parts;
 }
@@ -71,8 +73,8 @@ void MainWindow::setupGameDataTransfer()
     auto* take = new QAction(tr("Game Data from Original..."), this);
     take->setObjectName(QStringLiteral("actionGameDataFromOriginal"));
     // Beside Append Model: both take something from another model file.
-    ui->menuModel->insertAction(ui->menuModel->actions().value(ui->menuModel->actions().indexOf(ui->actionAppend_Model) + 1),
-                                take);
+    const QList<QAction*> entries = ui->menuModel->actions();
+    ui->menuModel->insertAction(entries.value(entries.indexOf(ui->actionAppend_Model) + 1), take);
     connect(take, &QAction::triggered, this, &MainWindow::takeGameDataFromOriginal);
     // A model without meshes has no levels to take blocks for.
     connect(&model, &QKXM::meshCountChanged, take, [take](int count) { take->setEnabled(count > 0); });
