@@ -195,6 +195,7 @@ void MainWindow::changeEvent(QEvent* event)
             m_renderedMenu->setTitle(tr("Rendered"));
         retranslateEditActions();
         m_searchFoldersAction->setText(tr("Texture Search Folders..."));
+        retranslateGameDataTransfer();
         updateTitle();
         updateSummary();
     }

@@ -167,6 +167,7 @@ private:
     // blocks and team-colour mask of the file the model was made from, as one undoable change;
     // what cannot be matched is named in the status bar.
     void setupGameDataTransfer();
+    void retranslateGameDataTransfer();
     void takeGameDataFromOriginal();
     // The line in the status bar, and in a message box too when a part was not taken.
     void showTaken(const QString& text, bool isPartial);

@@ -70,14 +70,20 @@ QStringList takenParts(const KXM& taken, bool areBlocksTaken)
 
 void MainWindow::setupGameDataTransfer()
 {
-    auto* take = new QAction(tr("Game Data from Original..."), this);
+    auto* take = new QAction(this);
     take->setObjectName(QStringLiteral("actionGameDataFromOriginal"));
     // Beside Append Model: both take something from another model file.
     const QList<QAction*> entries = ui->menuModel->actions();
     ui->menuModel->insertAction(entries.value(entries.indexOf(ui->actionAppend_Model) + 1), take);
+    retranslateGameDataTransfer();
     connect(take, &QAction::triggered, this, &MainWindow::takeGameDataFromOriginal);
     // A model without meshes has no levels to take blocks for.
     connect(&model, &QKXM::meshCountChanged, take, [take](int count) { take->setEnabled(count > 0); });
+}
+
+void MainWindow::retranslateGameDataTransfer()
+{
+    findChild<QAction*>(QStringLiteral("actionGameDataFromOriginal"))->setText(tr("Game Data from Original..."));
 }
 
 void MainWindow::showTaken(const QString& text, bool isPartial)
