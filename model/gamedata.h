@@ -62,6 +62,11 @@ struct ModelGameData {
     unsigned pieVersion = 0;
 };
 
+inline bool operator==(const ModelGameData& a, const ModelGameData& b)
+{
+    return a.typeBits == b.typeBits && a.events == b.events && a.pieVersion == b.pieVersion;
+}
+
 // A mesh's share. triangleAnimations is empty when no triangle is animated, else it holds one
 // entry per triangle, parallel to the mesh's triangles (an entry without value: not animated).
 struct MeshGameData {

@@ -72,6 +72,8 @@ public:
     using KXM::textureTypeName;
     // Read only: changing a mesh in place would bypass the announcements.
     const Mesh& getMesh(int index) const { return KXM::getMesh(index); }
+    // The TYPE bits, events and PIE version; nothing of them is drawn, so nothing is announced.
+    void setGameData(const ModelGameData& gameData) { KXM::gameData() = gameData; }
 
     // The container's operations (mesh selectors and mirror codes of KXM).
     void mirror(int axis, int meshIndex);

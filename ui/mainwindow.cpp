@@ -83,6 +83,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui->setupUi(this);
     setupEditActions();
     setupPlacement();
+    setupGameDataTransfer();
     m_searchFoldersAction = new QAction(tr("Texture Search Folders..."), this);
     m_searchFoldersAction->setObjectName(QStringLiteral("actionTextureSearchFolders"));
     ui->menuModel->insertAction(ui->menuModel->actions().value(ui->menuModel->actions().indexOf(ui->actionSetupTextures) + 1),
@@ -194,6 +195,7 @@ void MainWindow::changeEvent(QEvent* event)
             m_renderedMenu->setTitle(tr("Rendered"));
         retranslateEditActions();
         m_searchFoldersAction->setText(tr("Texture Search Folders..."));
+        retranslateGameDataTransfer();
         updateTitle();
         updateSummary();
     }

@@ -163,6 +163,14 @@ private:
     void moveModel(const Vertex<float>& offset);
     // A model whose keyframes rotate is refused, with the reason.
     void turnModel(const QString& text, MeshAxis axis, int quarterTurns);
+    // Model > Game Data from Original (mainwindowgamedata.cpp): the TYPE bits, events, ANIMOBJECT
+    // blocks and team-colour mask of the file the model was made from, as one undoable change;
+    // what cannot be matched is named in the status bar.
+    void setupGameDataTransfer();
+    void retranslateGameDataTransfer();
+    void takeGameDataFromOriginal();
+    // The line in the status bar, and in a message box too when a part was not taken.
+    void showTaken(const QString& text, bool isPartial);
 
     std::unique_ptr<Ui::MainWindow> ui;
     TransformDock* transformDock;
