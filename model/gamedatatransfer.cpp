@@ -2,7 +2,11 @@
 
 std::vector<std::string> takeGameData(const KXM& original, KXM& model)
 {
+    // The PIE version stays the model's own: it tells how the model's own numbers were read,
+    // and a PIE 2 save keeps decimal points only of numbers that came from a PIE 2 file.
+    const unsigned pieVersion = model.gameData().pieVersion;
     model.gameData() = original.gameData();
+    model.gameData().pieVersion = pieVersion;
     // PIE spells a team-colour mask as a TYPE bit, so the mask goes with the bits.
     const auto& textures = original.getTextures();
     if (textures.count(TexTCMask))
