@@ -20,7 +20,8 @@
 //          "emptyMesh" (true) on the node of a mesh without triangles (gltfwriter.h)
 //   material: "pieTexture" (texture name), "pieTextureAnimation" ({"frames", "playbackRate",
 //          "frameWidth", "frameHeight"}), which the material's name also spells (gltfmaterialname.h)
-//   primitive: "pieTriangles" ([index, ...]), the mesh's triangle numbers of its triangles
+//   primitive: "pieTriangles" ([index, ...]), the mesh's triangle numbers of its triangles, on
+//          every primitive of a mesh whose primitives do not hold its triangles in its order
 // Each is written only when the model has it; a file without them reads as a plain model.
 // The asset of every file ORVA writes has the generator "ORVA" and "connectorFrame": "points":
 // connectors lie in the frame of the points. Files ORVA wrote before had no such mark and

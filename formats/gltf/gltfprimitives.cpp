@@ -66,6 +66,18 @@ std::vector<GltfPrimitiveLayout> gltfPrimitiveLayout(const Mesh& mesh)
     return primitives;
 }
 
+bool isInMeshOrder(const std::vector<GltfPrimitiveLayout>& primitives)
+{
+    std::uint32_t next = 0;
+    for (const GltfPrimitiveLayout& primitive : primitives) {
+        for (const std::uint32_t t : primitive.triangles) {
+            if (t != next++)
+                return false;
+        }
+    }
+    return true;
+}
+
 std::size_t animationFrameSets(const Mesh& mesh)
 {
     std::size_t frames = 1;

@@ -25,6 +25,11 @@ struct GltfPrimitiveLayout {
 
 std::vector<GltfPrimitiveLayout> gltfPrimitiveLayout(const Mesh& mesh);
 
+// Whether the primitives, one after the other, hold the mesh's triangles in the mesh's order
+// (always so for a mesh without texture animation): then a reader needs no triangle numbers
+// to give the order back.
+bool isInMeshOrder(const std::vector<GltfPrimitiveLayout>& primitives);
+
 // The most texture-coordinate sets a primitive carries: more are not kept by the editors.
 constexpr std::size_t kMaxGltfTextureSets = 8;
 

@@ -52,9 +52,9 @@ std::size_t writtenVertexCount(const std::vector<GltfPrimitiveLayout>& primitive
 // At least what the writer would put into the file for the model: its bytes and its JSON
 // objects, so that a model the reader would refuse is refused before the document is built.
 // The model's root and each connector are a node, each mesh a node and a mesh, and each of its
-// primitives an accessor and view for each of its arrays: the frames of a texture animation
-// are not written, as they follow from the animation numbers. Each image held in the file is a
-// view of its bytes.
+// primitives an accessor and view for each of its arrays (the frames of a texture animation
+// are not written, as they follow from the animation numbers) and, when they change the
+// mesh's order, its triangle numbers. Each image held in the file is a view of its bytes.
 std::string documentSizeProblem(const KXM& model, std::uint64_t imageBytes)
 {
     constexpr std::uint64_t kLeastConnectorBytes = 64;
@@ -80,6 +80,10 @@ std::string documentSizeProblem(const KXM& model, std::uint64_t imageBytes)
         tally.nestedObjects += 2 * primitives.size();
         tally.values += 12 * arrays;
         tally.members += 5 * arrays;
+        if (!isInMeshOrder(primitives)) {
+            tally.extrasValues += primitives.size() + mesh.faceCount();
+            tally.extrasMembers += primitives.size();
+        }
         bytes += writtenVertexCount(primitives) * (12 + 8 * sets) + 6 * mesh.faceCount();
     }
     if (bytes > kMaxGltfBytes)

@@ -159,7 +159,7 @@ std::vector<T> copiesOf(const std::vector<T>& values, const std::vector<std::uin
 }
 
 GltfPrimitive primitiveOf(const Mesh& mesh, const GltfPrimitiveLayout& layout, const std::vector<std::size_t>& sets,
-                          BufferFiller& buffer, MaterialTable& materials, GltfDocument& document)
+                          bool isNumbered, BufferFiller& buffer, MaterialTable& materials, GltfDocument& document)
 {
     GltfPrimitive primitive;
     primitive.material = materials.materialOf(layout.animation);
@@ -174,10 +174,12 @@ GltfPrimitive primitiveOf(const Mesh& mesh, const GltfPrimitiveLayout& layout, c
     // The save check keeps a mesh's vertices within 16-bit indices.
     const std::vector<std::uint16_t> corners(layout.corners.begin(), layout.corners.end());
     primitive.indices = buffer.add(corners, kGltfUnsignedShort, 1, corners.size());
-    std::vector<GltfValue> triangles;
-    for (const std::uint32_t t : layout.triangles)
-        triangles.push_back(GltfValue::ofNumber(t));
-    primitive.extras.set("pieTriangles", GltfValue::ofArray(std::move(triangles)));
+    if (isNumbered) {
+        std::vector<GltfValue> triangles;
+        for (const std::uint32_t t : layout.triangles)
+            triangles.push_back(GltfValue::ofNumber(t));
+        primitive.extras.set("pieTriangles", GltfValue::ofArray(std::move(triangles)));
+    }
     return primitive;
 }
 
@@ -207,8 +209,12 @@ GltfDocument documentOf(const KXM& model, const GltfImageFiles& images)
         } else {
             GltfMesh written{mesh.getName(), {}, meshExtrasOf(mesh)};
             const std::vector<std::size_t> sets = gltfTextureSets(mesh);
-            for (const GltfPrimitiveLayout& layout : gltfPrimitiveLayout(mesh))
-                written.primitives.push_back(primitiveOf(mesh, layout, sets, buffer, materials, document));
+            const std::vector<GltfPrimitiveLayout> layouts = gltfPrimitiveLayout(mesh);
+            // Numbers only where the primitives change the order: a reader without them (ORVA's
+            // earlier ones too) keeps the primitives' order, and JSON numbers cost memory.
+            const bool isNumbered = !isInMeshOrder(layouts);
+            for (const GltfPrimitiveLayout& layout : layouts)
+                written.primitives.push_back(primitiveOf(mesh, layout, sets, isNumbered, buffer, materials, document));
             document.meshes.push_back(std::move(written));
             node.mesh = static_cast<int>(document.meshes.size()) - 1;
         }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST(GltfExport, TheFileIsLaidOutTheWayGltfViewersRead)
     ASSERT_EQ(document.meshes.size(), 2u);
     EXPECT_EQ(document.meshes[0].name, "body");
     // One primitive per material, in the order of their first triangles, each with vertices of
-    // its own and the mesh's numbers of its triangles.
+    // its own; they hold the triangles in the mesh's order, so without triangle numbers.
     ASSERT_EQ(document.meshes[0].primitives.size(), 2u);
     const GltfPrimitive& animated = document.meshes[0].primitives[0];
     const GltfPrimitive& still = document.meshes[0].primitives[1];
@@ -146,8 +147,8 @@ TEST(GltfExport, TheFileIsLaidOutTheWayGltfViewersRead)
     EXPECT_EQ(document.accessors[animated.attributes.at("POSITION")].minValues, (std::vector<double>{0, 0, -0.0}));
     EXPECT_EQ(document.accessors[animated.attributes.at("POSITION")].maxValues, (std::vector<double>{4, 5, 0}));
     EXPECT_EQ(document.accessors[still.attributes.at("POSITION")].count, 3u);
-    EXPECT_EQ(animated.extras.member("pieTriangles")->items.at(0).number, 0);
-    EXPECT_EQ(still.extras.member("pieTriangles")->items.at(0).number, 1);
+    EXPECT_EQ(animated.extras.member("pieTriangles"), nullptr);
+    EXPECT_EQ(still.extras.member("pieTriangles"), nullptr);
     // The second set is the animation's second frame, which follows from the numbers: only
     // frame 0 goes, as TEXCOORD_0, with the values as ORVA holds them (both put the image's
     // first row at v = 0).
@@ -197,6 +198,51 @@ TEST(GltfExport, TheFileIsLaidOutTheWayGltfViewersRead)
     EXPECT_EQ(node.extras.member("pieAnimationObject")->member("keyframes")->items.size(), 2u);
     // A plain mesh carries none of them.
     EXPECT_FALSE(document.meshes[1].extras.isObject());
+}
+
+// The mesh's triangle numbers are written only where the primitives (one per texture
+// animation) change the order; read back, every mesh has its triangles in its own order.
+// A reader without the numbers keeps the primitives' order, so a numbered mesh that lost them
+// would come back grouped.
+TEST(GltfExport, TriangleNumbersAreWrittenOnlyWhereThePrimitivesChangeTheOrder)
+{
+    const std::optional<TextureAnimation> still;
+    const std::optional<TextureAnimation> moving = TextureAnimation{2, 150, 0.25f, 0.125f};
+    struct Case {
+        const char* name;
+        std::vector<std::optional<TextureAnimation>> animations;
+        std::vector<std::vector<double>> numbers;
+    };
+    const Case cases[] = {
+        {"no animation", {}, {{}}},
+        {"the animated triangles first", {moving, moving, still, still}, {{}, {}}},
+        {"the animated triangles last", {still, still, still, moving}, {{}, {}}},
+        {"the animated triangles between", {still, moving, still, moving}, {{0, 2}, {1, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KXM model;
+        Mesh mesh = makeMesh("hull", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {2, 0, 0}},
+                             {{0, 1, 2}, {1, 3, 2}, {1, 5, 3}, {5, 4, 3}});
+        mesh.addTextureArray({{0, 0}, {0.5f, 0}, {0, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {1, 0}});
+        mesh.gameData().triangleAnimations = c.animations;
+        mesh.updateBounds();
+        model.addMesh(mesh);
+        const std::string glb = gltfBytes(model, ModelFileType::Glb);
+        const GltfDocument document = parsed(glb);
+        ASSERT_EQ(document.meshes.at(0).primitives.size(), c.numbers.size());
+        for (std::size_t p = 0; p < c.numbers.size(); ++p) {
+            const GltfValue* numbers = document.meshes[0].primitives[p].extras.member("pieTriangles");
+            std::vector<double> written;
+            for (const GltfValue& number : numbers ? numbers->items : std::vector<GltfValue>())
+                written.push_back(number.number);
+            EXPECT_EQ(written, c.numbers[p]) << "primitive " << p;
+        }
+        const GltfRead read = readGltfBytes(glb);
+        ASSERT_TRUE(read.ok) << read.errors;
+        EXPECT_EQ(describeDifference(unwelded(model), unwelded(read.model)), "");
+        EXPECT_EQ(read.model.getMesh(0).gameData().triangleAnimations, c.animations);
+    }
 }
 
 // Editors merge faces that use one set of vertices and delete those that repeat a vertex.
