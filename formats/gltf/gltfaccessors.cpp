@@ -1,5 +1,7 @@
 #include "gltf/gltfaccessors.h"
 
+#include "io/inputlimits.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -99,7 +101,7 @@ bool decode(const GltfDocument& document, const GltfAccessor& accessor, GltfDeco
 {
     const std::size_t components = static_cast<std::size_t>(accessor.components);
     const std::size_t bytes = componentBytes(accessor.componentType);
-    if (accessor.count > GltfDecodeBudget::kComponents / components || !budget.take(accessor.count * components)) {
+    if (accessor.count > budget.left() / components || !budget.take(accessor.count * components)) {
         problem = "has more elements than ORVA reads from one file";
         return false;
     }
@@ -164,6 +166,17 @@ bool fail(int index, const std::string& reason, std::string& problem)
 }
 
 } // namespace
+
+GltfDecodeBudget::GltfDecodeBudget(std::uint64_t inputBytes)
+{
+    // A component stays in the model as at most 4 bytes. While its mesh is built it is held a
+    // few times over (decoded, placed, copied into the mesh), but a mesh's vertices are few
+    // (at most 65536), and an index, the one kind a mesh has many of, is taken again as a
+    // triangle's corner: its 4 bytes decoded, 4 as a corner and 2 in the mesh twice over make
+    // at most 8 bytes a component taken.
+    constexpr std::uint64_t kBytesPerComponent = 8;
+    m_left = static_cast<std::size_t>(modelMemoryBudget(inputBytes) / kBytesPerComponent);
+}
 
 bool GltfDecodeBudget::take(std::size_t count)
 {

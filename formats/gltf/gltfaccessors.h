@@ -10,18 +10,21 @@
 // Reading the elements of glTF accessors out of their buffers, every offset, stride, count and
 // sparse index checked against the bytes it reaches first.
 
-// How many components all the accessors of one file may decode together (16 MiB of values):
-// it bounds what an accessor without a buffer view (all zeros) or a sparse one may make ORVA
-// allocate, and holds several of the largest meshes ORVA can keep.
+// How many components all the accessors of one file may decode together: what the model
+// built from a file of inputBytes (with its external buffers) may take, at the most bytes one
+// decoded component costs until it is in the model. It bounds what an accessor without a
+// buffer view (all zeros), a sparse one, or a mesh shown by many nodes may make ORVA allocate;
+// a file of a few bytes still decodes several of the largest meshes ORVA can keep.
 class GltfDecodeBudget {
 public:
-    static constexpr std::size_t kComponents = std::size_t{1} << 22;
+    explicit GltfDecodeBudget(std::uint64_t inputBytes);
 
     // False, taking nothing, when fewer than count components are left.
     bool take(std::size_t count);
+    std::size_t left() const { return m_left; }
 
 private:
-    std::size_t m_left = kComponents;
+    std::size_t m_left;
 };
 
 // The accessor's elements as floats, components each: float components as they are, normalised

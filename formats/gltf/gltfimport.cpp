@@ -382,7 +382,8 @@ bool applyDiffuseTexture(const GltfDocument& document, const std::vector<Materia
 
 } // namespace
 
-bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& problem, std::vector<std::string>& warnings)
+bool modelFromGltf(const GltfDocument& document, std::uint64_t inputBytes, KXM& model, std::string& problem,
+                   std::vector<std::string>& warnings)
 {
     for (const std::string& extension : document.extensionsRequired) {
         if (extension.empty()) {
@@ -400,7 +401,7 @@ bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& proble
         return false;
 
     KXM read;
-    GltfDecodeBudget budget;
+    GltfDecodeBudget budget(inputBytes);
     MeshBuilder builder(document, meanings, budget);
     std::vector<Mesh> meshes;
     // For each placed node, the mesh it or its nearest ancestor became, or -1.

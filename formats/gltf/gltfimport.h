@@ -4,14 +4,17 @@
 
 #include "kxm.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// Builds model (a fresh one) from a parsed glTF document, as gltfreader.h describes. False
+// Builds model (a fresh one) from a parsed glTF document, as gltfreader.h describes, from a
+// file of inputBytes with its external buffers, which bound what it may decode. False
 // with the one-line reason on the first thing it cannot use; warnings gets a line for each of:
 // points or lines skipped, an image without a file name, no texture name at all, and ORVA's
 // names without its extras (kNoGameDataWarning).
-bool modelFromGltf(const GltfDocument& document, KXM& model, std::string& problem, std::vector<std::string>& warnings);
+bool modelFromGltf(const GltfDocument& document, std::uint64_t inputBytes, KXM& model, std::string& problem,
+                   std::vector<std::string>& warnings);
 
 // A file that shows ORVA's naming (an animation material, a "connector.L.N" node, the model's
 // root node) but none of its extras comes from an editor that left the custom properties out.

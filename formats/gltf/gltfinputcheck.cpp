@@ -193,8 +193,8 @@ std::string gltfTallyProblem(const GltfJsonTally& tally, std::uint64_t fileBytes
 
 std::string gltfInputProblem(const std::string& bytes)
 {
-    if (bytes.size() > kMaxGltfBytes)
-        return "the file is larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB";
+    if (bytes.size() > kMaxInputBytes)
+        return kInputTooLargeProblem;
     if (bytes.compare(0, 4, "glTF") == 0)
         return binaryProblem(bytes);
     return jsonShapeProblem(bytes, 0, bytes.size());

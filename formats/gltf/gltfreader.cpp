@@ -5,8 +5,10 @@
 #include "gltf/gltfinputcheck.h"
 #include "io/filekind.h"
 #include "io/inputfile.h"
+#include "io/inputlimits.h"
 
-#include <iterator>
+#include <cstdint>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -19,16 +21,24 @@ bool refuse(KXM& model, LoadReport& report, const std::string& reason)
     return report.fail(reason, kOrigin);
 }
 
-// At most one byte more than the limit, so that a larger input is told from one at the limit.
-bool readBounded(std::istream& in, std::string& bytes)
+// All of in, when it holds at most limit bytes. A stream that tells its size is refused
+// before anything is read and read into storage of that size; another is read in pieces until
+// it passes the limit.
+template <typename Bytes>
+bool readBounded(std::istream& in, std::uint64_t limit, Bytes& bytes)
 {
     bytes.clear();
+    const std::optional<std::uint64_t> size = bytesLeft(in);
+    if (size && *size > limit)
+        return false;
+    if (size)
+        bytes.reserve(static_cast<std::size_t>(*size));
     char chunk[65536];
-    while (in && bytes.size() <= kMaxGltfBytes) {
+    while (in && bytes.size() <= limit) {
         in.read(chunk, sizeof chunk);
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
     }
-    return bytes.size() <= kMaxGltfBytes;
+    return bytes.size() <= limit;
 }
 
 // A reference that stays inside the model's folder: relative, without ".." steps.
@@ -45,7 +55,9 @@ bool staysInFolder(const std::string& reference)
     return true;
 }
 
-bool readFrom(const std::string& bytes, const GltfExternalBuffer& external, KXM& model, LoadReport& report)
+// externalBytes: what the external callback has read so far, which the model may build on.
+bool readFrom(const std::string& bytes, const GltfExternalBuffer& external, const std::uint64_t& externalBytes,
+    KXM& model, LoadReport& report)
 {
     model.clear();
     const std::string inputProblem = gltfInputProblem(bytes);
@@ -56,7 +68,7 @@ bool readFrom(const std::string& bytes, const GltfExternalBuffer& external, KXM&
     if (!parseGltfDocument(bytes, external, document, problem))
         return refuse(model, report, problem);
     std::vector<std::string> warnings;
-    if (!modelFromGltf(document, model, problem, warnings))
+    if (!modelFromGltf(document, bytes.size() + externalBytes, model, problem, warnings))
         return refuse(model, report, problem);
     for (const std::string& warning : warnings)
         report.warn(warning, kOrigin);
@@ -68,20 +80,21 @@ bool readFrom(const std::string& bytes, const GltfExternalBuffer& external, KXM&
 bool readGltf(std::istream& in, KXM& model, LoadReport& report)
 {
     std::string bytes;
-    if (!readBounded(in, bytes))
-        return refuse(model, report, "the file is larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB");
-    return readFrom(bytes, {}, model, report);
+    if (!readBounded(in, kMaxInputBytes, bytes))
+        return refuse(model, report, kInputTooLargeProblem);
+    return readFrom(bytes, {}, 0, model, report);
 }
 
 bool readGltfFile(std::istream& in, const std::string& folder, KXM& model, LoadReport& report)
 {
     std::string bytes;
-    if (!readBounded(in, bytes))
-        return refuse(model, report, "the file is larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB");
+    if (!readBounded(in, kMaxInputBytes, bytes))
+        return refuse(model, report, kInputTooLargeProblem);
 
-    std::size_t budget = kMaxGltfBytes - bytes.size();
-    const GltfExternalBuffer external = [&folder, &budget](const std::string& reference,
-                                                           std::vector<unsigned char>& buffer, std::string& problem) {
+    std::uint64_t externalBytes = 0;
+    const GltfExternalBuffer external = [&folder, &bytes, &externalBytes](const std::string& reference,
+                                                                       std::vector<unsigned char>& buffer,
+                                                                       std::string& problem) {
         if (!staysInFolder(reference)) {
             problem = "the external buffer \"" + reference + "\" lies outside the model's folder";
             return false;
@@ -98,18 +111,13 @@ bool readGltfFile(std::istream& in, const std::string& folder, KXM& model, LoadR
                       (openProblem.empty() ? std::string() : ": " + openProblem);
             return false;
         }
-        std::string read;
-        if (!readBounded(file.stream(), read)) {
-            problem = "the external buffer \"" + reference + "\" is too large";
+        // The file and all its buffers are one input, within the one bound.
+        if (!readBounded(file.stream(), kMaxInputBytes - bytes.size() - externalBytes, buffer)) {
+            problem = "the file and its external buffers are larger than 1 GiB, the most ORVA reads";
             return false;
         }
-        if (read.size() > budget) {
-            problem = "the file and its external buffers are larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB";
-            return false;
-        }
-        budget -= read.size();
-        buffer.assign(read.begin(), read.end());
+        externalBytes += buffer.size();
         return true;
     };
-    return readFrom(bytes, external, model, report);
+    return readFrom(bytes, external, externalBytes, model, report);
 }

@@ -49,17 +49,17 @@ std::size_t writtenVertexCount(const std::vector<GltfPrimitiveLayout>& primitive
     return vertices;
 }
 
-// At least what the writer would put into the file for the model: its bytes and its JSON
-// objects, so that a model the reader would refuse is refused before the document is built.
+// At least what the writer would put into the file for the model: its bytes (returned) and
+// its JSON objects (into tally), so that a model the reader would refuse is refused before
+// the document is built.
 // The model's root and each connector are a node, each mesh a node and a mesh, and each of its
 // primitives an accessor and view for each of its arrays (the frames of a texture animation
 // are not written, as they follow from the animation numbers) and, when they change the
 // mesh's order, its triangle numbers. Each image held in the file is a view of its bytes.
-std::string documentSizeProblem(const KXM& model, std::uint64_t imageBytes)
+std::uint64_t leastDocumentOf(const KXM& model, std::uint64_t imageBytes, GltfJsonTally& tally)
 {
     constexpr std::uint64_t kLeastConnectorBytes = 64;
     constexpr std::uint64_t kLeastMeshBytes = 256;
-    GltfJsonTally tally;
     tally.objects["nodes"] += 1;
     std::uint64_t bytes = imageBytes;
     for (int i = 0; i < model.meshCount(); ++i) {
@@ -86,13 +86,26 @@ std::string documentSizeProblem(const KXM& model, std::uint64_t imageBytes)
         }
         bytes += writtenVertexCount(primitives) * (12 + 8 * sets) + 6 * mesh.faceCount();
     }
-    if (bytes > kMaxGltfBytes)
-        return "the glTF file would be larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB, the most ORVA reads";
+    return bytes;
+}
+
+std::string documentSizeProblem(const KXM& model, std::uint64_t imageBytes)
+{
+    GltfJsonTally tally;
+    const std::uint64_t bytes = leastDocumentOf(model, imageBytes, tally);
+    if (bytes > kMaxInputBytes)
+        return "the glTF file would be larger than 1 GiB, the most ORVA reads";
     const std::string unreadable = gltfTallyProblem(tally, bytes);
     return unreadable.empty() ? std::string() : "ORVA would not read the glTF file back: " + unreadable;
 }
 
 } // namespace
+
+std::uint64_t gltfLeastFileBytes(const KXM& model)
+{
+    GltfJsonTally tally;
+    return leastDocumentOf(model, 0, tally);
+}
 
 std::string gltfSaveProblem(const KXM& model, std::uint64_t imageBytes)
 {

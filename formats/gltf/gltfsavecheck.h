@@ -14,3 +14,7 @@
 // the file it would make must be one the reader takes by its size and objects, told before
 // the file is made. imageBytes are those of the image files the file is to hold.
 std::string gltfSaveProblem(const KXM& model, std::uint64_t imageBytes = 0);
+
+// The fewest bytes the glTF file of the model takes, whichever form, without images: the size
+// the save check holds to the reader's bound.
+std::uint64_t gltfLeastFileBytes(const KXM& model);

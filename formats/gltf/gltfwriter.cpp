@@ -159,7 +159,7 @@ std::vector<T> copiesOf(const std::vector<T>& values, const std::vector<std::uin
 }
 
 GltfPrimitive primitiveOf(const Mesh& mesh, const GltfPrimitiveLayout& layout, const std::vector<std::size_t>& sets,
-                          bool isNumbered, BufferFiller& buffer, MaterialTable& materials, GltfDocument& document)
+    bool isNumbered, BufferFiller& buffer, MaterialTable& materials, GltfDocument& document)
 {
     GltfPrimitive primitive;
     primitive.material = materials.materialOf(layout.animation);
@@ -246,10 +246,6 @@ bool writeGltf(const KXM& model, bool binary, const GltfImageFiles& images, std:
     if (!writeGltfDocument(documentOf(model, images), binary, made, problem))
         return false;
     const std::string bytes = made.str();
-    if (bytes.size() > kMaxGltfBytes) {
-        problem = "the glTF file would be larger than " + std::to_string(kMaxGltfBytes >> 20) + " MiB, the most ORVA reads";
-        return false;
-    }
     const std::string unreadable = gltfInputProblem(bytes);
     if (!unreadable.empty()) {
         problem = "ORVA would not read the glTF file back: " + unreadable;

@@ -28,7 +28,7 @@ std::string kindProblem(const FileKind& kind)
         return std::string("is ") + kind.specialName + ", not a regular file";
     case FileKind::Type::Regular:
         if (kind.size > kMaxInputBytes)
-            return "the file is larger than 1 GiB, the most ORVA reads";
+            return kInputTooLargeProblem;
         return {};
     }
     return {};

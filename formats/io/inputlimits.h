@@ -11,6 +11,8 @@
 // The largest model file ORVA reads: far beyond any real model, and small enough that what
 // the readers build from it fits in memory.
 constexpr std::uint64_t kMaxInputBytes = std::uint64_t{1} << 30;
+// Why a file beyond kMaxInputBytes is not read.
+constexpr const char* kInputTooLargeProblem = "the file is larger than 1 GiB, the most ORVA reads";
 
 // What the model built from inputBytes of a file may take: the share of the read's bound
 // left beside the file's text and the format's own records.

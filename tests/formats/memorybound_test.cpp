@@ -184,6 +184,35 @@ std::string gltfExtrasKeys(int count)
     return "{\"asset\": {\"version\": \"2.0\"}, \"extras\": {" + keys + "}}";
 }
 
+// A .glb of one triangle list with count one-byte indices over three points, shown by nodes
+// nodes: each byte of the file becomes an index and a corner, the most elements a byte may make
+// ORVA decode, and each node decodes them again.
+std::string glbOfIndices(std::uint32_t count, int nodes = 1)
+{
+    const std::string indices = [count] {
+        std::string bytes(count + (4 - count % 4) % 4, '\0');
+        for (std::uint32_t i = 0; i < count; ++i)
+            bytes[i] = static_cast<char>(i % 3);
+        return bytes;
+    }();
+    std::string roots;
+    for (int i = 0; i < nodes; ++i)
+        roots += (i ? "," : "") + std::to_string(i);
+    std::string json = "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[" + roots
+                       + "]}],\"nodes\":[" + repeated("{\"mesh\":0}", nodes)
+                       + "],\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0},\"indices\":1}]}],"
+                         "\"buffers\":[{\"byteLength\":"
+                       + std::to_string(indices.size()) + "}],\"bufferViews\":[{\"buffer\":0,\"byteLength\":" + std::to_string(count)
+                       + "}],\"accessors\":[{\"componentType\":5126,\"count\":3,\"type\":\"VEC3\"},"
+                         "{\"componentType\":5121,\"count\":"
+                       + std::to_string(count) + ",\"bufferView\":0,\"type\":\"SCALAR\"}]}";
+    json.append((4 - json.size() % 4) % 4, ' ');
+    using threeds::le32;
+    const std::string chunks = le32(static_cast<std::uint32_t>(json.size())) + "JSON" + json
+                               + le32(static_cast<std::uint32_t>(indices.size())) + std::string("BIN\0", 4) + indices;
+    return "glTF" + le32(2) + le32(static_cast<std::uint32_t>(12 + chunks.size())) + chunks;
+}
+
 } // namespace
 
 TEST(MemoryBound, APeakOfTenTimesTheFileAndOneHundredMiB)
@@ -222,6 +251,10 @@ TEST(MemoryBound, APeakOfTenTimesTheFileAndOneHundredMiB)
         {"meshes.gltf", gltfList("meshes", "{\"primitives\":[]}", 70000)},
         {"cameras.gltf", gltfList("cameras", "{\"type\":\"perspective\",\"perspective\":{\"yfov\":1,\"znear\":1}}", 100000)},
         {"primitives.gltf", gltfList("meshes", "{\"primitives\":[" + repeated("{}", 300000) + "]}", 1)},
+        // Just within what a file of its size may decode, and just past it (refused).
+        {"indices.glb", glbOfIndices(6600000)},
+        {"more-indices.glb", glbOfIndices(7000002)},
+        {"shown-often.glb", glbOfIndices(3000, 10000)},
     };
     TempDir dir;
     for (const Case& c : cases) {

@@ -147,9 +147,37 @@ TEST(GltfDamage, EveryTruncationFailsCleanlyOrReadsSoundly)
     sweepTruncations(kReadGltf, gltfFixture("quad-datauri.gltf"));
 }
 
-TEST(GltfDamage, AFileLargerThanTheLimitIsRefusedBeforeItIsParsed)
+// A stream that tells a size beyond what ORVA reads, and holds nothing: refused by its size,
+// before a byte of it is read (else it would read as an empty file).
+class ClaimedSizeBuffer : public std::streambuf {
+protected:
+    pos_type seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode) override
+    {
+        return pos_type(from == std::ios_base::end ? off_type(kMaxInputBytes + 1) + offset : off_type(0));
+    }
+    pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(off_type(0)); }
+};
+
+TEST(GltfDamage, AFileLargerThanTheLimitIsRefusedBeforeItIsRead)
 {
-    const GltfRead read = readGltfBytes(std::string(kMaxGltfBytes + 1, ' '));
-    EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.errors, "the file is larger than 16 MiB");
+    ClaimedSizeBuffer buffer;
+    std::istream in(&buffer);
+    KXM model;
+    LoadReport report;
+    EXPECT_FALSE(readModel(ModelFileType::Glb, in, model, report));
+    EXPECT_EQ(report.error.text, kInputTooLargeProblem);
+}
+
+// What the accessors may decode grows with the file: the same 5,000,000 zero texture
+// coordinates are refused in a file of a few kilobytes, and decoded in one of 12 MiB (which
+// then fails on their count, as they match no positions).
+TEST(GltfDamage, TheElementsDecodedGrowWithTheFile)
+{
+    const std::string zeroUvs =
+        replaced(gltfFixture("quad-datauri.gltf"), "\"bufferView\": 1,\n   \"componentType\": 5126,\n   \"count\": 4,",
+                 "\"componentType\": 5126,\n   \"count\": 5000000,");
+    EXPECT_EQ(readGltfBytes(zeroUvs).errors, "accessor 1 has more elements than ORVA reads from one file");
+    const std::string padding(std::size_t{12} << 20, 'x');
+    const std::string padded = replaced(zeroUvs, "\"scene\": 0", "\"extras\": \"" + padding + "\", \"scene\": 0");
+    EXPECT_EQ(readGltfBytes(padded).errors, "primitive 0 of mesh 0 has other numbers of positions and texture coordinates");
 }

@@ -4,6 +4,7 @@
 #include "gltf/gltfaccessors.h"
 #include "gltf/gltfadapter.h"
 #include "gltf/gltfsavecheck.h"
+#include "io/inputlimits.h"
 #include "modelbuilders.h"
 #include "runcommand.h"
 
@@ -256,7 +257,7 @@ TEST(GltfExport, NoTwoTrianglesShareTheirVerticesAndNoneRepeatsOne)
     ASSERT_EQ(document.meshes.at(0).primitives.size(), 1u);
     const GltfPrimitive& primitive = document.meshes[0].primitives[0];
     std::vector<std::uint32_t> indices;
-    GltfDecodeBudget budget;
+    GltfDecodeBudget budget(kMaxInputBytes);
     std::string problem;
     ASSERT_TRUE(readGltfIndices(document, primitive.indices, budget, indices, problem)) << problem;
     EXPECT_EQ(indices, (std::vector<std::uint32_t>{0, 1, 2, 4, 5, 6, 7, 8, 9, 1, 3, 2, 10, 11, 12}));
@@ -388,11 +389,12 @@ TEST(GltfExport, AModelWithoutMeshesSavesAndLoadsAgain)
     }
 }
 
-// A file the reader would refuse is never written: here one past the bytes it reads.
-TEST(GltfExport, AModelTooLargeForTheReaderIsRefusedBeforeItIsWritten)
+// The save check's size is what the writer makes at the least, so that it never refuses a
+// file the reader would take; and near it, so that it refuses before the document is built.
+TEST(GltfExport, TheSaveCheckKnowsTheLeastSizeOfTheFile)
 {
     KXM large;
-    for (int m = 0; m < 16; ++m) {
+    for (int m = 0; m < 2; ++m) {
         Mesh mesh;
         Mesh::TextureArray uvs;
         for (int v = 0; v < 60000; ++v) {
@@ -404,13 +406,11 @@ TEST(GltfExport, AModelTooLargeForTheReaderIsRefusedBeforeItIsWritten)
         mesh.addTextureArray(uvs);
         large.addMesh(mesh);
     }
-    for (const ModelFileType type : {ModelFileType::Gltf, ModelFileType::Glb}) {
-        SCOPED_TRACE(modelFileTypeName(type));
-        std::string bytes;
-        std::string problem;
-        EXPECT_FALSE(serializeModel(type, large, bytes, problem));
-        EXPECT_EQ(problem, "the glTF file would be larger than 16 MiB, the most ORVA reads");
-    }
+    const std::uint64_t least = gltfLeastFileBytes(large);
+    const std::uint64_t glb = gltfBytes(large, ModelFileType::Glb).size();
+    EXPECT_LE(least, glb);
+    EXPECT_GE(least, glb - glb / 10);
+    EXPECT_LE(least, gltfBytes(large, ModelFileType::Gltf).size());
 }
 
 // The save's check tells from the model alone that the file would be too large or take the
@@ -434,7 +434,8 @@ TEST(GltfExport, TheSaveCheckRefusesWhatTheReaderWouldBeforeTheFileIsMade)
     };
     const Case cases[] = {
         {"few connectors", withConnectors(100, 4), ""},
-        {"a file too large", withConnectors(10000, 40), "the glTF file would be larger than 16 MiB, the most ORVA reads"},
+        {"more JSON values than the reader takes", withConnectors(10000, 40),
+         "ORVA would not read the glTF file back: the JSON text holds more than 1000000 values"},
         {"nodes that would take too much memory", withConnectors(2, 75000),
          "ORVA would not read the glTF file back: the JSON text would take 262 MiB to read, more than the 170 MiB a "
          "file of its size may take"},
