@@ -56,8 +56,9 @@ bool staysInFolder(const std::string& reference)
 }
 
 // externalBytes: what the external callback has read so far, which the model may build on.
-bool readFrom(const std::string& bytes, const GltfExternalBuffer& external, const std::uint64_t& externalBytes,
-    KXM& model, LoadReport& report)
+// The file's bytes are let go once parsed: the document holds what the model is built from.
+bool readFrom(std::string& bytes, const GltfExternalBuffer& external, const std::uint64_t& externalBytes, KXM& model,
+              LoadReport& report)
 {
     model.clear();
     const std::string inputProblem = gltfInputProblem(bytes);
@@ -67,8 +68,10 @@ bool readFrom(const std::string& bytes, const GltfExternalBuffer& external, cons
     std::string problem;
     if (!parseGltfDocument(bytes, external, document, problem))
         return refuse(model, report, problem);
+    const std::uint64_t inputBytes = bytes.size() + externalBytes;
+    std::string().swap(bytes);
     std::vector<std::string> warnings;
-    if (!modelFromGltf(document, bytes.size() + externalBytes, model, problem, warnings))
+    if (!modelFromGltf(document, inputBytes, model, problem, warnings))
         return refuse(model, report, problem);
     for (const std::string& warning : warnings)
         report.warn(warning, kOrigin);

@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 
 namespace {
 
@@ -183,6 +184,29 @@ GltfPrimitive primitiveOf(const Mesh& mesh, const GltfPrimitiveLayout& layout, c
     return primitive;
 }
 
+// Gathers the file into one string, without the copy an ostringstream's str() makes of a file
+// that may be hundreds of megabytes.
+class StringSink : public std::streambuf {
+public:
+    explicit StringSink(std::string& bytes) : m_bytes(bytes) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            m_bytes.push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
+        m_bytes.append(data, static_cast<std::size_t>(count));
+        return count;
+    }
+
+private:
+    std::string& m_bytes;
+};
+
 GltfDocument documentOf(const KXM& model, const GltfImageFiles& images)
 {
     GltfDocument document;
@@ -242,10 +266,11 @@ bool writeGltf(const KXM& model, bool binary, const GltfImageFiles& images, std:
 {
     // The file is made whole first and held to the reader's own limits: what ORVA writes, it
     // reads back.
-    std::ostringstream made;
+    std::string bytes;
+    StringSink sink(bytes);
+    std::ostream made(&sink);
     if (!writeGltfDocument(documentOf(model, images), binary, made, problem))
         return false;
-    const std::string bytes = made.str();
     const std::string unreadable = gltfInputProblem(bytes);
     if (!unreadable.empty()) {
         problem = "ORVA would not read the glTF file back: " + unreadable;
