@@ -1,6 +1,6 @@
 #include "gltf/gltfimagefiles.h"
 
-#include "gltf/gltfinputcheck.h"
+#include "io/inputlimits.h"
 #include "names.h"
 
 namespace {
@@ -28,7 +28,7 @@ GltfImageFiles gltfImageFiles(const KXM& model, const TextureImageReader& read, 
             "the " + KXM::textureTypeName(slot) + " texture " + printableName(name) + " is not embedded: ";
         GltfImageFile image;
         std::string problem;
-        if (!read(name, kMaxGltfBytes, image.bytes, problem)) {
+        if (!read(name, kMaxInputBytes, image.bytes, problem)) {
             warnings.push_back(notEmbedded + problem);
             continue;
         }
