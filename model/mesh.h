@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-struct ObjExportLists;
-struct ObjCornerNumbers;
-class TextBuffer;
 class Pie3Level;
 // lib3ds' mesh record (lib3ds/types.h); only formats/ sees inside it.
 struct Lib3dsMesh;
@@ -41,10 +38,6 @@ public:
     virtual ~Mesh();
 
     // Conversions to and from the file formats' own records, defined in formats/.
-    // OBJ export: numbers this mesh's corners in the model's shared lists, and once the lists
-    // are written, writes its object block (after two line feeds) with those numbers.
-    void numberOBJCorners(ObjExportLists& lists, ObjCornerNumbers& numbers) const;
-    void writeOBJBlock(TextBuffer& blocks, const ObjCornerNumbers& numbers) const;
     // One point per position (within FLT_EPSILON), one textured triangle per triangle, the
     // first texture-coordinate set, the connectors; the game data: an animated triangle with
     // its four animation numbers, the level's ANIMOBJECT block.

@@ -3,8 +3,8 @@
 // meshes share is written once. Numbers use the stream's default formatting.
 
 #include "kxm.h"
+#include "obj/objexportlists.h"
 #include "obj/objmaterials.h"
-#include "obj/objrecords.h"
 #include "text/textbuffer.h"
 
 #include <cassert>
@@ -12,7 +12,6 @@
 #include <iterator>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -20,60 +19,18 @@ namespace {
 // The longest corner text, " 4294967295/4294967295", fits; each corner asks for this much room.
 constexpr std::size_t kCornerTextRoom = 24;
 
-} // namespace
-
-void KXM::exportToOBJ(std::ostream& out) const
+// Numbers the corners of the model's mesh numbered meshIndex in the lists; writePosition(value)
+// is called for each new position, in the order of its number.
+template <typename WritePosition>
+void numberCorners(const Mesh& mesh, std::size_t meshIndex, const ObjModelCorners& corners, ObjExportLists& lists,
+                   ObjCornerNumbers& numbers, WritePosition writePosition)
 {
-    exportToOBJ(out, std::string());
-}
-
-void KXM::exportToOBJ(std::ostream& out, const std::string& materialLibrary) const
-{
-    TextBuffer text;
-    const std::string diffuse = getTexture(TexDiffuse);
-    if (!diffuse.empty())
-        text << "# texture: " << diffuse << '\n';
-    if (!materialLibrary.empty())
-        text << "mtllib " << materialLibrary << '\n';
-
-    // The lists are complete only once every face is numbered, and they come first in the file:
-    // the faces are numbered first and written after the lists, so that their text is never
-    // held whole. Each list holds at most one entry per vertex.
-    std::size_t vertexTotal = 0;
-    for (const Mesh& mesh : meshes)
-        vertexTotal += mesh.vertexCount();
-    std::vector<ObjCornerNumbers> numbers(meshes.size());
-    {
-        ObjExportLists lists(vertexTotal);
-        for (std::size_t m = 0; m < meshes.size(); ++m)
-            meshes[m].numberOBJCorners(lists, numbers[m]);
-
-        for (const Vertex<float>& position : lists.positions()) {
-            text << "v " << position.x << ' ' << position.y << ' ' << position.z << '\n';
-            text.flushIfLarge(out);
-        }
-        text << '\n';
-        for (const UV<float>& uv : lists.textureCoordinates()) {
-            text << "vt " << uv.u << ' ' << uv.v << '\n';
-            text.flushIfLarge(out);
-        }
-    }
-    // One material for every object: the model has one set of textures.
-    if (!materialLibrary.empty())
-        text << "\nusemtl " << kOrvaMaterialName << '\n';
-    for (std::size_t m = 0; m < meshes.size(); ++m) {
-        meshes[m].writeOBJBlock(text, numbers[m]);
-        // The numbers of a written mesh are not needed again.
-        numbers[m] = ObjCornerNumbers();
-        text.flushIfLarge(out);
-    }
-    text.flush(out);
-}
-
-void Mesh::numberOBJCorners(ObjExportLists& lists, ObjCornerNumbers& numbers) const
-{
-    assert(!textureArrays.empty() && textureArrays.front().size() == vertices.size());
-    const TextureArray& uvs = textureArrays.front();
+    assert(!mesh.getTextureArrays().empty() && mesh.getTextureArrays().front().size() == mesh.vertexCount());
+    const std::vector<Vertex<float>>& vertices = mesh.getVertices();
+    const Mesh::TextureArray& uvs = mesh.getTextureArrays().front();
+    const std::vector<TriangleIndices>& indices = mesh.getIndices();
+    ObjExportList& positions = lists.positions();
+    ObjExportList& textureCoordinates = lists.textureCoordinates();
     // Most vertices serve several faces: a vertex's numbers, once asked for, are kept while the
     // lists repeat numbers.
     numbers.byVertex.assign(vertices.size(), ObjCornerNumbers::Pair());
@@ -85,19 +42,26 @@ void Mesh::numberOBJCorners(ObjExportLists& lists, ObjCornerNumbers& numbers) co
         if (t + kTrianglesAhead < indices.size()) {
             const TriangleIndices& ahead = indices[t + kTrianglesAhead];
             for (const std::uint16_t vertex : {ahead.a, ahead.b, ahead.c}) {
-                if (numbers.byVertex[vertex].position == 0)
-                    lists.prefetch(vertices[vertex], {uvs[vertex].u, 1.0f - uvs[vertex].v});
+                if (numbers.byVertex[vertex].position == 0) {
+                    positions.prefetch(vertices[vertex]);
+                    textureCoordinates.prefetch(ObjModelCorners::listedTextureCoordinate(uvs[vertex]));
+                }
             }
         }
         const TriangleIndices& triangle = indices[t];
-        const std::uint16_t corners[] = {triangle.a, triangle.b, triangle.c};
+        const std::uint16_t triangleCorners[] = {triangle.a, triangle.b, triangle.c};
         for (std::size_t c = 0; c < 3; ++c) {
-            const std::uint16_t vertex = corners[c];
+            const std::uint16_t vertex = triangleCorners[c];
             const bool repeats = lists.repeatsNumbers();
             if (repeats && numbers.byVertex[vertex].position != 0)
                 continue;
-            const std::uint32_t position = lists.numberOf(vertices[vertex]);
-            const ObjCornerNumbers::Pair pair{position, lists.numberOf(UV<float>{uvs[vertex].u, 1.0f - uvs[vertex].v})};
+            const std::uint32_t reference = corners.referenceOf(meshIndex, vertex);
+            const ObjExportList::Numbered position = positions.numberOf(reference, vertices[vertex]);
+            if (position.isNew)
+                writePosition(vertices[vertex]);
+            const ObjCornerNumbers::Pair pair{
+                position.number,
+                textureCoordinates.numberOf(reference, ObjModelCorners::listedTextureCoordinate(uvs[vertex])).number};
             if (repeats) {
                 numbers.byVertex[vertex] = pair;
                 continue;
@@ -109,11 +73,12 @@ void Mesh::numberOBJCorners(ObjExportLists& lists, ObjCornerNumbers& numbers) co
     }
 }
 
-void Mesh::writeOBJBlock(TextBuffer& blocks, const ObjCornerNumbers& numbers) const
+// The mesh's object block, after two line feeds, with the numbers of its corners.
+void writeBlock(const Mesh& mesh, TextBuffer& blocks, const ObjCornerNumbers& numbers)
 {
-    blocks << "\n\no " << name << "\n\n";
+    blocks << "\n\no " << mesh.getName() << "\n\n";
     std::size_t corner = 0;
-    for (const TriangleIndices& triangle : indices) {
+    for (const TriangleIndices& triangle : mesh.getIndices()) {
         blocks << 'f';
         for (const std::uint16_t vertex : {triangle.a, triangle.b, triangle.c}) {
             const ObjCornerNumbers::Pair& pair = corner < numbers.cornersByVertex
@@ -133,4 +98,53 @@ void Mesh::writeOBJBlock(TextBuffer& blocks, const ObjCornerNumbers& numbers) co
         }
         blocks << '\n';
     }
+}
+
+} // namespace
+
+void KXM::exportToOBJ(std::ostream& out) const
+{
+    exportToOBJ(out, std::string());
+}
+
+void KXM::exportToOBJ(std::ostream& out, const std::string& materialLibrary) const
+{
+    TextBuffer text;
+    const std::string diffuse = getTexture(TexDiffuse);
+    if (!diffuse.empty())
+        text << "# texture: " << diffuse << '\n';
+    if (!materialLibrary.empty())
+        text << "mtllib " << materialLibrary << '\n';
+
+    // The lists come first in the file and are complete only once every face is numbered: a
+    // position is written as it gets its number, and the faces after the lists with the
+    // numbers kept, so that their text is never held whole.
+    std::vector<ObjCornerNumbers> numbers(meshes.size());
+    {
+        const ObjModelCorners corners(meshes);
+        ObjExportLists lists(corners);
+        for (std::size_t m = 0; m < meshes.size(); ++m) {
+            numberCorners(meshes[m], m, corners, lists, numbers[m], [&](const Vertex<float>& position) {
+                text << "v " << position.x << ' ' << position.y << ' ' << position.z << '\n';
+                text.flushIfLarge(out);
+            });
+        }
+        text << '\n';
+        const ObjExportList& textureCoordinates = lists.textureCoordinates();
+        for (std::uint32_t number = 1; number <= textureCoordinates.size(); ++number) {
+            const Vertex<float> uv = textureCoordinates.valueOf(number);
+            text << "vt " << uv.x << ' ' << uv.y << '\n';
+            text.flushIfLarge(out);
+        }
+    }
+    // One material for every object: the model has one set of textures.
+    if (!materialLibrary.empty())
+        text << "\nusemtl " << kOrvaMaterialName << '\n';
+    for (std::size_t m = 0; m < meshes.size(); ++m) {
+        writeBlock(meshes[m], text, numbers[m]);
+        // The numbers of a written mesh are not needed again.
+        numbers[m] = ObjCornerNumbers();
+        text.flushIfLarge(out);
+    }
+    text.flush(out);
 }
