@@ -66,6 +66,12 @@ bool readKxm(std::istream& in, KXM& model)
     return model.read(in);
 }
 
+bool readPie(std::istream& in, KXM& model)
+{
+    LoadReport report;
+    return loadPieModel(in, model, report);
+}
+
 void BM_ReadObjGrid(benchmark::State& state)
 {
     benchmarkReading(state, objText(benchmodels::gridModel()), readObj);
@@ -110,11 +116,11 @@ void BM_ReadPie2Animated(benchmark::State& state)
     const std::string text = benchmodels::pie2Text();
     std::istringstream in(text);
     KXM model;
-    if (!loadPieModel(in, model) || model.meshCount() == 0 || !model.getMesh(0).gameData().animation) {
+    if (!readPie(in, model) || model.meshCount() == 0 || !model.getMesh(0).gameData().animation) {
         state.SkipWithError("the generated PIE 2 text does not read with its animation");
         return;
     }
-    benchmarkReading(state, text, loadPieModel);
+    benchmarkReading(state, text, readPie);
 }
 BENCHMARK(BM_ReadPie2Animated)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -132,7 +138,7 @@ BENCHMARK(BM_WritePie2Animated)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadPie3Points(benchmark::State& state)
 {
-    benchmarkReading(state, benchmodels::pie3Text(), loadPieModel);
+    benchmarkReading(state, benchmodels::pie3Text(), readPie);
 }
 BENCHMARK(BM_ReadPie3Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 

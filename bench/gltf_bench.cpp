@@ -26,7 +26,8 @@ void readingGltf(benchmark::State& state, bool binary)
     for (auto _ : state) {
         std::istringstream in(file);
         KXM model;
-        if (!readGltf(in, model)) {
+        LoadReport report;
+        if (!readGltf(in, model, report)) {
             state.SkipWithError("the written file does not read");
             break;
         }

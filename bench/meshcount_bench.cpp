@@ -5,7 +5,6 @@
 
 #include "loadcheck.h"
 #include "modelbytes.h"
-#include "streamcapture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,11 +63,11 @@ void BM_LoadManyMeshes(benchmark::State& state, ModelFileType type)
         state.SkipWithError(problem.c_str());
         return;
     }
-    StreamCapture output(std::cout);
     for (auto _ : state) {
         std::istringstream in(bytes);
         KXM loaded;
-        if (!readModel(type, in, loaded) || !checkLoadedModel(loaded, problem) || loaded.meshCount() != model().meshCount()) {
+        LoadReport report;
+        if (!readModel(type, in, loaded, report) || !checkLoadedModel(loaded, problem) || loaded.meshCount() != model().meshCount()) {
             state.SkipWithError("the saved model does not load whole");
             break;
         }
