@@ -155,6 +155,10 @@ MainWindow::MainWindow(QWidget* parent)
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("modelSummary"));
     ui->statusBar->addPermanentWidget(m_summary);
+    // A message gets the size's room while it shows: at the window's usual width the two did not
+    // fit together, and the message is the news.
+    connect(ui->statusBar, &QStatusBar::messageChanged, m_size,
+            [this](const QString& message) { m_size->setVisible(message.isEmpty()); });
     m_loadWarnings = new QLabel(this);
     m_loadWarnings->setObjectName(QStringLiteral("loadWarnings"));
     m_loadWarnings->hide();

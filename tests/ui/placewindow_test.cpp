@@ -319,6 +319,13 @@ void PlaceWindowTest::statusBarShowsSizeAndBoundsAfterEveryEdit()
     QCOMPARE(sizeText(), QStringLiteral("Size: 40 \u00d7 20 \u00d7 40  Bounds: -45, 0, 20 to -5, 20, 60"));
     QCOMPARE(child<QDoubleSpinBox>(*dock(), "doubleSpinBox")->value(), 1.0);
 
+    // A message has the size's room while it shows, and the size comes back after it.
+    auto* size = child<QLabel>(*m_window, "modelSize");
+    m_window->statusBar()->showMessage(QStringLiteral("Took the game data of tank.pie: TYPE 10200"));
+    QVERIFY(size->isHidden());
+    m_window->statusBar()->clearMessage();
+    QVERIFY(!size->isHidden());
+
     action("actionClose")->setEnabled(true);
     ModalDriver discarding;
     discarding.expect<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); });
