@@ -163,7 +163,7 @@ bool KXM::readFrom(Input& in, LoadReport& report)
 
 template bool KXM::readFrom(std::istream&, LoadReport&);
 template bool KXM::readFrom(StreamTokenReader&, LoadReport&);
-template bool KXM::readFrom(MemoryTokenReader&, LoadReport&);
+template bool KXM::readFrom(BasicTokenReader<StreamWindow>&, LoadReport&);
 
 bool Mesh::read(std::istream& stream)
 {

@@ -101,7 +101,8 @@ void readHex(BasicTokenReader<Buffer>& in, std::uint32_t& value)
 // Readers over memory also read whole records in one pass (BasicTokenReader::Fields), where
 // all of a record has the common shape; elsewhere the record is read by extraction.
 template <typename Input>
-constexpr bool kReadsInPlace = std::is_base_of_v<BasicTokenReader<MemoryBuffer>, Input>;
+constexpr bool kReadsInPlace = std::is_base_of_v<BasicTokenReader<MemoryBuffer>, Input>
+                               || std::is_base_of_v<BasicTokenReader<StreamWindow>, Input>;
 
 // Version-2 points are whole numbers as a rule: they are read as integers first, as they
 // always were, and only the others as decimals.
@@ -531,3 +532,12 @@ template bool APieModel<Pie2Level>::readFrom(std::istream&, TextReadFailure&);
 template bool APieModel<Pie3Level>::readFrom(std::istream&, TextReadFailure&);
 template std::string APieModel<Pie2Level>::unreadTailWarning(std::istream&) const;
 template std::string APieModel<Pie3Level>::unreadTailWarning(std::istream&) const;
+// The readers read() hands the text to, for reading through a window of another size.
+template bool APieModel<Pie2Level>::readFrom(BasicTokenReader<StreamWindow>&, TextReadFailure&);
+template bool APieModel<Pie3Level>::readFrom(BasicTokenReader<StreamWindow>&, TextReadFailure&);
+template bool APieModel<Pie2Level>::readFrom(StreamTokenReader&, TextReadFailure&);
+template bool APieModel<Pie3Level>::readFrom(StreamTokenReader&, TextReadFailure&);
+template std::string APieModel<Pie2Level>::unreadTailWarning(BasicTokenReader<StreamWindow>&) const;
+template std::string APieModel<Pie3Level>::unreadTailWarning(BasicTokenReader<StreamWindow>&) const;
+template std::string APieModel<Pie2Level>::unreadTailWarning(StreamTokenReader&) const;
+template std::string APieModel<Pie3Level>::unreadTailWarning(StreamTokenReader&) const;

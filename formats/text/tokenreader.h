@@ -7,7 +7,10 @@
 #include <streambuf>
 #include <type_traits>
 
+#include "text/streamwindow.h"
+
 class MemoryBuffer;
+class StreamWindow;
 
 // Formatted extraction without the per-call cost of std::istream: reads from a buffer (a
 // std::streambuf, or MemoryBuffer below) and accepts, rejects and converts exactly as
@@ -16,14 +19,17 @@ class MemoryBuffer;
 // taken as far as its characters fit ([+-] digits [. digits] [e [+-] digits]), and fails when
 // that text is not a whole number of the type; overflow fails with the type's limit as value.
 //
-// Buffer needs int sgetc() (the next character, or EOF) and int sbumpc() (take it).
+// Buffer needs int sgetc() (the next character, or EOF) and int sbumpc() (take it); a buffer
+// in memory also position(), end(), setPosition() and refill() (bring the text after end(),
+// false at the end of the text).
 //
 // The bodies: text/tokenreaderimpl.h holds the general extraction, character by character
 // through the buffer; text/tokenfastpaths.h the shortcuts over memory and what they must match.
 
 template <typename Buffer>
 class BasicTokenReader {
-    static constexpr bool kInMemory = std::is_same_v<Buffer, MemoryBuffer>;
+    // Over characters in memory, all of them or a window of them.
+    static constexpr bool kInMemory = std::is_same_v<Buffer, MemoryBuffer> || std::is_same_v<Buffer, StreamWindow>;
 
 public:
     explicit BasicTokenReader(Buffer& buffer, bool startsFailed = false) : m_buffer(buffer), m_fail(startsFailed) {}
@@ -134,6 +140,8 @@ public:
     const char* position() const { return m_next; }
     const char* end() const { return m_end; }
     void setPosition(const char* next) { m_next = next; }
+    // All the text is here: nothing comes after its end.
+    static constexpr bool refill() { return false; }
 
     // As std::streambuf seeks: -1, the position unchanged, for a target outside the buffer.
     std::streampos pubseekoff(std::streamoff offset, std::ios_base::seekdir direction, std::ios_base::openmode)
@@ -192,39 +200,22 @@ public:
     MemoryTokenReader& operator=(const MemoryTokenReader&) = delete;
 };
 
-// The rest of a stream read into memory, for readers that look ahead and come back: there
-// a token reader works without the stream buffer's per-character calls. When it is done,
-// handBack leaves the stream as the same extractions on the stream itself would have: at
-// the position reached, with the failure and end flags.
-class StreamText {
-public:
-    // False, the stream untouched, for a stream that is not good or cannot seek.
-    bool take(std::istream& in);
-
-    const char* begin() const { return m_text.data(); }
-    const char* end() const { return m_text.data() + m_text.size(); }
-
-    void handBack(std::istream& in, MemoryTokenReader& tokens) const;
-
-private:
-    std::string m_text;
-    std::streampos m_start = std::streampos(-1);
-};
-
-// Hands read a token reader over the stream's text in memory where the stream can seek, else
-// over the stream itself, and leaves the stream as the same extractions on it would have.
-// read is called with either reader type (a generic lambda).
+// Hands read a token reader over the stream's text through a window in memory where the
+// stream can seek, else over the stream itself, and leaves the stream as the same
+// extractions on it would have. read is called with either reader type (a generic lambda).
 template <typename Read>
-bool readThroughTokens(std::istream& in, Read read)
+bool readThroughTokens(std::istream& in, Read read, std::size_t windowBytes = StreamWindow::kDefaultBytes)
 {
-    StreamText text;
-    if (!text.take(in)) {
+    StreamWindow window;
+    if (!window.open(in, windowBytes)) {
         StreamTokenReader tokens(in);
         return read(tokens);
     }
-    MemoryTokenReader tokens(text.begin(), text.end());
+    BasicTokenReader<StreamWindow> tokens(window);
     const bool result = read(tokens);
-    text.handBack(in, tokens);
+    const std::ios_base::iostate state = tokens.rdstate();
+    tokens.clear();
+    window.handBack(in, std::streamoff(tokens.tellg()), state);
     return result;
 }
 

@@ -154,13 +154,20 @@ inline bool BasicTokenReader<Buffer>::sentry()
         m_fail = true;
         return false;
     }
-    // Over memory: the white space is skipped by pointer.
+    // Over memory: the white space is skipped by pointer. A window of the text ends only
+    // after white space, so this is the one place that meets its end and moves it on.
     if constexpr (kInMemory) {
         const char* at = m_buffer.position();
         const char* end = m_buffer.end();
-        while (at != end && isSpace(static_cast<unsigned char>(*at)))
-            ++at;
-        m_buffer.setPosition(at);
+        for (;;) {
+            while (at != end && isSpace(static_cast<unsigned char>(*at)))
+                ++at;
+            m_buffer.setPosition(at);
+            if (at != end || !m_buffer.refill())
+                break;
+            at = m_buffer.position();
+            end = m_buffer.end();
+        }
         m_fail = m_eof = at == end;
         return !m_fail;
     }

@@ -11,6 +11,8 @@
 #include "obj/objreading.h"
 #include "pie/piemodel.h"
 #include "streamcapture.h"
+#include "text/readfailure.h"
+#include "text/tokenreader.h"
 
 #include <iostream>
 #include <sstream>
@@ -130,32 +132,53 @@ std::string describePie(const Model& pie)
 
 // One PIE reader version: read() through the token reader against readFrom on the stream,
 // the failure's line and found word included.
+// Windows small enough that records, words and look-aheads fall across their edges, where a
+// file's text is read through a window of a megabyte.
+constexpr std::size_t kSmallWindows[] = {2, 61};
+
+// Also read() as it reads, through a small window.
 template <typename Model>
 std::string pieDifference(const std::string& bytes)
 {
-    const Outcome reference = run(bytes, [](std::istream& in, std::string& model) {
-        Model pie;
-        const std::streampos start = in.tellg();
-        TextReadFailure failure;
-        const bool ok = pie.readFrom(in, failure);
-        if (!ok)
-            std::cerr << "Pie" << pie.version() << "Model::read - " << describeReadFailure(in, start, failure).shown() << '\n';
-        else if (const std::string tail = pie.unreadTailWarning(in); !tail.empty())
-            std::cout << "Pie" << pie.version() << "Model::read - " << tail << '\n';
-        model = describePie(pie);
-        return ok;
-    });
+    const auto readWith = [](std::size_t windowBytes) {
+        return [windowBytes](std::istream& in, std::string& model) {
+            Model pie;
+            const std::streampos start = in.tellg();
+            TextReadFailure failure;
+            std::string tail;
+            const auto readAll = [&pie, &failure, &tail](auto& tokens) {
+                if (!pie.readFrom(tokens, failure))
+                    return false;
+                tail = pie.unreadTailWarning(tokens);
+                return true;
+            };
+            const bool ok = windowBytes > 0 ? readThroughTokens(in, readAll, windowBytes) : readAll(in);
+            if (!ok)
+                std::cerr << "Pie" << pie.version() << "Model::read - " << describeReadFailure(in, start, failure).shown() << '\n';
+            else if (!tail.empty())
+                std::cout << "Pie" << pie.version() << "Model::read - " << tail << '\n';
+            model = describePie(pie);
+            return ok;
+        };
+    };
+    const Outcome reference = run(bytes, readWith(0));
     const Outcome fast = run(bytes, [](std::istream& in, std::string& model) {
         Model pie;
         const bool ok = pie.read(in);
         model = describePie(pie);
         return ok;
     });
-    return difference(reference, fast);
+    std::string found = difference(reference, fast);
+    for (std::size_t windowBytes : kSmallWindows) {
+        if (found.empty())
+            found = difference(reference, run(bytes, readWith(windowBytes)));
+    }
+    return found;
 }
 
-// The KXM reader: read() through the token reader against readFrom on the stream. Models are
-// compared field by field, so that no difference hides behind six printed digits.
+// The KXM reader: read() through the token reader against readFrom on the stream, and
+// readFrom through small windows. Models are compared field by field, so that no difference
+// hides behind six printed digits.
 inline std::string kxmDifference(const std::string& bytes)
 {
     KXM referenceModel;
@@ -172,8 +195,26 @@ inline std::string kxmDifference(const std::string& bytes)
         model = writeKxm(fastModel);
         return ok;
     });
-    const std::string fields = describeDifference(referenceModel, fastModel);
-    return fields.empty() ? difference(reference, fast) : fields;
+    std::string found = describeDifference(referenceModel, fastModel);
+    if (found.empty())
+        found = difference(reference, fast);
+    for (std::size_t windowBytes : kSmallWindows) {
+        if (!found.empty())
+            break;
+        KXM windowedModel;
+        const Outcome windowed = run(bytes, [&](std::istream& in, std::string& model) {
+            LoadReport report;
+            const bool ok = readThroughTokens(
+                in, [&](auto& tokens) { return windowedModel.readFrom(tokens, report); }, windowBytes);
+            printKxmReport(report);
+            model = writeKxm(windowedModel);
+            return ok;
+        });
+        found = describeDifference(referenceModel, windowedModel);
+        if (found.empty())
+            found = difference(reference, windowed);
+    }
+    return found;
 }
 
 inline std::string anyDifference(const std::string& bytes)
