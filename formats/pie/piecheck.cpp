@@ -36,19 +36,16 @@ std::string polygonProblem(const Polygon& polygon, std::size_t pointCount, unsig
     return {};
 }
 
-template <typename Model>
-std::string modelProblem(const Model& model, bool dropsSmallPolygons)
+template <typename Level>
+std::string levelProblem(const Level& level, std::size_t levelNumber, bool dropsSmallPolygons)
 {
-    for (std::size_t l = 0; l < model.levels.size(); ++l) {
-        const auto& level = model.levels[l];
-        for (std::size_t p = 0; p < level.polygons.size(); ++p) {
-            const auto& polygon = level.polygons[p];
-            if (dropsSmallPolygons && polygon.vertexCount < 3)
-                continue;
-            const std::string problem = polygonProblem(polygon, level.points.size(), 3);
-            if (!problem.empty())
-                return "level " + std::to_string(l + 1) + " polygon " + std::to_string(p + 1) + " " + problem;
-        }
+    for (std::size_t p = 0; p < level.polygons.size(); ++p) {
+        const auto& polygon = level.polygons[p];
+        if (dropsSmallPolygons && polygon.vertexCount < 3)
+            continue;
+        const std::string problem = polygonProblem(polygon, level.points.size(), 3);
+        if (!problem.empty())
+            return "level " + std::to_string(levelNumber) + " polygon " + std::to_string(p + 1) + " " + problem;
     }
     return {};
 }
@@ -65,12 +62,12 @@ std::string pie3PolygonProblem(const Pie3Polygon& polygon, std::size_t pointCoun
     return polygonProblem(polygon, pointCount, 3);
 }
 
-std::string pieLoadProblem(const Pie2Model& model)
+std::string pieLevelProblem(const Pie2Level& level, std::size_t levelNumber)
 {
-    return modelProblem(model, true);
+    return levelProblem(level, levelNumber, true);
 }
 
-std::string pieLoadProblem(const Pie3Model& model)
+std::string pieLevelProblem(const Pie3Level& level, std::size_t levelNumber)
 {
-    return modelProblem(model, false);
+    return levelProblem(level, levelNumber, false);
 }

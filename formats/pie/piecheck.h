@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-// Checks a PIE model that has been read before it is converted: the readers accept corner
+// Checks each level of a PIE model that has been read before it is converted: the readers accept corner
 // indices outside the points, version-3 polygons of fewer than 3 corners and any frame
 // count, none of which a mesh can be built from.
 
@@ -18,7 +18,7 @@ constexpr std::uint32_t kMaxPieFrames = 256;
 bool isConvertiblePie3Polygon(const Pie3Polygon& polygon, std::size_t pointCount);
 std::string pie3PolygonProblem(const Pie3Polygon& polygon, std::size_t pointCount);
 
-// The first problem of the model, naming the level and polygon (both counted from 1), or "".
-// Version-2 polygons of fewer than 3 corners are fine: the upgrade drops them.
-std::string pieLoadProblem(const Pie2Model& model);
-std::string pieLoadProblem(const Pie3Model& model);
+// The first problem of the level with number levelNumber (from 1), naming it and the polygon
+// (from 1), or "". Version-2 polygons of fewer than 3 corners are fine: the upgrade drops them.
+std::string pieLevelProblem(const Pie2Level& level, std::size_t levelNumber);
+std::string pieLevelProblem(const Pie3Level& level, std::size_t levelNumber);

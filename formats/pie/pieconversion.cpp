@@ -4,6 +4,7 @@
 #include "kxm.h"
 #include "mesh.h"
 #include "pie/piecheck.h"
+#include "pie/pielevelmesh.h"
 #include "pie/piemodel.h"
 #include "geometry/positiongrid.h"
 #include "geometry/vertexwelder.h"
@@ -204,10 +205,15 @@ KXM::KXM(const Pie3Model& pie) : KXM()
     m_gameData.typeBits = pie.type;
     m_gameData.events = pie.events;
     meshes.reserve(pie.levels.size());
-    for (const Pie3Level& level : pie.levels) {
-        meshes.emplace_back(level, 0.0001f, -1.0f);
-        meshes.back().setName(std::to_string(meshes.size()));
-    }
+    for (const Pie3Level& level : pie.levels)
+        meshes.push_back(pieLevelMesh(level, meshes.size() + 1));
+}
+
+Mesh pieLevelMesh(const Pie3Level& level, std::size_t levelNumber)
+{
+    Mesh mesh(level, 0.0001f, -1.0f);
+    mesh.setName(std::to_string(levelNumber));
+    return mesh;
 }
 
 Pie3Model KXM::toPie3Model() const

@@ -5,6 +5,7 @@
 #include "text/readfailure.h"
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -151,6 +152,10 @@ class Pie2Level : public APieLevel<Pie3Vertex, Pie2Polygon, PieConnector<Vertex<
 };
 
 class Pie3Level : public APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector> {
+public:
+    Pie3Level() = default;
+    // The upgrade of one level, as Pie3Model(const Pie2Model&) makes it.
+    explicit Pie3Level(const Pie2Level& source);
 };
 
 // One PIE model. tcMaskName is never stored in a file: it is derived from textureName when
@@ -171,13 +176,18 @@ public:
     APieModel& operator=(APieModel&&) noexcept = default;
     virtual ~APieModel() = default;
 
+    // Handed each level as soon as it and its ANIMOBJECT block are read, in file order: what
+    // it takes from the level is not kept in levels, so that a large model need not be held
+    // whole. A later failure of the read still fails it.
+    using LevelUse = std::function<void(L& level)>;
+
     virtual unsigned version() const = 0;
     virtual bool read(std::istream& in);
     // The same with the message in report instead of on the stream.
-    bool read(std::istream& in, LoadReport& report);
+    bool read(std::istream& in, LoadReport& report, const LevelUse& useLevel = {});
     // As PiePolygon::readFrom; the failure's place counts from where the read began.
     template <typename Input>
-    bool readFrom(Input& in, TextReadFailure& failure);
+    bool readFrom(Input& in, TextReadFailure& failure, const LevelUse& useLevel = {});
     // The levels the LEVELS line declares are the model; what follows them is not read, but
     // named, so that a file cut together from two is not taken for whole. After readFrom: the
     // one warning that names it, or an empty text; the input stays where it was.
@@ -223,7 +233,7 @@ private:
     template <typename Input>
     bool readNormalMapFrom(Input& in, TextReadFailure& failure);
     template <typename Input>
-    bool readLevelsFrom(Input& in, TextReadFailure& failure);
+    bool readLevelsFrom(Input& in, TextReadFailure& failure, const LevelUse& useLevel);
     // Reads an ANIMOBJECT block into level if one comes next; false only for a malformed one.
     template <typename Input>
     bool readAnimationBlock(Input& in, L& level, TextReadFailure& failure);

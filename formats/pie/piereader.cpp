@@ -327,13 +327,13 @@ bool APieModel<L>::read(std::istream& in)
 }
 
 template <typename L>
-bool APieModel<L>::read(std::istream& in, LoadReport& report)
+bool APieModel<L>::read(std::istream& in, LoadReport& report, const LevelUse& useLevel)
 {
     const std::streampos start = in.tellg();
     TextReadFailure failure;
     std::string tailWarning;
-    const auto readAll = [this, &failure, &tailWarning](auto& tokens) {
-        if (!readFrom(tokens, failure))
+    const auto readAll = [this, &failure, &tailWarning, &useLevel](auto& tokens) {
+        if (!readFrom(tokens, failure, useLevel))
             return false;
         tailWarning = unreadTailWarning(tokens);
         return true;
@@ -349,11 +349,11 @@ bool APieModel<L>::read(std::istream& in, LoadReport& report)
 
 template <typename L>
 template <typename Input>
-bool APieModel<L>::readFrom(Input& in, TextReadFailure& failure)
+bool APieModel<L>::readFrom(Input& in, TextReadFailure& failure, const LevelUse& useLevel)
 {
     const std::streampos start = markPosition(in);
     clear();
-    if (readHeaderFrom(in, failure) && readTexturesFrom(in, failure) && readLevelsFrom(in, failure))
+    if (readHeaderFrom(in, failure) && readTexturesFrom(in, failure) && readLevelsFrom(in, failure, useLevel))
         return true;
     // The notes hold the input's positions; the message counts from where the read began.
     failure.at = failure.at >= 0 && start != std::streampos(-1) ? failure.at - std::streamoff(start) : -1;
@@ -445,7 +445,7 @@ bool APieModel<L>::readNormalMapFrom(Input& in, TextReadFailure& failure)
 
 template <typename L>
 template <typename Input>
-bool APieModel<L>::readLevelsFrom(Input& in, TextReadFailure& failure)
+bool APieModel<L>::readLevelsFrom(Input& in, TextReadFailure& failure, const LevelUse& useLevel)
 {
     std::string word;
     std::streamoff before = offsetOf(in);
@@ -473,6 +473,8 @@ bool APieModel<L>::readLevelsFrom(Input& in, TextReadFailure& failure)
         L level;
         if (!level.readFrom(in, failure) || !readAnimationBlock(in, level, failure))
             return false;
+        if (useLevel)
+            useLevel(level);
         levels.push_back(std::move(level));
     }
     return true;
@@ -528,15 +530,15 @@ template void PiePolygon<Pie3UV, float, 3u>::clear();
 
 template bool APieModel<Pie2Level>::read(std::istream&);
 template bool APieModel<Pie3Level>::read(std::istream&);
-template bool APieModel<Pie2Level>::readFrom(std::istream&, TextReadFailure&);
-template bool APieModel<Pie3Level>::readFrom(std::istream&, TextReadFailure&);
+template bool APieModel<Pie2Level>::readFrom(std::istream&, TextReadFailure&, const LevelUse&);
+template bool APieModel<Pie3Level>::readFrom(std::istream&, TextReadFailure&, const LevelUse&);
 template std::string APieModel<Pie2Level>::unreadTailWarning(std::istream&) const;
 template std::string APieModel<Pie3Level>::unreadTailWarning(std::istream&) const;
 // The readers read() hands the text to, for reading through a window of another size.
-template bool APieModel<Pie2Level>::readFrom(BasicTokenReader<StreamWindow>&, TextReadFailure&);
-template bool APieModel<Pie3Level>::readFrom(BasicTokenReader<StreamWindow>&, TextReadFailure&);
-template bool APieModel<Pie2Level>::readFrom(StreamTokenReader&, TextReadFailure&);
-template bool APieModel<Pie3Level>::readFrom(StreamTokenReader&, TextReadFailure&);
+template bool APieModel<Pie2Level>::readFrom(BasicTokenReader<StreamWindow>&, TextReadFailure&, const LevelUse&);
+template bool APieModel<Pie3Level>::readFrom(BasicTokenReader<StreamWindow>&, TextReadFailure&, const LevelUse&);
+template bool APieModel<Pie2Level>::readFrom(StreamTokenReader&, TextReadFailure&, const LevelUse&);
+template bool APieModel<Pie3Level>::readFrom(StreamTokenReader&, TextReadFailure&, const LevelUse&);
 template std::string APieModel<Pie2Level>::unreadTailWarning(BasicTokenReader<StreamWindow>&) const;
 template std::string APieModel<Pie3Level>::unreadTailWarning(BasicTokenReader<StreamWindow>&) const;
 template std::string APieModel<Pie2Level>::unreadTailWarning(StreamTokenReader&) const;

@@ -4,21 +4,18 @@
 
 #include <algorithm>
 
-namespace {
-
-Pie3Level upgradeLevel(const Pie2Level& source)
+Pie3Level::Pie3Level(const Pie2Level& source)
 {
-    Pie3Level level;
-    level.points = source.points;
+    points = source.points;
 
     std::size_t triangleCount = 0;
     for (const Pie2Polygon& polygon : source.polygons)
         triangleCount += std::max<std::size_t>(polygon.vertexCount, 2) - 2;
-    level.polygons.reserve(triangleCount);
+    polygons.reserve(triangleCount);
     for (const Pie2Polygon& polygon : source.polygons) {
         // A fan around the first corner keeps the winding; fewer than 3 corners give nothing.
         for (unsigned k = 1; k + 1 < polygon.vertexCount; ++k) {
-            Pie3Polygon& triangle = level.polygons.emplace_back();
+            Pie3Polygon& triangle = polygons.emplace_back();
             const unsigned corners[3] = {0, k, k + 1};
             for (unsigned i = 0; i < 3; ++i) {
                 triangle.indices[i] = polygon.indices[corners[i]];
@@ -33,12 +30,9 @@ Pie3Level upgradeLevel(const Pie2Level& source)
     }
 
     for (const PieConnector<Vertex<int>>& connector : source.connectors)
-        level.connectors.emplace_back(connector);
-    level.animation = source.animation;
-    return level;
+        connectors.emplace_back(connector);
+    animation = source.animation;
 }
-
-} // namespace
 
 Pie3Model::Pie3Model(const Pie2Model& source)
 {
@@ -48,5 +42,5 @@ Pie3Model::Pie3Model(const Pie2Model& source)
     events = source.events;
     levels.reserve(source.levels.size());
     for (const Pie2Level& level : source.levels)
-        levels.push_back(upgradeLevel(level));
+        levels.emplace_back(level);
 }

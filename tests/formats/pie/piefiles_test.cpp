@@ -96,6 +96,51 @@ TEST(PieFiles, RefusesPolygonsTheConversionCannotTake)
     }
 }
 
+// Levels are converted as they are read; which error a file gets is still as if it were read
+// whole first: the reader's, else the first level's problem, else the memory its meshes need.
+TEST(PieFiles, ErrorsWinAsIfTheWholeFileWereReadFirst)
+{
+    const std::string head = "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\n";
+    auto level = [](int number, const std::string& polygons) {
+        return "LEVEL " + std::to_string(number) + "\nPOINTS 3\n0 0 0\n1 0 0\n0 1 0\n" + polygons;
+    };
+    const std::string badIndex = "POLYGONS 1\n200 3 0 1 5 0 0 1 0 0 1\n";
+    const std::string good = "POLYGONS 1\n200 3 0 1 2 0 0 1 0 0 1\n";
+    // 16,000 triangles of their own coordinates and one of 256 frames: about 94 MiB of
+    // meshes from 700 KB of text.
+    std::string tooLarge = "POLYGONS 16001\n4200 3 0 1 2 256 1 0.001 0.001 0 0 0 0 0 0\n";
+    for (int i = 0; i < 16000; ++i) {
+        const std::string u = std::to_string(static_cast<float>(i) / 16384.0f);
+        tooLarge += "200 3 0 1 2 " + u + " 0 " + u + " 0.5 " + u + " 1\n";
+    }
+    const std::string memory = "the meshes would take up to 94 MiB, more than a file of this size may take";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a problem, then a read failure", head + "LEVELS 2\n" + level(1, badIndex) + "LEVEL 2\nPOINTS x\n",
+         "line 13: expected a number after POINTS, found 'x'"},
+        {"too large, then a problem", head + "LEVELS 3\n" + level(1, tooLarge) + level(2, good) + level(3, badIndex),
+         "level 3 polygon 1 uses point index 5 of a level with 3 points"},
+        {"a problem, then too large", head + "LEVELS 2\n" + level(1, badIndex) + level(2, tooLarge),
+         "level 1 polygon 1 uses point index 5 of a level with 3 points"},
+        {"too large after a good level", head + "LEVELS 2\n" + level(1, good) + level(2, tooLarge), memory},
+        {"too large, then a read failure", head + "LEVELS 2\n" + level(1, tooLarge) + "LEVEL 2\nPOINTS 1\n0 0\n",
+         "line 16014: expected three numbers for point 1, found the end of the file"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KXM model;
+        const LoadOutcome outcome = load(dir.write("bad.pie", c.text), model);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.messages, c.message);
+        EXPECT_EQ(model.meshCount(), 0);
+    }
+}
+
 TEST(PieFiles, RefusesALevelThatNeedsMoreMeshVerticesThanIndicesReach)
 {
     // 7,282 triangles over 21,846 points, drawn three times with other texture coordinates,
