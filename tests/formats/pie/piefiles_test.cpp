@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 QString qPath(const std::string& path)
@@ -32,6 +35,27 @@ std::string saveText(const TempDir& dir, const std::string& name, const KXM& mod
     const SaveResult saved = saveModelFile(qPath(dir.file(name)), model);
     EXPECT_TRUE(saved.ok) << saved.error.toStdString();
     return readFile(dir.file(name));
+}
+
+// A file that does not load, with the one message it gets.
+struct Refusal {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+
+// Each file fails to load with its message and leaves the model without meshes.
+void expectRefusals(const std::vector<Refusal>& refusals)
+{
+    TempDir dir;
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        KXM model;
+        const LoadOutcome outcome = load(dir.write("bad.pie", refusal.text), model);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.messages, refusal.message);
+        EXPECT_EQ(model.meshCount(), 0);
+    }
 }
 
 // A version-3 file of one level whose only polygon is given.
@@ -68,12 +92,7 @@ TEST(PieFiles, LoadsByContentUnderASuffixOfNoFormat)
 
 TEST(PieFiles, RefusesPolygonsTheConversionCannotTake)
 {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::string message;
-    };
-    const Case cases[] = {
+    expectRefusals({
         {"index past the points", onePolygonFile("200 3 0 3 1 0 0 1 0 0 1"),
          "level 1 polygon 2 uses point index 3 of a level with 3 points"},
         {"negative index", onePolygonFile("200 3 0 -2 1 0 0 1 0 0 1"),
@@ -85,15 +104,7 @@ TEST(PieFiles, RefusesPolygonsTheConversionCannotTake)
         {"version 2 index", "PIE 2\nTYPE 200\nTEXTURE 0 a.png 256 256\nLEVELS 1\nLEVEL 1\nPOINTS 1\n\t0 0 0\n"
                             "POLYGONS 2\n\t200 2 0 9 0 0 0 0\n\t200 4 0 0 0 7 0 0 0 0 0 0 0 0\n",
          "level 1 polygon 2 uses point index 7 of a level with 1 points"},
-    };
-    TempDir dir;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        KXM model;
-        const LoadOutcome outcome = load(dir.write("bad.pie", c.text), model);
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_EQ(outcome.messages, c.message);
-    }
+    });
 }
 
 // Levels are converted as they are read; which error a file gets is still as if it were read
@@ -114,12 +125,7 @@ TEST(PieFiles, ErrorsWinAsIfTheWholeFileWereReadFirst)
         tooLarge += "200 3 0 1 2 " + u + " 0 " + u + " 0.5 " + u + " 1\n";
     }
     const std::string memory = "the meshes would take up to 94 MiB, more than a file of this size may take";
-    struct Case {
-        const char* name;
-        std::string text;
-        std::string message;
-    };
-    const Case cases[] = {
+    expectRefusals({
         {"a problem, then a read failure", head + "LEVELS 2\n" + level(1, badIndex) + "LEVEL 2\nPOINTS x\n",
          "line 13: expected a number after POINTS, found 'x'"},
         {"too large, then a problem", head + "LEVELS 3\n" + level(1, tooLarge) + level(2, good) + level(3, badIndex),
@@ -129,16 +135,7 @@ TEST(PieFiles, ErrorsWinAsIfTheWholeFileWereReadFirst)
         {"too large after a good level", head + "LEVELS 2\n" + level(1, good) + level(2, tooLarge), memory},
         {"too large, then a read failure", head + "LEVELS 2\n" + level(1, tooLarge) + "LEVEL 2\nPOINTS 1\n0 0\n",
          "line 16014: expected three numbers for point 1, found the end of the file"},
-    };
-    TempDir dir;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        KXM model;
-        const LoadOutcome outcome = load(dir.write("bad.pie", c.text), model);
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_EQ(outcome.messages, c.message);
-        EXPECT_EQ(model.meshCount(), 0);
-    }
+    });
 }
 
 TEST(PieFiles, RefusesALevelThatNeedsMoreMeshVerticesThanIndicesReach)
@@ -267,12 +264,7 @@ TEST(PieFiles, ReadFailuresNameTheLineAndWhatWasFound)
 {
     const std::string head = "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\nLEVELS 1\nLEVEL 1\nPOINTS 3\n\t0 0 0\n";
     const std::string points = head + "\t1 0 0\n\t0 1 0\n";
-    struct Case {
-        const char* name;
-        std::string text;
-        std::string message;
-    };
-    const Case cases[] = {
+    expectRefusals({
         {"a word in a point", head + "\t1 x 0\n\t0 1 0\nPOLYGONS 0\n",
          "line 8: expected three numbers for point 2, found 'x'"},
         {"a number cut by a word", head + "\t1 0 0\n\t0 1 2z\nPOLYGONS 0\n",
@@ -303,14 +295,5 @@ TEST(PieFiles, ReadFailuresNameTheLineAndWhatWasFound)
          "PIE 2\nTYPE 200\nTEXTURE 0 a.png 256 256\n\nLEVELS 1\nLEVEL 1\nPOINTS 3\n 0 0 0\n 1 0 0\n 0 1 0\n"
          "POLYGONS 1\n 200 3 0 1.5 2 0 0 0 0 0 0\n",
          "line 12: expected 3 corner indices for polygon 1, found '1.5'"},
-    };
-    TempDir dir;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        KXM model;
-        const LoadOutcome outcome = load(dir.write("bad.pie", c.text), model);
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_EQ(outcome.messages, c.message);
-        EXPECT_EQ(model.meshCount(), 0);
-    }
+    });
 }
