@@ -72,7 +72,8 @@ public:
     // float by >>; explicit operator bool tells whether every read so far succeeded.
     class Fields;
     // The fields of the line ahead, after white space: failed ones on a reader that is not
-    // good or not over memory, and at a last line without its '\n'.
+    // good or not over memory, at a last line without its '\n', and at a line that a window
+    // of the text ends in.
     Fields fieldsAhead();
     // Takes the text that good fields read.
     void take(const Fields& fields);
