@@ -73,7 +73,7 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
     // triangles; a level without texture animation keeps none.
     std::vector<std::optional<TextureAnimation>>& animations = m_gameData.triangleAnimations;
     for (const Pie3Polygon& polygon : level.polygons) {
-        // pieLoadProblem rejects such models before they get here; skipping keeps a direct
+        // pieLevelProblem rejects such levels before they get here; skipping keeps a direct
         // caller from reading outside the points.
         if (!isConvertiblePie3Polygon(polygon, level.points.size()))
             continue;

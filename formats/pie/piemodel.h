@@ -20,8 +20,8 @@
 // lines, each level's ANIMOBJECT block and each polygon's texture animation.
 //
 // Reading uses formatted stream extraction, so any white space separates tokens. The readers
-// check neither corner indices against the points nor frame counts: pieLoadProblem
-// (piecheck.h) does that before a model is converted.
+// check neither corner indices against the points nor frame counts: pieLevelProblem
+// (piecheck.h) does that before a level is converted.
 
 constexpr std::uint32_t PieFlagTextured = 0x200;
 constexpr std::uint32_t PieFlagTexAnim = 0x4000;
