@@ -6,8 +6,22 @@ ObjMeshBuilder::ObjMeshBuilder(std::size_t expectedVertices, ObjLastCorners& las
     m_textureCoordinates.reserve(expectedVertices);
 }
 
-void ObjMeshBuilder::addFace(const ObjFace& face, const std::vector<Vertex<float>>& positions,
-                             const std::vector<UV<float>>& textureCoordinates)
+std::size_t ObjLastCorners::countPositions(const std::vector<ObjFace>& faces, std::size_t positionCount)
+{
+    const std::uint32_t object = startObject();
+    std::size_t count = 0;
+    for (const ObjFace& face : faces) {
+        for (const std::uint32_t position : face.position) {
+            Corner& last = at(position, positionCount);
+            count += last.object != object;
+            last.object = object;
+        }
+    }
+    return count;
+}
+
+void ObjMeshBuilder::addFace(const ObjFace& face, const ObjPositions& positions,
+                             const ObjTextureCoordinates& textureCoordinates)
 {
     if (m_tooManyVertices)
         return;

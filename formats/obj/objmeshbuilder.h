@@ -2,14 +2,18 @@
 
 #include "mesh.h"
 #include "obj/objrecords.h"
+#include "obj/objstablelist.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+using ObjPositions = ObjStableList<Vertex<float>>::View;
+using ObjTextureCoordinates = ObjStableList<UV<float>>::View;
+
 // For each file position, the texture coordinate and vertex number of the last corner at it,
-// marked with the object that met it. The objects of a file share it, so that none has to
-// clear a table as long as the file's list of positions.
+// marked with the object that met it. The objects one thread builds share it, so that none
+// has to clear a table as long as the file's list of positions.
 class ObjLastCorners {
 public:
     struct Corner {
@@ -26,6 +30,9 @@ public:
             m_corners.resize(positionCount, Corner{0, 0, 0});
         return m_corners[position - 1];
     }
+    // How many different positions the faces use: a mesh has at least so many vertices, and
+    // mostly about so many.
+    std::size_t countPositions(const std::vector<ObjFace>& faces, std::size_t positionCount);
 
 private:
     std::vector<Corner> m_corners;
@@ -42,8 +49,7 @@ public:
 
     // A triangle whose indices point into the file's shared lists (checked by the reader).
     // Once the object needs more than kMaxMeshVertices vertices, faces are no longer taken.
-    void addFace(const ObjFace& face, const std::vector<Vertex<float>>& positions,
-                 const std::vector<UV<float>>& textureCoordinates);
+    void addFace(const ObjFace& face, const ObjPositions& positions, const ObjTextureCoordinates& textureCoordinates);
     bool tooManyVertices() const { return m_tooManyVertices; }
     // The mesh built so far, named name.
     Mesh takeMesh(const std::string& name);

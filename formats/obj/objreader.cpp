@@ -4,16 +4,18 @@
 // skipped; lines, points and faces of fewer than three corners are warned about once each. Every object becomes one mesh.
 //
 // The lines are parsed first (objlines.h), then used here in file order: indices are resolved
-// against the lists read so far, and each face is numbered into its object's mesh at once.
+// against the lists read so far, and each face goes on to be numbered into its object's mesh
+// (objmeshwelding.h), mostly on another thread while the lines after it are used.
 
 #include "kxm.h"
 #include "loadreport.h"
 #include "names.h"
 #include "obj/objlines.h"
 #include "obj/objmaterials.h"
-#include "obj/objmeshbuilder.h"
+#include "obj/objmeshwelding.h"
 #include "obj/objpieces.h"
 #include "obj/objreading.h"
+#include "obj/objstablelist.h"
 
 #include <algorithm>
 #include <optional>
@@ -32,11 +34,15 @@ constexpr const char* kShortFaceWarning =
 // One import: the shared lists, the current object and the meshes finished so far.
 class ObjImport {
 public:
-    explicit ObjImport(LoadReport& report) : m_report(report) {}
+    explicit ObjImport(LoadReport& report) : m_welding(m_positions, m_textureCoordinates), m_report(report) {}
     // Uses the parsed lines in order; false at the first that fails the import.
     bool useLines(const ObjParsedText& text);
-    // Turns the current object's faces, if any, into a mesh named after it.
-    bool finishObject();
+    // Ends the current object: its faces, if any, are to become a mesh named after it.
+    // isLast: no line follows.
+    bool finishObject(bool isLast = false);
+    // Waits for the meshes of the objects finished so far; false, failing the import, when
+    // one of them needs too many vertices.
+    bool collectMeshes();
     std::vector<Mesh> takeMeshes() { return std::move(m_meshes); }
     ObjMaterialUse takeMaterials() { return std::move(m_materials); }
 
@@ -47,18 +53,27 @@ private:
     bool readCorners(const CornerText* corners, std::size_t count);
     bool readCorner(const CornerText& corner, std::uint32_t& position, std::uint32_t& textureCoordinate);
     bool failAtCorner(std::string_view word, std::size_t count, const char* listName);
+    // Fails the import at the current line, unless an object before it fails first.
+    bool fail(const std::string& text);
     std::size_t expectedObjectVertices() const;
     void warnOnce(bool& warned, const char* warning, const char* origin = kOrigin);
 
-    std::vector<Vertex<float>> m_positions;
-    std::vector<UV<float>> m_textureCoordinates;
+    ObjStableList<Vertex<float>> m_positions;
+    ObjStableList<UV<float>> m_textureCoordinates;
     std::string m_name = "Default";
-    ObjLastCorners m_lastCorners;
-    // The current object's mesh, from its first face on.
-    std::optional<ObjMeshBuilder> m_object;
-    // The positions read when the last object ended, and its vertex count.
+    ObjMeshWelding m_welding;
+    // Whether the current object has had a face.
+    bool m_hasFaces = false;
+    // The positions read when the last object ended.
     std::size_t m_positionsBeforeObject = 0;
-    std::size_t m_lastObjectVertices = 0;
+    // The objects with faces that have ended, and of those not yet collected, each one's name
+    // and the warnings raised before its end: an object that fails fails the import there.
+    std::size_t m_objectCount = 0;
+    struct Ended {
+        std::string name;
+        std::size_t warnings;
+    };
+    std::vector<Ended> m_ended;
     std::vector<Mesh> m_meshes;
     ObjMaterialUse m_materials;
     LoadReport& m_report;
@@ -97,7 +112,7 @@ bool ObjImport::useLine(const ObjLine& line, const ObjParsedText& text)
         if (!finishObject())
             return false;
         const std::string& name = text.names[line.first];
-        m_name = isValidName(name) ? name : std::to_string(m_meshes.size());
+        m_name = isValidName(name) ? name : std::to_string(m_objectCount);
         return true;
     }
     case ObjLine::Kind::MaterialLibrary:
@@ -117,18 +132,19 @@ bool ObjImport::useLine(const ObjLine& line, const ObjParsedText& text)
         warnOnce(m_warnedShortFaces, kShortFaceWarning);
         return true;
     case ObjLine::Kind::Unreadable:
-        return m_report.fail("Line " + std::to_string(m_lineNumber) + ": expected " + (line.count == 2 ? "two" : "three")
-                                 + " numbers in '" + printableName(text.names[line.first]) + "'",
-                             kOrigin);
+        return fail("Line " + std::to_string(m_lineNumber) + ": expected " + (line.count == 2 ? "two" : "three")
+                    + " numbers in '" + printableName(text.names[line.first]) + "'");
     }
     return false;
 }
 
 void ObjImport::addFace(const ObjFace& face)
 {
-    if (!m_object)
-        m_object.emplace(expectedObjectVertices(), m_lastCorners);
-    m_object->addFace(face, m_positions, m_textureCoordinates);
+    if (!m_hasFaces) {
+        m_welding.startObject(expectedObjectVertices());
+        m_hasFaces = true;
+    }
+    m_welding.addFace(face);
 }
 
 bool ObjImport::readCorners(const CornerText* corners, std::size_t count)
@@ -173,34 +189,51 @@ bool ObjImport::readCorner(const CornerText& corner, std::uint32_t& position, st
 
 bool ObjImport::failAtCorner(std::string_view word, std::size_t count, const char* listName)
 {
-    return m_report.fail("Line " + std::to_string(m_lineNumber) + ": the corner " + std::string(word)
-                             + " refers to none of the " + std::to_string(count) + ' ' + listName + " read so far",
-                         kOrigin);
+    return fail("Line " + std::to_string(m_lineNumber) + ": the corner " + std::string(word) + " refers to none of the "
+                + std::to_string(count) + ' ' + listName + " read so far");
 }
 
-// Most files list an object's positions just before its faces; those that list all positions
-// first have objects of similar size, as a rule.
+bool ObjImport::fail(const std::string& text)
+{
+    if (!collectMeshes())
+        return false;
+    return m_report.fail(text, kOrigin);
+}
+
+// Most files list an object's positions just before its faces; for those that list all
+// positions first, the object's first faces tell (0: unknown here).
 std::size_t ObjImport::expectedObjectVertices() const
 {
-    const std::size_t sinceLastObject = m_positions.size() - m_positionsBeforeObject;
-    return sinceLastObject > 0 ? std::min(sinceLastObject, kMaxMeshVertices) : m_lastObjectVertices;
+    return std::min(m_positions.size() - m_positionsBeforeObject, kMaxMeshVertices);
 }
 
-bool ObjImport::finishObject()
+bool ObjImport::finishObject(bool isLast)
 {
-    if (!m_object)
+    if (!m_hasFaces)
         return true;
-    if (m_object->tooManyVertices()) {
-        return m_report.fail("Object \"" + m_name + "\" needs more than " + std::to_string(kMaxMeshVertices) + " vertices",
-                             kOrigin);
-    }
-    if (m_meshes.size() == kMaxModelMeshes) {
-        return m_report.fail("The file has more than " + std::to_string(kMaxModelMeshes) + " objects with faces", kOrigin);
-    }
-    m_meshes.push_back(m_object->takeMesh(m_name));
-    m_object.reset();
+    m_welding.finishObject(m_name, isLast);
+    m_hasFaces = false;
     m_positionsBeforeObject = m_positions.size();
-    m_lastObjectVertices = m_meshes.back().vertexCount();
+    m_ended.push_back({m_name, m_report.warnings.size()});
+    if (++m_objectCount > kMaxModelMeshes)
+        return fail("The file has more than " + std::to_string(kMaxModelMeshes) + " objects with faces");
+    return true;
+}
+
+bool ObjImport::collectMeshes()
+{
+    std::vector<ObjMeshWelding::Built> built = m_welding.takeBuilt();
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        if (built[i].tooManyVertices) {
+            // The import ends with this object: what came after it was never read.
+            m_report.warnings.resize(m_ended[i].warnings);
+            return m_report.fail("Object \"" + m_ended[i].name + "\" needs more than "
+                                     + std::to_string(kMaxMeshVertices) + " vertices",
+                                 kOrigin);
+        }
+        m_meshes.push_back(std::move(built[i].mesh));
+    }
+    m_ended.clear();
     return true;
 }
 
@@ -215,7 +248,7 @@ void ObjImport::warnOnce(bool& warned, const char* warning, const char* origin)
 // Ends the last object and hands over what the import made.
 bool finishImport(ObjImport& import, std::vector<Mesh>& meshes, ObjMaterialUse* materials)
 {
-    if (!import.finishObject())
+    if (!import.finishObject(true) || !import.collectMeshes())
         return false;
     meshes = import.takeMeshes();
     if (materials)
