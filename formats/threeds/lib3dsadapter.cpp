@@ -6,6 +6,7 @@
 #include <lib3ds/mesh.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <ostream>
@@ -24,8 +25,8 @@ struct InputBytes {
 
 // Hands each mesh record its lists just in time. lib3ds writes a mesh's name straight from
 // its record, right before the mesh's lists: that write is the signal. By then lib3ds has
-// finished the mesh before, whose lists go. A mesh whose name never comes this way is never
-// fed, and the write fails rather than leave the mesh empty.
+// finished the mesh before, whose lists go back to the room. A mesh whose name never comes
+// this way is never fed, and the write fails rather than leave the mesh empty.
 class MeshFeeder {
 public:
     MeshFeeder(Lib3dsFile& file, const ThreeDsMeshLists& makeLists) : m_makeLists(makeLists)
@@ -34,6 +35,10 @@ public:
             m_meshes.push_back(mesh);
         m_nextName = m_meshes.empty() ? nullptr : m_meshes.front()->name;
     }
+    MeshFeeder(const MeshFeeder&) = delete;
+    MeshFeeder& operator=(const MeshFeeder&) = delete;
+    // The records never free the room's lists.
+    ~MeshFeeder() { giveBack(); }
 
     // The address lib3ds writes the next mesh's name from; null once every mesh is fed.
     const void* nextName() const { return m_nextName; }
@@ -41,36 +46,32 @@ public:
 
     bool feedNext()
     {
-        if (m_fed > 0)
-            swapLists(*m_meshes[m_fed - 1], *m_lists);
-        m_lists = m_makeLists(m_fed);
-        if (!m_lists)
+        giveBack();
+        if (!m_makeLists(m_fed, m_room))
             return false;
-        swapLists(*m_meshes[m_fed], *m_lists);
+        m_room.lendTo(*m_meshes[m_fed]);
         ++m_fed;
         m_nextName = m_fed < m_meshes.size() ? m_meshes[m_fed]->name : nullptr;
         return true;
     }
 
 private:
-    static void swapLists(Lib3dsMesh& a, Lib3dsMesh& b)
+    void giveBack()
     {
-        std::swap(a.points, b.points);
-        std::swap(a.pointL, b.pointL);
-        std::swap(a.flags, b.flags);
-        std::swap(a.flagL, b.flagL);
-        std::swap(a.texels, b.texels);
-        std::swap(a.texelL, b.texelL);
-        std::swap(a.faces, b.faces);
-        std::swap(a.faceL, b.faceL);
+        if (m_fed > 0) {
+            Lib3dsMesh& lent = *m_meshes[m_fed - 1];
+            lent.points = lent.texels = lent.faces = 0;
+            lent.pointL = nullptr;
+            lent.texelL = nullptr;
+            lent.faceL = nullptr;
+        }
     }
 
     const ThreeDsMeshLists& m_makeLists;
     std::vector<Lib3dsMesh*> m_meshes;
     std::size_t m_fed = 0;
     const void* m_nextName = nullptr;
-    // The record that made the lists of the mesh last fed; it takes them back to free them.
-    Lib3dsMeshPtr m_lists;
+    ThreeDsListRoom m_room;
 };
 
 // The Lib3dsIo callbacks for writing: the bytes gather in a window of the file, which goes to
@@ -341,6 +342,58 @@ std::vector<ThreeDsMaterialNames> threeDsMaterials(const Lib3dsFile& file)
     for (const Lib3dsMaterial* material = file.materials; material; material = material->next)
         materials.push_back({fieldText(material->name), fieldText(material->texture1_map.name)});
     return materials;
+}
+
+ThreeDsListRoom::ThreeDsListRoom(const std::string& name) : m_record(newThreeDsMesh(name, 0, false, 0))
+{
+}
+
+bool ThreeDsListRoom::resize(std::size_t points, bool withTexels, std::size_t faces)
+{
+    if (!m_record)
+        return false;
+    const auto count = [](std::size_t n) { return static_cast<Lib3dsDword>(n); };
+    // Each new list frees the one before; lib3ds zeroes it.
+    if (points > m_pointRoom) {
+        if (!lib3ds_mesh_new_point_list(m_record.get(), count(points)))
+            return false;
+        m_pointRoom = points;
+    }
+    const std::size_t texels = withTexels ? points : 0;
+    if (texels > m_texelRoom) {
+        if (!lib3ds_mesh_new_texel_list(m_record.get(), count(texels)))
+            return false;
+        m_texelRoom = texels;
+    }
+    if (faces > m_faceRoom) {
+        if (!lib3ds_mesh_new_face_list(m_record.get(), count(faces)))
+            return false;
+        m_faceRoom = faces;
+    }
+    m_points = points;
+    m_texels = texels;
+    m_faces = faces;
+    return true;
+}
+
+void ThreeDsListRoom::lendTo(Lib3dsMesh& mesh) const
+{
+    // Lists of no entries are lent as none, as a record without them has.
+    mesh.points = static_cast<Lib3dsDword>(m_points);
+    mesh.pointL = m_points > 0 ? m_record->pointL : nullptr;
+    mesh.texels = static_cast<Lib3dsDword>(m_texels);
+    mesh.texelL = m_texels > 0 ? m_record->texelL : nullptr;
+    mesh.faces = static_cast<Lib3dsDword>(m_faces);
+    mesh.faceL = m_faces > 0 ? m_record->faceL : nullptr;
+}
+
+Lib3dsMeshPtr ThreeDsListRoom::take()
+{
+    // A room is taken only as it was first filled: its lists are then of the sizes asked.
+    assert(m_points == m_pointRoom && m_texels == m_texelRoom && m_faces == m_faceRoom);
+    m_pointRoom = m_texelRoom = m_faceRoom = 0;
+    m_points = m_texels = m_faces = 0;
+    return std::move(m_record);
 }
 
 Lib3dsMeshPtr newThreeDsMesh(const std::string& name, std::size_t points, bool withTexels, std::size_t faces)

@@ -34,15 +34,43 @@ constexpr std::size_t kLib3dsNameLength = 63;
 // Parses a 3DS file held in memory; null when lib3ds reports a failure.
 Lib3dsFilePtr readThreeDsRecords(const std::string& bytes);
 
-// Makes the full record (points, texels, faces) of the file's mesh at index, in file order;
-// null when it cannot.
-using ThreeDsMeshLists = std::function<Lib3dsMeshPtr(std::size_t index)>;
+// The lists (points, texels, faces) of one mesh record, made anew for each mesh while their room
+// is kept: a mesh then needs no fresh lists, which lib3ds would zero in full (a face takes 96
+// bytes there), only as much room as the largest mesh before it.
+class ThreeDsListRoom {
+public:
+    explicit ThreeDsListRoom(const std::string& name = {});
+    // Lists of the given numbers of points (each with a texel when withTexels) and faces in
+    // place of the last ones, for setThreeDsPoint and the others to fill in full; false when
+    // lib3ds runs out of memory. What the writer reads of a face besides its corners is zero.
+    bool resize(std::size_t points, bool withTexels, std::size_t faces);
+    // The record whose lists hold the room; they may be longer than the last resize asked.
+    Lib3dsMesh& record() { return *m_record; }
+    // Gives mesh the lists of the last resize, to be taken back before either goes.
+    void lendTo(Lib3dsMesh& mesh) const;
+    // The record with the lists of its one resize, leaving the room empty.
+    Lib3dsMeshPtr take();
+
+private:
+    Lib3dsMeshPtr m_record;
+    // The lists' lengths, and the entries of them the last resize asked for.
+    std::size_t m_pointRoom = 0;
+    std::size_t m_texelRoom = 0;
+    std::size_t m_faceRoom = 0;
+    std::size_t m_points = 0;
+    std::size_t m_texels = 0;
+    std::size_t m_faces = 0;
+};
+
+// Fills the room with the lists of the file's mesh at index, in file order; false when it
+// cannot.
+using ThreeDsMeshLists = std::function<bool(std::size_t index, ThreeDsListRoom& room)>;
 
 // Writes the file to out with lib3ds; false when lib3ds, makeLists or out fails (out then holds
 // part of a file at most, and a failure of out's buffer sets its badbit).
 // The file's meshes are records without lists (newThreeDsMesh(name, 0, false, 0)): as lib3ds
-// reaches each one, it gets the lists of makeLists' record, and they are released once lib3ds
-// has moved on to the next mesh, so only one mesh's lists are held at a time.
+// reaches each one, it borrows the lists makeLists fills into one room, and gives them back
+// once lib3ds has moved on to the next mesh, so only one mesh's lists are held at a time.
 // When out's buffer can seek, lib3ds writes through a small window straight into it; otherwise
 // the whole file is put together in memory first.
 bool writeThreeDsRecords(Lib3dsFile& file, const ThreeDsMeshLists& makeLists, std::ostream& out);

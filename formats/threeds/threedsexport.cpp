@@ -86,41 +86,51 @@ std::vector<std::string> threeDsSplitMeshes(const KXM& model)
     return notes;
 }
 
-Lib3dsMesh* Mesh::toLib3dsMesh() const
-{
-    const bool withTexels = hasTexels(*this);
-    Lib3dsMeshPtr record = newThreeDsMesh(name, vertices.size(), withTexels, indices.size());
-    if (!record)
-        return nullptr;
-    for (std::size_t i = 0; i < vertices.size(); ++i)
-        setThreeDsVertex(*record, i, *this, i, withTexels);
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        const TriangleIndices& t = indices[i];
-        setThreeDsFace(*record, i, {t.c, t.b, t.a});
-    }
-    return record.release();
-}
-
 namespace {
 
-// The record of a part holds the vertices its triangles use, renumbered in their order.
-Lib3dsMeshPtr partRecord(const Mesh& mesh, const std::string& name, const MeshPart& part)
+// 3DS turns the other way round.
+void setThreeDsTriangle(Lib3dsMesh& record, std::size_t index, const TriangleIndices& t)
+{
+    setThreeDsFace(record, index, {t.c, t.b, t.a});
+}
+
+// The whole mesh's lists.
+bool fillMeshLists(const Mesh& mesh, ThreeDsListRoom& room)
+{
+    const bool withTexels = hasTexels(mesh);
+    if (!room.resize(mesh.vertexCount(), withTexels, mesh.faceCount()))
+        return false;
+    Lib3dsMesh& record = room.record();
+    for (std::size_t i = 0; i < mesh.vertexCount(); ++i)
+        setThreeDsVertex(record, i, mesh, i, withTexels);
+    const std::vector<TriangleIndices>& triangles = mesh.getIndices();
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        setThreeDsTriangle(record, i, triangles[i]);
+    return true;
+}
+
+// The lists of a part hold the vertices its triangles use, renumbered in their order.
+bool fillPartLists(const Mesh& mesh, const MeshPart& part, ThreeDsListRoom& room)
 {
     const MeshPartLists lists = meshPartLists(mesh, part);
     const bool withTexels = hasTexels(mesh);
-    Lib3dsMeshPtr record = newThreeDsMesh(name, lists.vertices.size(), withTexels, lists.triangles.size());
-    if (!record)
-        return nullptr;
+    if (!room.resize(lists.vertices.size(), withTexels, lists.triangles.size()))
+        return false;
+    Lib3dsMesh& record = room.record();
     for (std::size_t i = 0; i < lists.vertices.size(); ++i)
-        setThreeDsVertex(*record, i, mesh, lists.vertices[i], withTexels);
-    for (std::size_t i = 0; i < lists.triangles.size(); ++i) {
-        const TriangleIndices& t = lists.triangles[i];
-        setThreeDsFace(*record, i, {t.c, t.b, t.a});
-    }
-    return record;
+        setThreeDsVertex(record, i, mesh, lists.vertices[i], withTexels);
+    for (std::size_t i = 0; i < lists.triangles.size(); ++i)
+        setThreeDsTriangle(record, i, lists.triangles[i]);
+    return true;
 }
 
 } // namespace
+
+Lib3dsMesh* Mesh::toLib3dsMesh() const
+{
+    ThreeDsListRoom room(name);
+    return fillMeshLists(*this, room) ? room.take().release() : nullptr;
+}
 
 bool KXM::exportTo3DS(std::ostream& out) const
 {
@@ -141,10 +151,10 @@ bool KXM::exportTo3DS(std::ostream& out) const
             return false;
     }
     appendThreeDsMeshes(*file, std::move(records));
-    const auto lists = [this, &plan](std::size_t index) {
+    const auto lists = [this, &plan](std::size_t index, ThreeDsListRoom& room) {
         const ThreeDsMeshRecord& record = plan[index];
         const Mesh& mesh = getMesh(record.meshIndex);
-        return record.part ? partRecord(mesh, record.name, *record.part) : Lib3dsMeshPtr(mesh.toLib3dsMesh());
+        return record.part ? fillPartLists(mesh, *record.part, room) : fillMeshLists(mesh, room);
     };
     return writeThreeDsRecords(*file, lists, out);
 }
