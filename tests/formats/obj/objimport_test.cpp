@@ -256,6 +256,61 @@ TEST(ObjImport, ObjectMayNeedAtMost65536Vertices)
     EXPECT_EQ(model.meshCount(), 0);
 }
 
+// Objects are numbered on other threads while the lines after them are read: an object that
+// needs too many vertices must still fail the import where it ends, before the failures and
+// warnings of the lines after it, as reading it in turn would.
+TEST(ObjImport, AnObjectWithTooManyVerticesFailsBeforeTheLinesAfterIt)
+{
+    const std::string tooLarge = "o huge\n" + objectNeedingVertices(65537);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"an object before", "o small\nv 0 1 0\nf 1 1 1\n" + tooLarge},
+        {"a later bad corner", tooLarge + "o next\nl 1 2\nf 1 1 99999999\n"},
+        {"a later bad number", tooLarge + "o next\np 1\nv 1 x 2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KXM model;
+        const ObjImportOutcome outcome = importObjText(model, c.text);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.errors, "KXM::importFromOBJ - Object \"huge\" needs more than 65536 vertices");
+        EXPECT_EQ(outcome.output, "");
+        EXPECT_EQ(model.meshCount(), 0);
+    }
+}
+
+// Many objects, some of them longer than a run of faces handed to a thread, come back in file
+// order, each with the vertices of its own corners.
+TEST(ObjImport, ManyObjectsKeepTheirOrderAndVertices)
+{
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    std::vector<std::string> names;
+    for (int object = 0; object < 40; ++object) {
+        names.push_back("object" + std::to_string(object));
+        text += "o " + names.back() + "\nvt " + std::to_string(object) + " 0\n";
+        // Every fifth object reuses one corner over 20,000 faces; the others use a new texture
+        // coordinate on one of their three corners.
+        const int faces = object % 5 == 0 ? 20000 : 1 + object;
+        for (int face = 0; face < faces; ++face)
+            text += object % 5 == 0 ? "f 1 2 3\n" : "f 1/-1 2 3\n";
+    }
+    KXM model;
+    const ObjImportOutcome outcome = importObjText(model, text);
+    ASSERT_TRUE(outcome.ok) << outcome.errors;
+    EXPECT_EQ(meshNames(model), names);
+    ASSERT_EQ(model.meshCount(), 40);
+    for (int i = 0; i < model.meshCount(); ++i) {
+        SCOPED_TRACE(i);
+        const Mesh& mesh = model.getMesh(i);
+        EXPECT_EQ(mesh.vertexCount(), 3u);
+        EXPECT_EQ(mesh.faceCount(), i % 5 == 0 ? 20000u : static_cast<std::size_t>(1 + i));
+        const float u = i % 5 == 0 ? 0.0f : static_cast<float>(i);
+        EXPECT_EQ(mesh.getTextureArrays().front().front().u, u);
+    }
+}
+
 // Every cut through a file either fails without meshes or gives meshes fit to be used.
 TEST(ObjImport, EveryPrefixOfAFileFailsCleanlyOrLoads)
 {
