@@ -135,14 +135,17 @@ Lib3dsMesh* Mesh::toLib3dsMesh() const
 bool KXM::exportTo3DS(std::ostream& out) const
 {
     // lib3ds would write the 16-bit counts cut short and every record after them.
-    if (!threeDsSaveProblem(*this).empty())
-        return false;
+    return threeDsSaveProblem(*this).empty() && writeThreeDsModel(*this, out);
+}
+
+bool writeThreeDsModel(const KXM& model, std::ostream& out)
+{
     const Lib3dsFilePtr file = newThreeDsFile();
     if (!file)
         return false;
-    addThreeDsMaterial(*file, "default", getTexture(TexDiffuse));
+    addThreeDsMaterial(*file, "default", model.getTexture(TexDiffuse));
     // The meshes get their lists one at a time while lib3ds writes.
-    const std::vector<ThreeDsMeshRecord> plan = threeDsMeshRecords(*this);
+    const std::vector<ThreeDsMeshRecord> plan = threeDsMeshRecords(model);
     std::vector<Lib3dsMeshPtr> records;
     records.reserve(plan.size());
     for (const ThreeDsMeshRecord& record : plan) {
@@ -151,9 +154,9 @@ bool KXM::exportTo3DS(std::ostream& out) const
             return false;
     }
     appendThreeDsMeshes(*file, std::move(records));
-    const auto lists = [this, &plan](std::size_t index, ThreeDsListRoom& room) {
+    const auto lists = [&model, &plan](std::size_t index, ThreeDsListRoom& room) {
         const ThreeDsMeshRecord& record = plan[index];
-        const Mesh& mesh = getMesh(record.meshIndex);
+        const Mesh& mesh = model.getMesh(record.meshIndex);
         return record.part ? fillPartLists(mesh, *record.part, room) : fillMeshLists(mesh, room);
     };
     return writeThreeDsRecords(*file, lists, out);

@@ -4,6 +4,7 @@
 #include "geometry/meshparts.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <limits>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ std::vector<std::string> threeDsSplitMeshes(const KXM& model);
 // written per point, so the first set must have one entry per vertex, and the parts of large
 // meshes must not take the file past the meshes a model may have.
 std::string threeDsSaveProblem(const KXM& model);
+
+// Writes a model that passed threeDsSaveProblem as a 3DS file; false when lib3ds or out fails.
+// KXM::exportTo3DS checks the model first.
+bool writeThreeDsModel(const KXM& model, std::ostream& out);
 
 // Whether a mesh or texture name is written whole: lib3ds keeps 63 bytes of a name, up to its
 // first zero byte.

@@ -13,7 +13,8 @@ ModelWriter prepareThreeDsWriter(const KXM& model, const std::vector<SideFile>&,
     report.error = threeDsSaveProblem(model);
     if (!report.error.empty())
         return ModelWriter();
+    // Checked just now: the writer does not check again.
     return [&model](std::ostream& out, SaveReport& writeReport) {
-        return model.exportTo3DS(out) || writeReport.fail("lib3ds cannot write the model");
+        return writeThreeDsModel(model, out) || writeReport.fail("lib3ds cannot write the model");
     };
 }
