@@ -58,7 +58,9 @@ bool typeOfOpenFile(const QString& fileName, InputFile& file, ModelFileType& typ
 // chunk lengths in place.
 class DeviceBuffer : public PieceOutputBuffer {
 public:
-    explicit DeviceBuffer(QIODevice& device) : m_device(device) {}
+    // descriptor: the device's file, whose pages are sent to the disk as they are written
+    // (-1: none), so that making the file durable at the end has little left to wait for.
+    explicit DeviceBuffer(QIODevice& device, int descriptor = -1) : m_device(device), m_descriptor(descriptor) {}
     // The reason the first failed write gave, kept since a later seek clears the device's.
     const QString& failure() const { return m_failure; }
 
@@ -92,11 +94,23 @@ protected:
             }
             done += written;
         }
+        m_unsent += static_cast<std::size_t>(count);
+#ifdef SYNC_FILE_RANGE_WRITE
+        if (m_descriptor >= 0 && m_unsent >= kSendBytes) {
+            // Only starts the writing; a failure shows when the file is made durable.
+            sync_file_range(m_descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+            m_unsent = 0;
+        }
+#endif
         return true;
     }
 
 private:
+    static constexpr std::size_t kSendBytes = 1 << 20;
+
     QIODevice& m_device;
+    int m_descriptor;
+    std::size_t m_unsent = 0;
     QString m_failure;
 };
 
@@ -366,7 +380,7 @@ SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM&
         result.error = file.errorString();
         return result;
     }
-    DeviceBuffer buffer(file);
+    DeviceBuffer buffer(file, file.handle());
     std::ostream out(&buffer);
     const bool written = writer(out, report) && out.flush();
     if (!written || !out) {
