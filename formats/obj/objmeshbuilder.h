@@ -39,9 +39,9 @@ private:
     std::uint32_t m_object = 0;
 };
 
-// One object's mesh, built face by face as the reader meets them: corners that name the same
-// file entries, or entries that the corner order takes as equal, share a vertex. Each corner
-// is welded as soon as its face is read, so no face list is kept.
+// One object's mesh, built face by face in the reader's order: corners that name the same file
+// entries, or entries that the corner order takes as equal, share a vertex. Each corner is
+// welded as its face is added, so no face list is kept beyond the run being added.
 class ObjMeshBuilder {
 public:
     // Room for expectedVertices vertices is made at once.

@@ -16,7 +16,8 @@
 namespace {
 
 constexpr std::size_t kPieceBytes = 1 << 16;
-// More threads would wait for the one that uses the pieces: numbering vertices is sequential.
+// With the threads that number the objects' vertices (objmeshwelding.cpp) and the one that
+// uses the pieces, more would mostly compete with them for the processors.
 constexpr unsigned kMostParsers = 3;
 
 // A piece of the text, cut at a line feed, with what parsing it needs to know of the text

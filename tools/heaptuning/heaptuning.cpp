@@ -17,8 +17,8 @@ constexpr std::uintptr_t kHugePageBytes = 2 << 20;
 
 // One conversion grows and frees a few large buffers in turn. Kept in the heap instead of
 // being mapped and unmapped for each, their pages are faulted in once, not on every reuse.
-// The OBJ reader's parsing thread allocates from the same heap, so that what it frees is
-// reused too.
+// The OBJ reader's parsing and welding threads allocate from the same heap, so that what
+// they free is reused too.
 void keepFreedMemoryForReuse()
 {
     mallopt(M_MMAP_THRESHOLD, kLargeBytes);
