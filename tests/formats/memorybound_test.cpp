@@ -1,3 +1,4 @@
+#include "isolatedrun.h"
 #include "loadmessages.h"
 #include "memorylimit.h"
 #include "modelfiles.h"
@@ -25,10 +26,12 @@ bool loadsWithinMemoryLimit(const std::string& path)
     const pid_t child = fork();
     if (child == 0) {
         limitAddressSpaceGrowth(kAllowedGrowth);
-        KXM model;
-        std::string messages;
-        loadWithMessages(QString::fromStdString(path), model, messages);
-        _exit(0);
+        exitWithResultOf([&path] {
+            KXM model;
+            std::string messages;
+            loadWithMessages(QString::fromStdString(path), model, messages);
+            return 0;
+        });
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -89,8 +92,10 @@ TEST(MemoryBound, TheLimitCatchesAnAllocationThatIgnoresIt)
     const pid_t child = fork();
     if (child == 0) {
         limitAddressSpaceGrowth(kAllowedGrowth);
-        std::string huge(kAllowedGrowth + (rlim_t{64} << 20), 'x');
-        _exit(huge.empty() ? 1 : 0);
+        exitWithResultOf([] {
+            std::string huge(kAllowedGrowth + (rlim_t{64} << 20), 'x');
+            return huge.empty() ? 1 : 0;
+        });
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -119,13 +124,15 @@ std::uint64_t peakMemoryOfLoad(const std::string& path)
         };
         std::ofstream("/proc/self/clear_refs") << "5";
         const std::uint64_t before = residentKiB("VmRSS:");
-        KXM model;
-        std::string messages;
-        loadWithMessages(QString::fromStdString(path), model, messages);
-        const std::uint64_t peak = residentKiB("VmHWM:");
-        const std::uint64_t grown = (peak - std::min(before, peak)) << 10;
-        const ssize_t written = write(pipeEnds[1], &grown, sizeof grown);
-        _exit(written == sizeof grown ? 0 : 1);
+        exitWithResultOf([&] {
+            KXM model;
+            std::string messages;
+            loadWithMessages(QString::fromStdString(path), model, messages);
+            const std::uint64_t peak = residentKiB("VmHWM:");
+            const std::uint64_t grown = (peak - std::min(before, peak)) << 10;
+            const ssize_t written = write(pipeEnds[1], &grown, sizeof grown);
+            return written == sizeof grown ? 0 : 1;
+        });
     }
     close(pipeEnds[1]);
     std::uint64_t grown = ~std::uint64_t{0};
@@ -290,12 +297,14 @@ TEST(MemoryBound, RunningOutOfMemoryIsAFailedReadThatSaysSo)
         const pid_t child = fork();
         if (child == 0) {
             limitAddressSpaceGrowth(rlim_t{4} << 20);
-            KXM model;
-            std::string messages;
-            const bool loaded = loadWithMessages(QString::fromStdString(dir.file(name)), model, messages);
-            const std::string said = "not enough memory";
-            const bool saysSo = messages.size() >= said.size() && messages.compare(messages.size() - said.size(), said.size(), said) == 0;
-            _exit(!loaded && saysSo && model.meshCount() == 0 ? 0 : 1);
+            exitWithResultOf([&dir, name] {
+                KXM model;
+                std::string messages;
+                const bool loaded = loadWithMessages(QString::fromStdString(dir.file(name)), model, messages);
+                const std::string said = "not enough memory";
+                const bool saysSo = messages.size() >= said.size() && messages.compare(messages.size() - said.size(), said.size(), said) == 0;
+                return !loaded && saysSo && model.meshCount() == 0 ? 0 : 1;
+            });
         }
         int status = 0;
         waitpid(child, &status, 0);

@@ -7,6 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Ends a forked child with body's result. Nothing may leave the child but its exit: an
+// exception let out (an allocation the child was to see fail, say) would go on to run the rest
+// of the tests in it.
+[[noreturn]] inline void exitWithResultOf(const std::function<int()>& body)
+{
+    try {
+        _exit(body());
+    } catch (...) {
+        _exit(125);
+    }
+}
+
 // Runs body in a forked child under a time limit, so a crash or a hang fails one case
 // instead of taking the test program down or blocking it. Returns "" when body returned 0,
 // otherwise what happened.
@@ -17,7 +29,7 @@ inline std::string runIsolated(const std::function<int()>& body, unsigned second
         return "fork failed";
     if (child == 0) {
         alarm(seconds);
-        _exit(body());
+        exitWithResultOf(body);
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child)
