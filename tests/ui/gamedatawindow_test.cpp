@@ -6,6 +6,7 @@
 #include "qtglview.h"
 #include "tempdir.h"
 #include "texturedialog.h"
+#include "windowtesting.h"
 
 #include <QAction>
 #include <QImage>
@@ -88,10 +89,7 @@ private:
 void GameDataWindowTest::initTestCase()
 {
     m_settingsDir = std::make_unique<TempDir>();
-    QApplication::setApplicationName(QStringLiteral("ORVA"));
-    QApplication::setOrganizationName(QStringLiteral("ORVA"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(m_settingsDir->path().string()));
+    useSettingsIn(QString::fromStdString(m_settingsDir->path().string()));
 }
 
 void GameDataWindowTest::init()
@@ -100,10 +98,7 @@ void GameDataWindowTest::init()
     m_dir = std::make_unique<TempDir>();
     QVERIFY(QDir::setCurrent(QString::fromStdString(m_dir->path().string())));
     m_window = std::make_unique<MainWindow>();
-    QSignalSpy initialized(m_window->findChild<QtGLView*>(), &QtGLView::viewerInitialized);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(initialized.count() == 1 || initialized.wait());
+    QVERIFY(showWithViewer(*m_window));
 }
 
 void GameDataWindowTest::cleanup()

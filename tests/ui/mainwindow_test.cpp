@@ -14,6 +14,7 @@
 #include "attachdialog.h"
 #include "transformdock.h"
 #include "windowkeys.h"
+#include "windowtesting.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -260,10 +261,7 @@ private:
 void MainWindowTest::initTestCase()
 {
     m_settingsDir = std::make_unique<TempDir>();
-    QApplication::setApplicationName(QStringLiteral("ORVA"));
-    QApplication::setOrganizationName(QStringLiteral("ORVA"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(m_settingsDir->path().string()));
+    useSettingsIn(QString::fromStdString(m_settingsDir->path().string()));
 }
 
 void MainWindowTest::init()
@@ -283,10 +281,7 @@ void MainWindowTest::createWindow()
 {
     m_window.reset();
     m_window = std::make_unique<MainWindow>();
-    QSignalSpy initialized(viewer(), &QtGLView::viewerInitialized);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(initialized.count() == 1 || initialized.wait());
+    QVERIFY(showWithViewer(*m_window));
 }
 
 void MainWindowTest::cleanup()

@@ -12,6 +12,7 @@
 #include "transformdock.h"
 #include "viewmenu.h"
 #include "widgettesting.h"
+#include "windowtesting.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -106,10 +107,7 @@ private:
 void PlaceWindowTest::initTestCase()
 {
     m_settingsDir = std::make_unique<TempDir>();
-    QApplication::setApplicationName(QStringLiteral("ORVA"));
-    QApplication::setOrganizationName(QStringLiteral("ORVA"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(m_settingsDir->path().string()));
+    useSettingsIn(QString::fromStdString(m_settingsDir->path().string()));
 }
 
 void PlaceWindowTest::init()
@@ -119,10 +117,7 @@ void PlaceWindowTest::init()
     QVERIFY(QDir::setCurrent(QString::fromStdString(m_dir->path().string())));
     m_window = std::make_unique<MainWindow>();
     m_window->resize(900, 700);
-    QSignalSpy initialized(viewer(), &QtGLView::viewerInitialized);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(initialized.count() == 1 || initialized.wait());
+    QVERIFY(showWithViewer(*m_window));
 }
 
 void PlaceWindowTest::cleanup()

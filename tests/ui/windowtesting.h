@@ -1,0 +1,29 @@
+#pragma once
+
+#include "mainwindow.h"
+#include "qtglview.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+// Helpers for the tests that open the whole main window.
+
+// The program's names, with its settings in folder instead of the user's own file.
+inline void useSettingsIn(const QString& folder)
+{
+    QApplication::setApplicationName(QStringLiteral("ORVA"));
+    QApplication::setOrganizationName(QStringLiteral("ORVA"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+// Shows the window and waits until it is on screen and its 3D view is set up; false when either
+// did not happen within Qt Test's wait.
+inline bool showWithViewer(MainWindow& window)
+{
+    QSignalSpy initialized(window.findChild<QtGLView*>(), &QtGLView::viewerInitialized);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window) && (initialized.count() == 1 || initialized.wait());
+}
