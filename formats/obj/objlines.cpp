@@ -12,33 +12,33 @@ bool isWordSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The plain digits from text[at] on, at most 18 of them: so many cannot overflow and read as
+// The plain digits from at on, at most 18 of them: so many cannot overflow and read as
 // from_chars reads them. Moves at past them; false when there are none.
-bool readSafeDigits(std::string_view text, std::size_t& at, long long& value)
+inline bool readSafeDigits(const char*& at, const char* end, long long& value)
 {
-    constexpr std::size_t kSafeDigits = 18;
-    const std::size_t first = at;
-    value = 0;
-    while (at < text.size() && at - first < kSafeDigits && text[at] >= '0' && text[at] <= '9')
-        value = value * 10 + (text[at++] - '0');
-    return at > first;
+    constexpr std::ptrdiff_t kSafeDigits = 18;
+    const char* const first = at;
+    const char* const last = end - first > kSafeDigits ? first + kSafeDigits : end;
+    long long read = 0;
+    for (; at != last && static_cast<unsigned char>(*at - '0') <= 9; ++at)
+        read = read * 10 + (*at - '0');
+    value = read;
+    return at != first;
 }
 
-// Reads the usual corner at the start of text, digits or digits/digits, maybe followed by
-// /anything, each number of up to 18 digits, up to white space or the end; false for every
-// other form, which the general rules read. at ends on no white space when false.
-bool readPlainCorner(std::string_view text, std::size_t& at, CornerText& corner)
+// Reads the usual corner from at on, digits or digits/digits, maybe followed by /anything,
+// each number of up to 18 digits, up to white space or the end; false for every other form,
+// which the general rules read. at ends past the numbers read, on no white space when false.
+inline bool readPlainCorner(const char*& at, const char* end, CornerText& corner)
 {
-    at = 0;
-    if (!readSafeDigits(text, at, corner.position))
+    if (!readSafeDigits(at, end, corner.position))
         return false;
-    if (at == text.size() || isWordSpace(text[at]))
+    if (at == end || isWordSpace(*at))
         return true;
-    if (text[at] != '/')
+    if (*at != '/')
         return false;
     ++at;
-    return readSafeDigits(text, at, corner.textureCoordinate)
-           && (at == text.size() || isWordSpace(text[at]) || text[at] == '/');
+    return readSafeDigits(at, end, corner.textureCoordinate) && (at == end || isWordSpace(*at) || *at == '/');
 }
 
 } // namespace
@@ -57,9 +57,10 @@ const char* findObjKeyword(const char* begin, const char* end)
 
 bool readObjIndex(std::string_view part, long long& value)
 {
-    std::size_t digits = 0;
+    const char* digits = part.data();
+    const char* const end = digits + part.size();
     long long plain = 0;
-    if (readSafeDigits(part, digits, plain) && (digits == part.size() || part[digits] < '0' || part[digits] > '9')) {
+    if (readSafeDigits(digits, end, plain) && (digits == end || *digits < '0' || *digits > '9')) {
         value = plain;
         return true;
     }
@@ -99,6 +100,32 @@ bool appendObjFan(const CornerText* corners, std::size_t count, const ObjListCou
     return resolved;
 }
 
+bool appendPlainObjFan(const char* keyword, const char* end, const ObjListCounts& lists, std::vector<ObjFace>& faces)
+{
+    const std::size_t firstFace = faces.size();
+    ObjFan fan;
+    for (const char* at = std::find_if(keyword, end, isWordSpace);;) {
+        at = std::find_if_not(at, end, isWordSpace);
+        if (at == end)
+            break;
+        CornerText corner;
+        const bool plain = readPlainCorner(at, end, corner);
+        const std::uint32_t position = plain ? resolveObjIndex(corner.position, lists.positions) : 0;
+        const std::uint32_t textureCoordinate =
+            corner.textureCoordinate == 0 ? 0 : resolveObjIndex(corner.textureCoordinate, lists.textureCoordinates);
+        if (position == 0 || (corner.textureCoordinate != 0 && textureCoordinate == 0)) {
+            faces.resize(firstFace);
+            return false;
+        }
+        if (fan.add(position, textureCoordinate))
+            faces.push_back(fan.triangle());
+        // The corner's numbers end at white space, or at a '/' before the rest of the word.
+        if (at != end && *at == '/')
+            at = std::find_if(at, end, isWordSpace);
+    }
+    return fan.corners() >= 3;
+}
+
 void splitCorners(const char* at, const char* end, std::vector<CornerText>& corners)
 {
     at = std::find_if(at, end, isWordSpace);
@@ -108,9 +135,8 @@ void splitCorners(const char* at, const char* end, std::vector<CornerText>& corn
             return;
         const char* const first = at;
         CornerText corner;
-        std::size_t read = 0;
-        corner.plain = readPlainCorner(std::string_view(first, static_cast<std::size_t>(end - first)), read, corner);
-        at = std::find_if(first + read, end, isWordSpace);
+        corner.plain = readPlainCorner(at, end, corner);
+        at = std::find_if(at, end, isWordSpace);
         corner.word = std::string_view(first, static_cast<std::size_t>(at - first));
         corners.push_back(corner);
     }

@@ -114,23 +114,45 @@ bool readObjIndex(std::string_view part, long long& value);
 // index names none of them.
 std::uint32_t resolveObjIndex(long long index, std::size_t count);
 
-// A polygon becomes the fan (c1, c2, c3), (c1, c3, c4), ... in the file's corner order: each
-// corner is read by readCorner(i, position, textureCoordinate), and each triangle is handed
-// to addTriangle once its third corner is read. Stops with false at the first corner that
-// does not read.
+// A polygon's fan of triangles (c1, c2, c3), (c1, c3, c4), ..., built corner by corner in the
+// file's order.
+class ObjFan {
+public:
+    // Adds the next corner; true when it completes a triangle, which triangle() then holds.
+    bool add(std::uint32_t position, std::uint32_t textureCoordinate)
+    {
+        if (m_corners > 2) {
+            m_face.position[1] = m_face.position[2];
+            m_face.textureCoordinate[1] = m_face.textureCoordinate[2];
+        }
+        const std::size_t slot = m_corners < 2 ? m_corners : 2;
+        m_face.position[slot] = position;
+        m_face.textureCoordinate[slot] = textureCoordinate;
+        ++m_corners;
+        return slot == 2;
+    }
+    const ObjFace& triangle() const { return m_face; }
+    std::size_t corners() const { return m_corners; }
+
+private:
+    ObjFace m_face{};
+    std::size_t m_corners = 0;
+};
+
+// A polygon becomes its fan: each corner is read by readCorner(i, position,
+// textureCoordinate), and each triangle is handed to addTriangle once its third corner is
+// read. Stops with false at the first corner that does not read.
 template <typename ReadCorner, typename AddTriangle>
 bool forEachObjFanTriangle(std::size_t count, ReadCorner readCorner, AddTriangle addTriangle)
 {
-    ObjFace face{};
+    ObjFan fan;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t slot = i < 2 ? i : 2;
-        if (!readCorner(i, face.position[slot], face.textureCoordinate[slot]))
+        std::uint32_t position = 0;
+        std::uint32_t textureCoordinate = 0;
+        if (!readCorner(i, position, textureCoordinate))
             return false;
-        if (slot == 2) {
-            addTriangle(face);
-            face.position[1] = face.position[2];
-            face.textureCoordinate[1] = face.textureCoordinate[2];
-        }
+        if (fan.add(position, textureCoordinate))
+            addTriangle(fan.triangle());
     }
     return true;
 }
@@ -139,6 +161,12 @@ bool forEachObjFanTriangle(std::size_t count, ReadCorner readCorner, AddTriangle
 // names entries that exist; false, appending nothing, otherwise.
 bool appendObjFan(const CornerText* corners, std::size_t count, const ObjListCounts& lists,
                   std::vector<ObjFace>& faces);
+
+// The fan of a face line in memory (its text from the keyword on) when it has at least three
+// corners, each of the usual form and naming entries that exist, read in one pass and
+// appended to faces; false, appending nothing, otherwise. Most faces are so, and skip the
+// list of corners that the general path reads them through.
+bool appendPlainObjFan(const char* keyword, const char* end, const ObjListCounts& lists, std::vector<ObjFace>& faces);
 
 // The keyword of a line: its first letter or digit, after blanks and punctuation; end for a
 // comment (exporters head their files with some such as "# vertices: 8") or an empty line.
@@ -193,6 +221,15 @@ void parseObjLine(const char* begin, const char* end, std::size_t number, ObjLis
         break;
     }
     case 'f': {
+        if constexpr (!std::is_same_v<Fields, StreamFields>) {
+            const std::size_t firstFace = into.faces.size();
+            if (appendPlainObjFan(keyword, end, lists, into.faces)) {
+                line.kind = ObjLine::Kind::Face;
+                line.first = static_cast<std::uint32_t>(firstFace);
+                line.count = static_cast<std::uint32_t>(into.faces.size() - firstFace);
+                break;
+            }
+        }
         const std::size_t firstCorner = into.corners.size();
         if constexpr (std::is_same_v<Fields, StreamFields>) {
             // The stream reference reads every corner by the general rules.
