@@ -49,6 +49,9 @@ const char* findObjKeyword(const char* begin, const char* end)
     const auto isAsciiLetterOrDigit = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     };
+    // Most lines start with their keyword.
+    if (begin != end && (*begin | 0x20) >= 'a' && (*begin | 0x20) <= 'z')
+        return begin;
     const char* first = std::find_if_not(begin, end, isBlank);
     if (first == end || *first == '#')
         return end;
