@@ -46,6 +46,9 @@ const std::vector<std::string> kObjInputs = {
     "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 9 8\nf 1 2 3 -1 2/7\n",
     "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/-1 3/-2\nl 1 2\nf 1 2 3 -4\np 1\n",
     "v 1 2 3\0\nv 4 5 6\nv 7 8 9\nf 1 2 3",
+    // Face lines that start like the usual form and end otherwise, after some triangles.
+    "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nf +1 +2 +3\nf 1 2 3 # note\nf 1 2 3#note\n"
+    "f 1/1 2/1 3/1 \r\nf 1 2 3 4 9\nf 1/1 2/1 3/1 4/2\nf 1 2 3 4.0\nf 1 2 3 4/1/x/\n",
 };
 
 } // namespace
