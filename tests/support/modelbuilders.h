@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // Small models for tests, built through the mesh's own building blocks.
 
@@ -40,6 +41,25 @@ inline std::string writeKxm(const KXM& model)
     std::ostringstream out;
     model.write(out);
     return out.str();
+}
+
+// Each triangle's corners, in order, with the position and the coordinate of every set: what
+// the game draws, whatever order the vertices were made in.
+inline std::vector<std::vector<float>> cornersOf(const Mesh& mesh)
+{
+    std::vector<std::vector<float>> corners;
+    for (const TriangleIndices& triangle : mesh.getIndices()) {
+        for (const std::uint16_t vertex : {triangle.a, triangle.b, triangle.c}) {
+            const Vertex<float>& p = mesh.getVertices()[vertex];
+            std::vector<float> corner{p.x, p.y, p.z};
+            for (const Mesh::TextureArray& set : mesh.getTextureArrays()) {
+                corner.push_back(set[vertex].u);
+                corner.push_back(set[vertex].v);
+            }
+            corners.push_back(corner);
+        }
+    }
+    return corners;
 }
 
 // Field-by-field comparison for round trips; returns a description of the first difference.

@@ -28,24 +28,6 @@ std::string saveAsPie2(const KXM& model, const std::string& path)
     return readFile(path);
 }
 
-// Each triangle's corners with position and every set's coordinate: what the game draws.
-std::vector<std::vector<float>> cornersOf(const Mesh& mesh)
-{
-    std::vector<std::vector<float>> corners;
-    for (const TriangleIndices& triangle : mesh.getIndices()) {
-        for (const std::uint16_t vertex : {triangle.a, triangle.b, triangle.c}) {
-            const Vertex<float>& p = mesh.getVertices()[vertex];
-            std::vector<float> corner{p.x, p.y, p.z};
-            for (const Mesh::TextureArray& set : mesh.getTextureArrays()) {
-                corner.push_back(set[vertex].u);
-                corner.push_back(set[vertex].v);
-            }
-            corners.push_back(corner);
-        }
-    }
-    return corners;
-}
-
 } // namespace
 
 TEST(Pie2Save, IsChosenByNameAndNotByTheSuffix)

@@ -53,25 +53,6 @@ PieCycle saveThreeTimes(const std::string& fixture)
     return cycle;
 }
 
-// Each triangle's corners, in order, with the position and the coordinate of every set: what
-// the game draws, whatever order the vertices were made in.
-std::vector<std::vector<float>> cornersOf(const Mesh& mesh)
-{
-    std::vector<std::vector<float>> corners;
-    for (const TriangleIndices& triangle : mesh.getIndices()) {
-        for (const std::uint16_t vertex : {triangle.a, triangle.b, triangle.c}) {
-            const Vertex<float>& p = mesh.getVertices()[vertex];
-            std::vector<float> corner{p.x, p.y, p.z};
-            for (const Mesh::TextureArray& set : mesh.getTextureArrays()) {
-                corner.push_back(set[vertex].u);
-                corner.push_back(set[vertex].v);
-            }
-            corners.push_back(corner);
-        }
-    }
-    return corners;
-}
-
 const char* const kFixtures[] = {
     "animated_polygon_v2.pie", "animated_triangle_v3.pie", "type_212.pie", "event_line.pie",
     "animobject_levels.pie",   "decimal_points_v2.pie",    "animated_v2.pie", "animated_v3.pie",
