@@ -12,7 +12,6 @@
 #include <QInputDialog>
 #include <QPixmap>
 
-
 // The placeholder lives in a static library, where only a reference keeps its resource linked.
 static void initImageResources()
 {

@@ -160,7 +160,7 @@ std::vector<T> copiesOf(const std::vector<T>& values, const std::vector<std::uin
 }
 
 GltfPrimitive primitiveOf(const Mesh& mesh, const GltfPrimitiveLayout& layout, const std::vector<std::size_t>& sets,
-    bool isNumbered, BufferFiller& buffer, MaterialTable& materials, GltfDocument& document)
+                          bool isNumbered, BufferFiller& buffer, MaterialTable& materials, GltfDocument& document)
 {
     GltfPrimitive primitive;
     primitive.material = materials.materialOf(layout.animation);
