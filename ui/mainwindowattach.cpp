@@ -1,9 +1,9 @@
 // The models attached to the edited model's connectors: a look at an assembly, never an edit.
 #include "mainwindow.h"
 
-#include "attachdialog.h"
-#include "attachmentdock.h"
-#include "leveldock.h"
+#include "panels/attachdialog.h"
+#include "panels/attachmentdock.h"
+#include "panels/leveldock.h"
 #include "qtglview.h"
 #include "texturedialog.h"
 #include "ui_mainwindow.h"

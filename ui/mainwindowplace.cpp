@@ -2,9 +2,9 @@
 #include "mainwindow.h"
 
 #include "modelstate.h"
+#include "panels/transformdock.h"
 #include "placemenu.h"
 #include "placement.h"
-#include "transformdock.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>

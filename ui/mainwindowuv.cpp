@@ -2,9 +2,9 @@
 // written as a PNG image to paint the page by.
 #include "mainwindow.h"
 
+#include "panels/uvdock.h"
 #include "qtglview.h"
 #include "ui_mainwindow.h"
-#include "uvdock.h"
 #include "viewmenu.h"
 
 #include <QAction>

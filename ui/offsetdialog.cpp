@@ -1,6 +1,6 @@
 #include "offsetdialog.h"
 
-#include "offsetfields.h"
+#include "panels/offsetfields.h"
 
 #include <QDialogButtonBox>
 #include <QVBoxLayout>

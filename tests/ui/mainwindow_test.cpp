@@ -6,13 +6,13 @@
 
 #include "modelbuilders.h"
 #include "modelfiles.h"
+#include "panels/attachdialog.h"
+#include "panels/transformdock.h"
 #include "qtglview.h"
 #include "shadertype.h"
 #include "tempdir.h"
 #include "texconfigdialog.h"
 #include "texturedialog.h"
-#include "attachdialog.h"
-#include "transformdock.h"
 #include "windowkeys.h"
 #include "windowtesting.h"
 

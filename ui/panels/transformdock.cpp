@@ -1,7 +1,7 @@
-#include "transformdock.h"
+#include "panels/transformdock.h"
 
 #include "kxm.h"
-#include "offsetfields.h"
+#include "panels/offsetfields.h"
 #include "ui_transformdock.h"
 
 #include <QAction>

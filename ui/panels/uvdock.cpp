@@ -1,4 +1,4 @@
-#include "uvdock.h"
+#include "panels/uvdock.h"
 
 #include "qkxm.h"
 #include "uvlayout.h"

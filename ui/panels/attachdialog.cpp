@@ -1,4 +1,4 @@
-#include "attachdialog.h"
+#include "panels/attachdialog.h"
 
 #include "kxm.h"
 

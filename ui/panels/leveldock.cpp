@@ -1,4 +1,4 @@
-#include "leveldock.h"
+#include "panels/leveldock.h"
 
 #include "qkxm.h"
 

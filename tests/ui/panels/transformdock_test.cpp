@@ -1,4 +1,4 @@
-#include "transformdock.h"
+#include "panels/transformdock.h"
 
 #include "widgettesting.h"
 

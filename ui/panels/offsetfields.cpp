@@ -1,4 +1,4 @@
-#include "offsetfields.h"
+#include "panels/offsetfields.h"
 
 #include <QDoubleSpinBox>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "attachmentdock.h"
+#include "panels/attachmentdock.h"
 
 #include "attachments.h"
 
