@@ -14,6 +14,7 @@
 #include "qtglview.h"
 #include "recentfiles.h"
 #include "shadertype.h"
+#include "statusmessages.h"
 #include "texturedialog.h"
 #include "unkeptdata.h"
 #include "ui_mainwindow.h"
@@ -35,7 +36,6 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QSignalMapper>
-#include <QStatusBar>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QUndoStack>
@@ -52,9 +52,6 @@ const QString kRecentFilesKey = QStringLiteral("recentFiles");
 const QString kTeamColourKey = QStringLiteral("teamColour");
 const QString kGeometryKey = QStringLiteral("geometry");
 const QString kWindowStateKey = QStringLiteral("windowState");
-
-// Long enough to read one line, short enough not to outlive the next command.
-constexpr int kStatusMessageMs = 5000;
 
 // The one existing local file of a drop, or empty when the drop is anything else (text,
 // several files, a folder, a remote URL).
@@ -90,9 +87,10 @@ MainWindow::MainWindow(QWidget* parent)
                                 m_searchFoldersAction);
     m_viewMenu = new ViewMenu(ui->centralWidget, &model, settings, this);
     ui->menuBar->addMenu(m_viewMenu);
-    connect(m_viewMenu->measureTool(), &MeasureTool::message, ui->statusBar, [this](const QString& text) {
-        ui->statusBar->showMessage(text);
-    });
+    m_messages = new StatusMessages(this);
+    // The points measured are points of the open model.
+    connect(m_viewMenu->measureTool(), &MeasureTool::message, m_messages,
+            [this](const QString& text) { m_messages->showAboutModel(text); });
     m_helpMenu = new HelpMenu(ui->centralWidget, this);
     ui->menuBar->addMenu(m_helpMenu);
 
@@ -151,18 +149,10 @@ MainWindow::MainWindow(QWidget* parent)
     applyWindowKeys(*this);
     m_size = new QLabel(this);
     m_size->setObjectName(QStringLiteral("modelSize"));
-    ui->statusBar->addPermanentWidget(m_size);
+    m_messages->addPermanentLabel(m_size);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("modelSummary"));
-    ui->statusBar->addPermanentWidget(m_summary);
-    // A message gets the size's room while it shows: at the window's usual width the two did not
-    // fit together, and the message is the news.
-    connect(ui->statusBar, &QStatusBar::messageChanged, m_size,
-            [this](const QString& message) { m_size->setVisible(message.isEmpty()); });
-    m_loadWarnings = new QLabel(this);
-    m_loadWarnings->setObjectName(QStringLiteral("loadWarnings"));
-    m_loadWarnings->hide();
-    ui->statusBar->addWidget(m_loadWarnings, 1);
+    m_messages->addPermanentLabel(m_summary);
     setAcceptDrops(true);
     const QColor teamColour(settings->value(kTeamColourKey).toString());
     if (teamColour.isValid())
@@ -549,9 +539,7 @@ bool MainWindow::saveTo(const QString& fileName, std::optional<ModelFileType> ch
     updateTitle();
     ui->actionClose->setEnabled(true);
     ui->actionSetupTextures->setEnabled(true);
-    ui->statusBar->showMessage(
-        tr("Saved %1 as %2").arg(file.fileName(), QString::fromLatin1(modelFileTypeName(type))),
-        kStatusMessageMs);
+    m_messages->show(tr("Saved %1 as %2").arg(file.fileName(), QString::fromLatin1(modelFileTypeName(type))));
     return true;
 }
 
@@ -563,7 +551,8 @@ void MainWindow::closeModel()
     m_currentFileType.reset();
     m_textureSlots.clear();
     // What it said was about the model that is gone ("Textures not found: ...").
-    ui->statusBar->clearMessage();
+    m_messages->modelChanged();
+    m_loadWarnings = {};
     m_undoStack->clear();
     m_savedPreview.reset();
     updateTitle();
@@ -609,9 +598,12 @@ bool MainWindow::runTextureDialog(bool reinit)
 
 void MainWindow::showMissingTextures(const QStringList& names)
 {
-    ui->statusBar->showMessage(tr("Textures not found: %1 (searched %2)")
-                                   .arg(names.join(QStringLiteral(", ")),
-                                        textureDialog->searchedFolders().join(QStringLiteral(", "))));
+    // The load's warnings are as much news about the model: both share the one message.
+    QString text = tr("Textures not found: %1 (searched %2)")
+                       .arg(names.join(QStringLiteral(", ")), textureDialog->searchedFolders().join(QStringLiteral(", ")));
+    if (!m_loadWarnings.line.isEmpty())
+        text = tr("%1; %2").arg(text, m_loadWarnings.line);
+    m_messages->showAboutModel(text, m_loadWarnings.lines);
 }
 
 void MainWindow::resolveMissingTextures()
@@ -635,7 +627,7 @@ void MainWindow::resolveMissingTextures()
     // The names stay as they are, so the model does not change: only what is drawn.
     setTextureSlots(resolved);
     if (missing.isEmpty())
-        ui->statusBar->clearMessage();
+        showLoadWarnings();
     else
         showMissingTextures(missing);
 }
@@ -655,7 +647,7 @@ QString MainWindow::askForModelFile(const QString& caption, bool storeFolder)
     return dialog.selectedFiles().value(0);
 }
 
-bool MainWindow::loadModel(const QString& fileName, KXM& loaded, const QString& failureTitle)
+bool MainWindow::loadModel(const QString& fileName, KXM& loaded, const QString& failureTitle, LoadWarnings* warnings)
 {
     LoadReport report;
     QString reason;
@@ -667,7 +659,11 @@ bool MainWindow::loadModel(const QString& fileName, KXM& loaded, const QString& 
         // A reader of the wrong format may take another format's text for an empty model.
         reason = tr("holds no meshes");
     } else {
-        showLoadWarnings(name, report);
+        LoadWarnings found = loadWarnings(name, report);
+        if (warnings)
+            *warnings = found;
+        else if (!found.line.isEmpty())
+            m_messages->show(found.line);
         return true;
     }
     showError(failureTitle,
@@ -678,7 +674,8 @@ bool MainWindow::loadModel(const QString& fileName, KXM& loaded, const QString& 
 void MainWindow::openModelFile(const QString& fileName)
 {
     KXM loaded;
-    if (!loadModel(fileName, loaded, tr("Open Failed")) || !maybeSave())
+    LoadWarnings warnings;
+    if (!loadModel(fileName, loaded, tr("Open Failed"), &warnings) || !maybeSave())
         return;
     model = loaded;
     model.rewind();
@@ -694,23 +691,34 @@ void MainWindow::openModelFile(const QString& fileName)
     updateTitle();
     ui->actionClose->setEnabled(true);
     ui->actionSetupTextures->setEnabled(true);
+    m_messages->modelChanged();
+    m_loadWarnings = warnings;
+    showLoadWarnings();
     if (!runTextureDialog(true))
         closeModel();
 }
 
-void MainWindow::showLoadWarnings(const QString& name, const LoadReport& report)
+MainWindow::LoadWarnings MainWindow::loadWarnings(const QString& name, const LoadReport& report)
 {
     QStringList lines;
     for (const ReportMessage& warning : report.warnings)
         lines << QString::fromLocal8Bit(warning.shown().c_str());
-    m_loadWarnings->setVisible(!lines.isEmpty());
-    m_loadWarnings->setText(lines.isEmpty() ? QString() : tr("%1: %2").arg(name, lines.join(QLatin1Char(' '))));
-    m_loadWarnings->setToolTip(lines.join(QLatin1Char('\n')));
+    if (lines.isEmpty())
+        return {};
+    return {tr("%1: %2").arg(name, lines.join(QLatin1Char(' '))), lines.join(QLatin1Char('\n'))};
+}
+
+void MainWindow::showLoadWarnings()
+{
+    if (!m_loadWarnings.line.isEmpty())
+        m_messages->showAboutModel(m_loadWarnings.line, m_loadWarnings.lines);
+    else
+        m_messages->modelChanged();
 }
 
 void MainWindow::showFailure(const QString& reason)
 {
-    ui->statusBar->showMessage(reason, kStatusMessageMs);
+    m_messages->show(reason);
 }
 
 void MainWindow::showError(const QString& title, const QString& text)

@@ -26,6 +26,7 @@ class QUndoStack;
 class TextureDialog;
 class TransformDock;
 class QtGLView;
+class StatusMessages;
 class ViewMenu;
 
 namespace Ui {
@@ -111,11 +112,19 @@ private:
     // Asks for an existing model file; empty when cancelled. An accepted dialog stores its
     // folder as the import folder when storeFolder is set.
     QString askForModelFile(const QString& caption, bool storeFolder);
+    // The warnings of a load as the status bar shows them: one line, and a line each in its tip.
+    struct LoadWarnings {
+        QString line;
+        QString lines;
+    };
     // Reads the file into loaded; a file without meshes fails too. On failure shows the
-    // reader's reason with the failed command's title.
-    bool loadModel(const QString& fileName, KXM& loaded, const QString& failureTitle);
-    // Shows the warnings of the load of the file name, without stopping the user.
-    void showLoadWarnings(const QString& name, const LoadReport& report);
+    // reader's reason with the failed command's title. The load's warnings go to warnings when
+    // given, else they are shown at once.
+    bool loadModel(const QString& fileName, KXM& loaded, const QString& failureTitle, LoadWarnings* warnings = nullptr);
+    LoadWarnings loadWarnings(const QString& name, const LoadReport& report);
+    // The warnings of the open model's load, without stopping the user; none clears what the
+    // status bar said of the model before.
+    void showLoadWarnings();
     // The open command from the load on: replaces the model and runs the texture dialog.
     void openModelFile(const QString& fileName);
     void showFailure(const QString& reason);
@@ -195,9 +204,9 @@ private:
     LevelDock* m_levelDock = nullptr;
     QString m_fileToOpen;
     QLabel* m_summary = nullptr;
-    // The warnings of the last load, one line in the status bar and a line each in its tip;
-    // hidden after a load without any.
-    QLabel* m_loadWarnings = nullptr;
+    // The warnings of the open model's load.
+    LoadWarnings m_loadWarnings;
+    StatusMessages* m_messages = nullptr;
     // The shown model's size and bounds.
     QLabel* m_size = nullptr;
     PlaceMenu* m_placeMenu = nullptr;

@@ -4,6 +4,7 @@
 
 #include "gamedatatransfer.h"
 #include "statecommand.h"
+#include "statusmessages.h"
 #include "texturedialog.h"
 #include "ui_mainwindow.h"
 
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QStringList>
 #include <QUndoStack>
 
@@ -88,7 +88,7 @@ void MainWindow::retranslateGameDataTransfer()
 
 void MainWindow::showTaken(const QString& text, bool isPartial)
 {
-    ui->statusBar->showMessage(text);
+    m_messages->showAboutModel(text);
     // A part left behind is easily missed at the end of a long status line.
     if (isPartial)
         QMessageBox::warning(this, tr("Game Data Not All Taken"), text);

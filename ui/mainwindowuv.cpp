@@ -4,6 +4,7 @@
 
 #include "panels/uvdock.h"
 #include "qtglview.h"
+#include "statusmessages.h"
 #include "ui_mainwindow.h"
 #include "viewmenu.h"
 
@@ -15,7 +16,6 @@
 #include <QMouseEvent>
 
 #include <QGLViewer/camera.h>
-#include <QStatusBar>
 
 void MainWindow::setupUvLayout()
 {
@@ -69,7 +69,7 @@ void MainWindow::exportUvLayout()
     if (!writer.write(layout))
         showError(tr("Export Failed"), tr("Could not write %1: %2").arg(QFileInfo(fileName).fileName(), writer.errorString()));
     else
-        ui->statusBar->showMessage(tr("UV layout written to %1").arg(QDir::toNativeSeparators(fileName)));
+        m_messages->show(tr("UV layout written to %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -10,6 +10,7 @@
 #include "panels/transformdock.h"
 #include "qtglview.h"
 #include "shadertype.h"
+#include "statusmessages.h"
 #include "tempdir.h"
 #include "texconfigdialog.h"
 #include "texturedialog.h"
@@ -156,6 +157,7 @@ private slots:
     void cancellingTextureDialogClosesModel();
     void appendAddsOnlyMeshes();
     void loadWarningsShowInTheStatusBar();
+    void messagesOfAModelGoWhenAnotherOpens();
     void appendOntoOtherTexturesAsksOnlyWhenTheyDiffer_data();
     void appendOntoOtherTexturesAsksOnlyWhenTheyDiffer();
     void saveAsAddsDefaultSuffixAndStoresFolder_data();
@@ -469,15 +471,36 @@ void MainWindowTest::loadWarningsShowInTheStatusBar()
         m_dir->write("lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\np 1\nf 1 2 3\n"));
     // No dialog per warning: the open asks for the file and the textures only.
     openModel(path);
-    const QLabel* warnings = m_window->findChild<QLabel*>(QStringLiteral("loadWarnings"));
-    QVERIFY(warnings);
-    QVERIFY(warnings->isVisibleTo(m_window.get()));
-    QCOMPARE(warnings->text(), QStringLiteral("lines.obj: Warning! Lines are not supported and will be ignored! "
-                                              "Warning! Points are not supported and will be ignored!"));
-    QCOMPARE(warnings->toolTip(), QStringLiteral("Warning! Lines are not supported and will be ignored!\n"
-                                                 "Warning! Points are not supported and will be ignored!"));
+    const QString warnings = QStringLiteral("lines.obj: Warning! Lines are not supported and will be ignored! "
+                                            "Warning! Points are not supported and will be ignored!");
+    QCOMPARE(statusText(), warnings);
+    QCOMPARE(m_window->statusBar()->toolTip(), warnings + QStringLiteral("\nWarning! Lines are not supported and will be ignored!\n"
+                                                                         "Warning! Points are not supported and will be ignored!"));
     openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
-    QVERIFY(!warnings->isVisibleTo(m_window.get()));
+    QCOMPARE(statusText(), QString());
+}
+
+void MainWindowTest::messagesOfAModelGoWhenAnotherOpens()
+{
+    // Five opens of a model whose page is found after one whose page is missing: the missing
+    // page is no longer news.
+    openModel(QString::fromStdString(m_dir->write("hull.pie", pieSquare("200", "page-3-hull.png"))));
+    QVERIFY2(statusText().startsWith("Textures not found: page-3-hull.png"), qPrintable(statusText()));
+    const QString found = writeModel(*m_dir, "tank.kxm", makeTexturedModel(1));
+    openModel(found);
+    QCOMPARE(statusText(), QString());
+
+    // The missing page and the load's warnings of one open share the one message.
+    m_dir->write("lines.mtl", "newmtl hull\nmap_Kd page-4.png\n");
+    openModel(QString::fromStdString(m_dir->write(
+        "lines.obj", "mtllib lines.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\nusemtl hull\nf 1 2 3\n")));
+    QVERIFY2(statusText().startsWith("Textures not found: page-4.png"), qPrintable(statusText()));
+    QVERIFY2(statusText().contains("lines.obj: Warning! Lines are not supported"), qPrintable(statusText()));
+
+    // What is not about the model stays through an open, for a while.
+    m_window->findChild<StatusMessages*>()->show(QStringLiteral("UV layout written to /tmp/uv.png"));
+    openModel(found);
+    QCOMPARE(statusText(), QStringLiteral("UV layout written to /tmp/uv.png"));
 }
 
 void MainWindowTest::appendOntoOtherTexturesAsksOnlyWhenTheyDiffer_data()

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "measuretool.h"
 #include "modaldriver.h"
+#include "statusmessages.h"
 #include "modelbuilders.h"
 #include "panels/transformdock.h"
 #include "placement.h"
@@ -314,12 +315,17 @@ void PlaceWindowTest::statusBarShowsSizeAndBoundsAfterEveryEdit()
     QCOMPARE(sizeText(), QStringLiteral("Size: 40 \u00d7 20 \u00d7 40  Bounds: -45, 0, 20 to -5, 20, 60"));
     QCOMPARE(child<QDoubleSpinBox>(*dock(), "doubleSpinBox")->value(), 1.0);
 
-    // A message has the size's room while it shows, and the size comes back after it.
+    // The size keeps its room while a message shows, and a long message leaves the window as wide as it was.
     auto* size = child<QLabel>(*m_window, "modelSize");
-    m_window->statusBar()->showMessage(QStringLiteral("Took the game data of tank.pie: TYPE 10200"));
-    QVERIFY(size->isHidden());
-    m_window->statusBar()->clearMessage();
-    QVERIFY(!size->isHidden());
+    QTest::qWait(50);
+    const int windowWidth = m_window->width();
+    const QRect sizePlace = size->geometry();
+    m_window->findChild<StatusMessages*>()->showAboutModel(QStringLiteral("Took the game data of tank.pie: TYPE ")
+                                                           + QString(2000, QLatin1Char('1')));
+    QTest::qWait(50);
+    QVERIFY(size->isVisible());
+    QCOMPARE(size->geometry(), sizePlace);
+    QCOMPARE(m_window->width(), windowWidth);
 
     action("actionClose")->setEnabled(true);
     ModalDriver discarding;
