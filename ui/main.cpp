@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "filenames.h"
 #include "glfunctions.h"
 #include "mainwindow.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     CommandLine command;
     {
         QCoreApplication arguments(argc, argv);
+        keepFileNameBytes();
         nameApplication();
         command = parseCommandLine(QCoreApplication::arguments());
     }

@@ -2,7 +2,9 @@
 
 #include "runcommand.h"
 
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 // The command line of the built orva-convert with the arguments, each quoted for the shell.
@@ -25,4 +27,19 @@ inline CommandResult runConvert(std::initializer_list<std::string> arguments)
 inline CommandResult runConvertWithSettings(const std::string& configHome, std::initializer_list<std::string> arguments)
 {
     return runCommand("XDG_CONFIG_HOME=" + shellQuote(configHome) + " " + convertCommand(arguments));
+}
+
+struct SplitCommandResult {
+    int exitCode;
+    std::string output;
+    std::string errors;
+};
+
+// Runs the built orva-convert with the arguments, its standard output and error apart; the
+// error stream goes through the file errorsFile.
+inline SplitCommandResult runConvertApart(const std::string& errorsFile, std::initializer_list<std::string> arguments)
+{
+    const CommandResult result = runCommand("(" + convertCommand(arguments) + " 2>" + shellQuote(errorsFile) + ")");
+    std::ifstream in(errorsFile, std::ios::binary);
+    return {result.exitCode, result.output, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
 }

@@ -2,9 +2,11 @@
 // checks and writers as the desktop program.
 
 #include "conversion.h"
+#include "filenames.h"
 #include "heaptuning.h"
 #include "modelformats.h"
 #include "modelinfo.h"
+#include "names.h"
 #include "placementoptions.h"
 #include "reporting.h"
 #include "texturesearch.h"
@@ -22,7 +24,7 @@ constexpr int kExitUsage = 2;
 
 int usageError(const QCommandLineParser& parser, const QString& message)
 {
-    std::cerr << "orva-convert: " << message.toLocal8Bit().constData() << "\n\n"
+    std::cerr << "orva-convert: " << printableText(message.toLocal8Bit().toStdString()) << "\n\n"
               << parser.helpText().toLocal8Bit().constData();
     return kExitUsage;
 }
@@ -53,6 +55,7 @@ int main(int argc, char* argv[])
 {
     tuneHeapForConversion();
     QCoreApplication app(argc, argv);
+    keepFileNameBytes();
     QCoreApplication::setApplicationName(QStringLiteral("orva-convert"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVA_VERSION));
 

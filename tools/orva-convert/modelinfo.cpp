@@ -1,6 +1,8 @@
 #include "modelinfo.h"
 
+#include "filenames.h"
 #include "modelfiles.h"
+#include "names.h"
 #include "placement.h"
 #include "placementoptions.h"
 
@@ -54,11 +56,11 @@ void printModel(const QString& fileName, const KXM& model)
     ModelFileType type = modelFileType(fileName);
     std::string ignored;
     modelFileTypeForReading(fileName, type, ignored);
-    std::cout << fileName.toLocal8Bit().constData() << ": " << modelFileTypeName(type) << '\n';
+    std::cout << shownFileName(fileName).toLocal8Bit().constData() << ": " << modelFileTypeName(type) << '\n';
     std::cout << "  meshes: " << model.meshCount() << '\n';
     for (int i = 0; i < model.meshCount(); ++i) {
         const Mesh& mesh = model.getMesh(i);
-        std::cout << "  mesh " << i + 1 << " [" << mesh.getName() << "]: " << mesh.vertexCount()
+        std::cout << "  mesh " << i + 1 << " [" << printableName(mesh.getName()) << "]: " << mesh.vertexCount()
                   << " vertices, " << mesh.faceCount() << " triangles, " << mesh.textureArrayCount()
                   << " texture sets, " << mesh.connectorCount() << " connectors\n";
         const auto& connectors = mesh.getConnectors();
@@ -68,7 +70,7 @@ void printModel(const QString& fileName, const KXM& model)
         printAnimations(mesh);
     }
     for (const auto& [slot, textureName] : model.getTextures())
-        std::cout << "  texture " << KXM::textureTypeName(slot) << ": " << textureName << '\n';
+        std::cout << "  texture " << KXM::textureTypeName(slot) << ": " << printableName(textureName) << '\n';
     printBounds(model);
 }
 

@@ -1,6 +1,8 @@
 #include "reporting.h"
 
+#include "filenames.h"
 #include "modelfiles.h"
+#include "names.h"
 
 #include <QFileInfo>
 
@@ -27,20 +29,31 @@ QString asOneLine(const LoadReport& report)
     return QString::fromLocal8Bit(report.oneLine().c_str()).simplified();
 }
 
+// A message as it reaches the terminal: whatever the text quotes, no control byte acts there.
+std::string shownText(const QString& text)
+{
+    return printableText(text.toLocal8Bit().toStdString());
+}
+
+// "orva-convert: FILE: text" on the standard error stream, where every message goes: the
+// standard output carries only results, which may be the model itself.
+void reportLine(const QString& fileName, const QString& text)
+{
+    clearProgressLine();
+    std::cerr << "orva-convert: " << shownFileName(fileName).toLocal8Bit().constData() << ": " << shownText(text)
+              << '\n';
+}
+
 } // namespace
 
 void reportFailure(const QString& fileName, const QString& reason)
 {
-    clearProgressLine();
-    std::cerr << "orva-convert: " << fileName.toLocal8Bit().constData() << ": "
-              << reason.toLocal8Bit().constData() << '\n';
+    reportLine(fileName, reason);
 }
 
 void reportWarning(const QString& fileName, const QString& text)
 {
-    clearProgressLine();
-    std::cerr << "orva-convert: " << fileName.toLocal8Bit().constData() << ": warning: "
-              << text.toLocal8Bit().constData() << '\n';
+    reportLine(fileName, QStringLiteral("warning: ") + text);
 }
 
 bool loadForCommand(const QString& fileName, KXM& model)
@@ -58,12 +71,8 @@ bool loadForCommand(const QString& fileName, KXM& model)
         return false;
     }
     // A warning a line, so that two of them do not read as one sentence.
-    if (!report.warnings.empty())
-        clearProgressLine();
-    for (const ReportMessage& warning : report.warnings) {
-        std::cout << "orva-convert: " << fileName.toLocal8Bit().constData() << ": "
-                  << QString::fromLocal8Bit(warning.shown().c_str()).simplified().toLocal8Bit().constData() << '\n';
-    }
+    for (const ReportMessage& warning : report.warnings)
+        reportLine(fileName, QString::fromLocal8Bit(warning.shown().c_str()).simplified());
     return true;
 }
 
@@ -76,8 +85,8 @@ bool isTerminal(const std::ostream& stream)
 
 void reportProgress(std::size_t done, std::size_t total, const QString& fileName)
 {
-    std::cerr << "\r\033[Korva-convert: " << done + 1 << '/' << total << ' ' << fileName.toLocal8Bit().constData()
-              << std::flush;
+    std::cerr << "\r\033[Korva-convert: " << done + 1 << '/' << total << ' '
+              << shownFileName(fileName).toLocal8Bit().constData() << std::flush;
     g_hasProgressLine = true;
 }
 

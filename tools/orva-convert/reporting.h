@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <iosfwd>
 
+// Every message goes to the standard error stream, the file name and the text escaped so that
+// no control byte reaches the terminal (printableName), a long file name shortened.
+
 // Loads fileName into model; on failure prints "orva-convert: FILE: reason" and returns false.
-// The readers' warnings of a successful load are passed on to the standard output stream.
+// The readers' warnings of a successful load are printed the same way, "orva-convert: FILE: text".
 bool loadForCommand(const QString& fileName, KXM& model);
 
 // Prints "orva-convert: FILE: reason" on the standard error stream.

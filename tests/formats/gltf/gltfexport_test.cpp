@@ -307,7 +307,7 @@ TEST(GltfExport, TheSaveCheckNamesWhatGltfCannotHold)
         {"keyframe not a number", [](KXM& m) { m.getMesh(0).gameData().animation->keyframes[0][3] = NAN; },
          "mesh 1 [body] has animation numbers that are not finite"},
         {"event name not UTF-8", [](KXM& m) { m.gameData().events[0].fileName = "fire\xff.ani"; },
-         "the event file name \"fire\xff.ani\" is not UTF-8 text"},
+         "the event file name \"fire\\xff.ani\" is not UTF-8 text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
