@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -221,6 +223,33 @@ private:
     int m_descriptor;
 };
 
+// Where a save through a link to a regular file goes: the file it points to, all links on the
+// way followed. None for a name that is no link, or a link to a device or FIFO, which is
+// written into through its name. A link that points nowhere is refused with the reason.
+std::optional<QString> linkedSaveTarget(const QString& fileName, std::string& problem)
+{
+    problem.clear();
+    const std::string path = localPath(fileName);
+    struct stat linkStatus {};
+    if (lstat(path.c_str(), &linkStatus) != 0 || !S_ISLNK(linkStatus.st_mode))
+        return std::nullopt;
+    const FileKind pointedAt = fileKind(path);
+    if (pointedAt.type == FileKind::Type::Missing) {
+        problem = "is a link to a file that does not exist";
+        return std::nullopt;
+    }
+    if (pointedAt.type != FileKind::Type::Regular)
+        return std::nullopt;
+    char* const real = realpath(path.c_str(), nullptr);
+    if (!real) {
+        problem = systemErrorText(errno);
+        return std::nullopt;
+    }
+    const QString target = QFile::decodeName(real);
+    std::free(real);
+    return target;
+}
+
 // "the name has no suffix" for README; a list of the formats' suffixes to name the output with.
 QString unknownSuffixProblem(const QFileInfo& target)
 {
@@ -323,9 +352,16 @@ SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM&
 {
     SaveResult result;
     std::string problem;
-    const QFileInfo target(fileName);
+    const std::optional<QString> resolved = linkedSaveTarget(fileName, problem);
+    if (!problem.empty()) {
+        result.error = QString::fromLocal8Bit(problem.c_str());
+        return result;
+    }
+    // Through a link the file it points to is saved, its side files beside it: so the model
+    // file always names side files that lie beside it.
+    const QFileInfo target(resolved.value_or(fileName));
     const QDir folder = target.absoluteDir();
-    const std::string path = localPath(fileName);
+    const std::string path = localPath(target.filePath());
     const FileKind kind = fileKind(path);
     const ModelFormat& format = modelFormat(type);
     // A device or FIFO gets the model alone: there is no folder beside it for side files.

@@ -101,3 +101,28 @@ TEST(OrvaConvertPaths, EndlessOrSpecialInputEndsAtOnceWithTheReason)
     }
     EXPECT_FALSE(fs::exists(dir.file("out.kxm")));
 }
+
+TEST(OrvaConvertPaths, ASaveThroughALinkWritesItsMaterialFileBesideTheFileLinkedTo)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("A"));
+    fs::create_directory(dir.file("B"));
+    const std::string input = dir.write("tank.kxm", writeKxm(oneTriangle()));
+    dir.write("B/victim.obj", "# an OBJ file of another program\n");
+    fs::create_symlink("../B/victim.obj", dir.file("A/tank.obj"));
+    const CommandResult result = runConvert({input, dir.file("A/tank.obj")});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    // The file linked to is replaced, as a save through a link does, and the pair matches.
+    EXPECT_TRUE(fs::is_symlink(dir.file("A/tank.obj")));
+    EXPECT_NE(readFile(dir.file("B/victim.obj")).find("mtllib victim.mtl\n"), std::string::npos);
+    EXPECT_NE(readFile(dir.file("B/victim.mtl")).find("page-7.png"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.file("A/tank.mtl")));
+
+    // A link that points nowhere is refused rather than followed into a new file.
+    fs::create_symlink("../B/absent.obj", dir.file("A/dangling.obj"));
+    const CommandResult dangling = runConvert({input, dir.file("A/dangling.obj")});
+    EXPECT_EQ(dangling.exitCode, 1);
+    EXPECT_EQ(dangling.output,
+              "orva-convert: " + dir.file("A/dangling.obj") + ": is a link to a file that does not exist\n");
+    EXPECT_FALSE(fs::exists(dir.file("B/absent.obj")));
+}

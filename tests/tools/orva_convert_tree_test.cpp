@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -112,4 +115,104 @@ TEST(OrvaConvertTree, RefusesWhatIsNotAFolderAndNeedsAnOutputFolder)
         SCOPED_TRACE(result.output);
         EXPECT_EQ(result.exitCode, 2);
     }
+}
+
+namespace {
+
+// The converter as an ordinary user, so that a folder without permissions cannot be read:
+// a test run as root hands the command to the user nobody.
+CommandResult runConvertAsUser(std::initializer_list<std::string> arguments)
+{
+    const std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    return runCommand(asUser + convertCommand(arguments));
+}
+
+} // namespace
+
+TEST(OrvaConvertTree, EveryNameIsConvertedOrCountedAndAnUnreadableFolderFails)
+{
+    ModTree tree;
+    fs::remove(tree.broken);
+    tree.dir.write("mod/odd\xff.kxm", writeKxm(texturedTriangle(2)));
+    const std::string locked = tree.dir.file("mod/locked");
+    fs::create_directory(locked);
+    tree.dir.write("mod/locked/hidden.kxm", writeKxm(texturedTriangle(3)));
+    fs::permissions(tree.dir.path(), fs::perms::all);
+    fs::permissions(locked, fs::perms::none);
+    const CommandResult result = runConvertAsUser({"--to", "obj", "-r", tree.mod, "-o", tree.dir.file("out")});
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "orva-convert: " + locked + ": Permission denied\n"
+                                 "orva-convert: 3 converted, 2 skipped, 1 failed\n");
+    EXPECT_TRUE(fs::exists(tree.dir.file("out/mod/odd\xff.obj")));
+    EXPECT_TRUE(fs::exists(tree.dir.file("out/mod/odd\xff.mtl")));
+}
+
+TEST(OrvaConvertTree, TheOutputFolderInsideTheTreeIsNotConvertedAgain)
+{
+    ModTree tree;
+    fs::remove(tree.broken);
+    const std::string out = tree.mod + "/out";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const CommandResult result = runConvert({"--to", "kxm", "-r", tree.mod, "-o", out});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output, "orva-convert: 2 converted, 2 skipped, 0 failed\n");
+    }
+    EXPECT_FALSE(fs::exists(out + "/mod/out"));
+}
+
+TEST(OrvaConvertTree, NoOutputFolderIsLeftWhereEveryConversionFailed)
+{
+    ModTree tree;
+    fs::create_directories(tree.dir.file("mod/damaged/deep"));
+    tree.dir.write("mod/damaged/deep/worse.kxm", "KXM 9\n");
+    const std::string out = tree.dir.file("out");
+    const CommandResult result = runConvert({"--to", "obj", "-r", tree.mod, "-o", out});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("2 converted, 2 skipped, 2 failed"), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(out + "/mod/damaged"));
+    // The folder of a failed file stays where another file of it was converted.
+    EXPECT_TRUE(fs::exists(out + "/mod/structures/tank.obj"));
+    EXPECT_FALSE(fs::exists(out + "/mod/structures/broken.obj"));
+}
+
+TEST(OrvaConvertTree, TwoFoldersOfOneNameAreNotMergedIntoOneTree)
+{
+    ModTree tree;
+    fs::remove(tree.broken);
+    fs::create_directories(tree.dir.file("other/mod"));
+    tree.dir.write("other/mod/hut.kxm", writeKxm(texturedTriangle(4)));
+    const std::string other = tree.dir.file("other/mod");
+    const CommandResult result = runConvert({"--to", "obj", "-r", tree.mod, other, "-o", tree.dir.file("out")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "orva-convert: " + other + ": its outputs would go into " + tree.dir.file("out/mod")
+                                 + " with those of " + tree.mod + "\norva-convert: 2 converted, 2 skipped, 1 failed\n");
+    EXPECT_FALSE(fs::exists(tree.dir.file("out/mod/hut.obj")));
+}
+
+TEST(OrvaConvertTree, ALinkInsideTheOutputTreeIsNeverFollowed)
+{
+    ModTree tree;
+    fs::remove(tree.broken);
+    const std::string out = tree.dir.file("out");
+    const std::string elsewhere = tree.dir.file("elsewhere");
+    fs::create_directories(out + "/mod/units");
+    fs::create_directory(elsewhere);
+    fs::create_directory_symlink("../../../elsewhere", out + "/mod/units/heavy");
+    fs::create_directories(out + "/mod/structures");
+    fs::create_symlink(elsewhere + "/victim.obj", out + "/mod/structures/tank.obj");
+    tree.dir.write("elsewhere/victim.obj", "# not a model of this run\n");
+    const CommandResult result = runConvert({"--to", "obj", "-r", tree.mod, "-o", out});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "orva-convert: " + tree.mod + "/structures/tank.kxm: the output " + out
+                                 + "/mod/structures/tank.obj would be written through the link " + out
+                                 + "/mod/structures/tank.obj\n"
+                                   "orva-convert: "
+                                 + tree.mod + "/units/heavy/tank.kxm: the output " + out
+                                 + "/mod/units/heavy/tank.obj would be written through the link " + out
+                                 + "/mod/units/heavy\n"
+                                   "orva-convert: 0 converted, 2 skipped, 2 failed\n");
+    EXPECT_EQ(readFile(elsewhere + "/victim.obj"), "# not a model of this run\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
 }

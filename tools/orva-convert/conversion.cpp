@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include "filenames.h"
 #include "io/filekind.h"
 #include "gamedatatransfer.h"
 #include "heaptuning.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -118,7 +120,48 @@ QString outputIn(const QDir& folder, const QFileInfo& input, const ModelFormat& 
 struct Conversion {
     QString input;
     QString output;
+    // For a tree: the folder the output tree is made in, below which no link is followed.
+    QString outputRoot;
 };
+
+// The first name from below root down to path, path itself included, that is a link; empty
+// when there is none. A link inside an output tree would have the conversion write elsewhere.
+QString linkBelow(const QString& root, const QString& path)
+{
+    const QString relative = QDir(root).relativeFilePath(path);
+    QString at = QDir(root).absolutePath();
+    for (const QString& part : relative.split('/', Qt::SkipEmptyParts)) {
+        at += '/' + part;
+        if (QFileInfo(at).isSymLink())
+            return at;
+    }
+    return {};
+}
+
+// Makes the folder and those above it that are missing; the ones it made, the top first, so
+// that they can be taken away again. False when a folder cannot be made.
+bool makeFolders(const QString& folder, QStringList& made)
+{
+    QStringList missing;
+    for (QString at = QDir::cleanPath(folder); !QFileInfo::exists(at); at = QFileInfo(at).path()) {
+        missing.prepend(at);
+        if (QFileInfo(at).path() == at)
+            break;
+    }
+    for (const QString& at : missing) {
+        if (!QDir().mkdir(at))
+            return false;
+        made << at;
+    }
+    return true;
+}
+
+// Takes away the folders a failed conversion made, the deepest first; each only when empty.
+void removeFolders(const QStringList& made)
+{
+    for (auto at = made.crbegin(); at != made.crend(); ++at)
+        QDir().rmdir(*at);
+}
 
 struct BatchCounts {
     std::size_t converted = 0;
@@ -142,19 +185,26 @@ BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType
     FileSet written;
     BatchCounts counts;
     for (std::size_t i = 0; i < conversions.size(); ++i) {
-        const auto& [input, output] = conversions[i];
+        const auto& [input, output, outputRoot] = conversions[i];
         if (showsProgress)
             reportProgress(i, conversions.size(), input);
         const FileKind outputFile = identityOf(output);
+        const QString link = outputRoot.isEmpty() ? QString() : linkBelow(outputRoot, output);
+        QStringList madeFolders;
         bool converted = false;
-        if (inputSet.contains(outputFile))
-            reportFailure(input, QStringLiteral("the output %1 would replace an input file").arg(output));
+        if (!link.isEmpty())
+            reportFailure(input, QStringLiteral("the output %1 would be written through the link %2")
+                                     .arg(shownFileName(output), shownFileName(link)));
+        else if (inputSet.contains(outputFile))
+            reportFailure(input, QStringLiteral("the output %1 would replace an input file").arg(shownFileName(output)));
         else if (written.contains(outputFile))
-            reportFailure(input, QStringLiteral("the output %1 was already written in this run").arg(output));
-        else if (!QDir().mkpath(QFileInfo(output).absolutePath()))
-            reportFailure(input, QStringLiteral("the folder of %1 cannot be made").arg(output));
+            reportFailure(input, QStringLiteral("the output %1 was already written in this run").arg(shownFileName(output)));
+        else if (!makeFolders(QFileInfo(output).absolutePath(), madeFolders))
+            reportFailure(input, QStringLiteral("the folder of %1 cannot be made").arg(shownFileName(output)));
         else
             converted = convert(input, inputFiles[i], output, outputFile, placement, inputFiles, QString(), type, embedded);
+        if (!converted)
+            removeFolders(madeFolders);
         if (converted) {
             written.insert(identityOf(output));
             ++counts.converted;
@@ -175,7 +225,8 @@ bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QS
     std::vector<Conversion> conversions;
     for (const QString& input : inputs) {
         const QFileInfo info(input);
-        conversions.push_back({input, outputIn(outputDir.isEmpty() ? info.absoluteDir() : QDir(outputDir), info, format)});
+        conversions.push_back(
+            {input, outputIn(outputDir.isEmpty() ? info.absoluteDir() : QDir(outputDir), info, format), QString()});
     }
     return convertAll(conversions, format.type, placement, false, embedded).failed == 0;
 }
@@ -185,6 +236,10 @@ bool convertTrees(const QStringList& folders, const ModelFormat& format, const Q
 {
     std::vector<Conversion> conversions;
     BatchCounts counts;
+    // The output folder is no input, even when it lies inside a folder converted.
+    const FileKind outputFolder = identityOf(outputDir);
+    // Each output tree with the folder that fills it.
+    std::map<QString, QString> trees;
     for (const QString& folder : folders) {
         const QFileInfo root(folder);
         if (!root.isDir()) {
@@ -193,13 +248,26 @@ bool convertTrees(const QStringList& folders, const ModelFormat& format, const Q
             continue;
         }
         const QDir from(root.absoluteFilePath());
-        // FOLDER is the given folder's own name, so that two folders of a run never share outputs.
+        // FOLDER is the given folder's own name; a second folder of the same name is refused, so
+        // that two folders of a run never share outputs.
         const QDir into(QDir(outputDir).filePath(QFileInfo(QDir::cleanPath(root.absoluteFilePath())).fileName()));
-        const ModelTree tree = modelTree(from.path());
-        counts.skipped += tree.skipped;
-        for (const QString& file : tree.models) {
+        const auto [tree, isNew] = trees.emplace(into.absolutePath(), folder);
+        if (!isNew) {
+            reportFailure(folder, QStringLiteral("its outputs would go into %1 with those of %2")
+                                      .arg(shownFileName(into.path()), shownFileName(tree->second)));
+            ++counts.failed;
+            continue;
+        }
+        const ModelTree models = modelTree(from.path(), outputFolder);
+        counts.skipped += models.skipped;
+        for (const ModelTree::Failure& failure : models.failures) {
+            reportFailure(QDir::cleanPath(from.filePath(failure.path)), failure.reason);
+            ++counts.failed;
+        }
+        for (const QString& file : models.models) {
             const QFileInfo info(from.filePath(file));
-            conversions.push_back({info.filePath(), outputIn(QDir(into.filePath(QFileInfo(file).path())), info, format)});
+            conversions.push_back(
+                {info.filePath(), outputIn(QDir(into.filePath(QFileInfo(file).path())), info, format), outputDir});
         }
     }
     const BatchCounts converted = convertAll(conversions, format.type, placement, showsProgress, embedded);

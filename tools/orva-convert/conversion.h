@@ -45,7 +45,10 @@ bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QS
 // FOLDER being the given folder's own name. Files of other kinds are skipped and counted; the
 // run ends with one line on the standard output stream,
 // "orva-convert: 318 converted, 12 skipped, 3 failed", and with showsProgress a line on the
-// standard error stream tells which file is being converted.
+// standard error stream tells which file is being converted. A folder that cannot be read is a
+// failure; outputDir is not walked when it lies inside a folder; a second folder of the same
+// name is refused; an output below outputDir reached through a link is a failure of its file;
+// and a folder made for outputs that all failed is taken away again.
 bool convertTrees(const QStringList& folders, const ModelFormat& format, const QString& outputDir,
                   const PlacementOptions& placement, bool showsProgress,
                   const EmbeddedTextures& embedded = std::nullopt);

@@ -2,21 +2,76 @@
 
 #include "modelfiles.h"
 
-#include <QDir>
-#include <QDirIterator>
+#include <QFile>
 
-ModelTree modelTree(const QString& folder)
+#include <cerrno>
+#include <memory>
+#include <string>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
+
+QString systemReason(int error)
 {
-    ModelTree tree;
-    const QDir root(folder);
-    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        if (modelFileTypeBySuffix(path))
-            tree.models << root.relativeFilePath(path);
+    return QString::fromLocal8Bit(systemErrorText(error).c_str());
+}
+
+// Walks the folder at root/relative ("" for root itself) into tree.
+void walk(const std::string& root, const std::string& relative, const FileKind& excluded, ModelTree& tree)
+{
+    const std::string path = relative.empty() ? root : root + '/' + relative;
+    const QString shown = relative.empty() ? QStringLiteral(".") : QFile::decodeName(relative.c_str());
+    const std::unique_ptr<DIR, DirectoryCloser> directory(opendir(path.c_str()));
+    if (!directory) {
+        tree.failures.push_back({shown, systemReason(errno)});
+        return;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(directory.get());
+        if (!entry) {
+            if (errno != 0)
+                tree.failures.push_back({shown, systemReason(errno)});
+            return;
+        }
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string childRelative = relative.empty() ? name : relative + '/' + name;
+        const std::string childPath = root + '/' + childRelative;
+        struct stat status {};
+        if (lstat(childPath.c_str(), &status) != 0) {
+            tree.failures.push_back({QFile::decodeName(childRelative.c_str()), systemReason(errno)});
+            continue;
+        }
+        if (S_ISDIR(status.st_mode)) {
+            const FileKind folder = fileKind(childPath);
+            if (!folder.isSameFileAs(excluded))
+                walk(root, childRelative, excluded, tree);
+            continue;
+        }
+        // A link is taken for what it points to, except that a linked folder is not entered.
+        const bool isFile = S_ISLNK(status.st_mode) ? fileKind(childPath).type != FileKind::Type::Folder : true;
+        const QString file = QFile::decodeName(childRelative.c_str());
+        if (isFile && modelFileTypeBySuffix(file))
+            tree.models << file;
         else
             ++tree.skipped;
     }
+}
+
+} // namespace
+
+ModelTree modelTree(const QString& folder, const FileKind& excluded)
+{
+    ModelTree tree;
+    walk(QFile::encodeName(folder).toStdString(), std::string(), excluded, tree);
     tree.models.sort();
     return tree;
 }

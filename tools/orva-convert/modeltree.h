@@ -1,15 +1,27 @@
 #pragma once
 
+#include "io/filekind.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstddef>
+#include <vector>
 
 // The files of a folder and its subfolders, told apart by suffix: those of a model format
 // (paths relative to the folder, in the order of their paths) and the count of the others.
-// Linked folders are not entered, so a link back up the tree is no endless walk.
+// Names are taken as the bytes the file system gives. Linked folders are not entered, so a
+// link back up the tree is no endless walk; they count as skipped. The folder excluded (the
+// converter's output folder, when it lies inside) is not entered either. A folder that cannot
+// be read is a failure with its reason, and so is a name whose kind cannot be told.
 struct ModelTree {
+    struct Failure {
+        // Relative to the folder; "." for the folder itself.
+        QString path;
+        QString reason;
+    };
     QStringList models;
     std::size_t skipped = 0;
+    std::vector<Failure> failures;
 };
-ModelTree modelTree(const QString& folder);
+ModelTree modelTree(const QString& folder, const FileKind& excluded = FileKind());
