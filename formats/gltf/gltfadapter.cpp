@@ -207,6 +207,7 @@ void takeDocument(tinygltf::Model& model, GltfDocument& document)
     for (const tinygltf::Material& material : model.materials) {
         document.materials.push_back(
             {material.name, material.pbrMetallicRoughness.baseColorTexture.index, material.normalTexture.index,
+             material.pbrMetallicRoughness.metallicFactor, material.pbrMetallicRoughness.roughnessFactor,
              extrasOf(material.extras_json_string)});
     }
     for (const tinygltf::Texture& texture : model.textures)
@@ -287,6 +288,8 @@ tinygltf::Model libraryModel(const GltfDocument& document)
         made.name = material.name;
         made.pbrMetallicRoughness.baseColorTexture.index = material.baseColorTexture;
         made.normalTexture.index = material.normalTexture;
+        made.pbrMetallicRoughness.metallicFactor = material.metallicFactor;
+        made.pbrMetallicRoughness.roughnessFactor = material.roughnessFactor;
         made.extras = libraryValue(material.extras);
         model.materials.push_back(std::move(made));
     }

@@ -128,6 +128,9 @@ struct GltfMaterial {
     // Indices into textures.
     int baseColorTexture = -1;
     int normalTexture = -1;
+    // pbrMetallicRoughness' factors; glTF's default for both is 1, a fully metallic surface.
+    double metallicFactor = 1.0;
+    double roughnessFactor = 1.0;
     GltfValue extras;
 };
 

@@ -111,7 +111,9 @@ void setPositionBounds(GltfAccessor& accessor, const std::vector<Vertex<float>>&
 }
 
 // The document's materials, one per texture animation (and one for the static triangles),
-// made as the meshes first need them; all show the model's diffuse texture and normal map.
+// made as the meshes first need them; all show the model's diffuse texture and normal map. The
+// game lights its models as diffuse surfaces, so every material is matte and not metal (glTF's
+// default metal makes a textured model dark in every viewer).
 class MaterialTable {
 public:
     MaterialTable(GltfDocument& document, const KXM& model, const GltfImageFiles& images, BufferFiller& buffer)
@@ -133,6 +135,8 @@ public:
         material.name = gltfMaterialName(texture, animation);
         material.baseColorTexture = m_diffuse;
         material.normalTexture = m_normal;
+        material.metallicFactor = 0.0;
+        material.roughnessFactor = 1.0;
         material.extras = materialExtrasOf(texture, animation);
         m_document.materials.push_back(material);
         m_animations.push_back(animation);

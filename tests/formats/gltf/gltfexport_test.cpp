@@ -185,6 +185,13 @@ TEST(GltfExport, TheFileIsLaidOutTheWayGltfViewersRead)
     EXPECT_EQ(document.materials[still.material].name, "page-12.png");
     EXPECT_EQ(document.materials[still.material].extras.member("pieTexture")->text, "page-12.png");
     EXPECT_EQ(document.materials[animated.material].extras.member("pieTextureAnimation")->member("frames")->number, 2);
+    // Matte and not metal, as the game lights the model; the file says so, since glTF's
+    // default metallicFactor is 1.
+    for (const GltfMaterial& material : document.materials) {
+        EXPECT_EQ(material.metallicFactor, 0.0) << material.name;
+        EXPECT_EQ(material.roughnessFactor, 1.0) << material.name;
+    }
+    EXPECT_NE(text.find("\"metallicFactor\": 0"), std::string::npos);
     const int diffuse = document.textures.at(document.materials[0].baseColorTexture);
     const int normal = document.textures.at(document.materials[0].normalTexture);
     EXPECT_EQ(document.images.at(diffuse).uri, "page-12.png");
