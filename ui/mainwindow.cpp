@@ -6,6 +6,7 @@
 #include "helpmenu.h"
 #include "lossysave.h"
 #include "measuretool.h"
+#include "mnemonics.h"
 #include "modelfiles.h"
 #include "modelsize.h"
 #include "modelsummary.h"
@@ -147,6 +148,7 @@ MainWindow::MainWindow(QWidget* parent)
     setupAttachments();
     setupUvLayout();
     applyWindowKeys(*this);
+    new MnemonicKeeper(ui->menuBar);
     m_size = new QLabel(this);
     m_size->setObjectName(QStringLiteral("modelSize"));
     m_messages->addPermanentLabel(m_size);

@@ -1,6 +1,7 @@
 // Model > Game Data from Original, driven as a modder would after a trip through a 3D editor
 // that dropped the game data: what it takes, undo, redo, and an original it cannot read.
 #include "mainwindow.h"
+#include "mnemonics.h"
 #include "modaldriver.h"
 #include "modelbuilders.h"
 #include "qtglview.h"
@@ -161,7 +162,7 @@ void GameDataWindowTest::takenGameDataIsOneUndoableStep()
 
     QCOMPARE(statusText(), status);
     QCOMPARE(boxText, isPartial ? status : QString());
-    QCOMPARE(action("actionUndo")->text(), QStringLiteral("Undo Game Data from original.pie"));
+    QCOMPARE(withoutMnemonic(action("actionUndo")->text()), QStringLiteral("Undo Game Data from original.pie"));
     QVERIFY(m_window->isModelModified());
     const KXM taken(model().model());
     QCOMPARE(taken.gameData().typeBits, 0x10a00u);

@@ -2,6 +2,7 @@
 // cancelled dialogs, with the real viewer drawing under Xvfb.
 #include "glfunctions.h"
 #include "mainwindow.h"
+#include "mnemonics.h"
 #include "modaldriver.h"
 
 #include "modelbuilders.h"
@@ -212,6 +213,8 @@ private slots:
     void addingASearchFolderShowsTheMissingTextures();
     void f1IsOnlyHelp();
     void closingClearsWhatTheStatusSaidOfTheModel();
+    void everyMenuEntryHasALetterOfItsOwn();
+    void altLettersOpenMenusAndRunEntries();
 
 private:
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
@@ -249,7 +252,7 @@ private:
     QMenu* menu(const QString& title) const
     {
         for (QAction* entry : m_window->menuBar()->actions())
-            if (entry->text() == title)
+            if (withoutMnemonic(entry->text()) == title)
                 return entry->menu();
         qFatal("no menu %s", qPrintable(title));
     }
@@ -325,7 +328,7 @@ void MainWindowTest::startState()
         QVERIFY2(action(name)->isEnabled(), name);
     QStringList menus;
     for (QAction* menu : m_window->menuBar()->actions())
-        menus << menu->text();
+        menus << withoutMnemonic(menu->text());
     QCOMPARE(menus, (QStringList{"File", "Edit", "Model", "View", "Rendered", "Help"}));
     QVERIFY(!dock()->isVisible());
     QCOMPARE(m_window->dockWidgetArea(dock()), Qt::RightDockWidgetArea);
@@ -454,7 +457,7 @@ void MainWindowTest::appendAddsOnlyMeshes()
     // KXM keeps no mask name, so only the page differs.
     QCOMPARE(question, QStringLiteral("the appended model uses other.png; this model has one texture page, tank.png: "
                                       "append anyway and map it onto tank.png?"));
-    QCOMPARE(action("actionUndo")->text(), QStringLiteral("Undo Append Model (mapped onto tank.png)"));
+    QCOMPARE(withoutMnemonic(action("actionUndo")->text()), QStringLiteral("Undo Append Model (mapped onto tank.png)"));
 
     QCOMPARE(model().meshCount(), 3);
     QCOMPARE(announced.last().at(1).toStringList(), (QStringList{"m0", "m0", "m1"}));
@@ -535,7 +538,7 @@ void MainWindowTest::appendOntoOtherTexturesAsksOnlyWhenTheyDiffer()
     QCOMPARE(model().meshCount(), asks ? 1 : 2);
     QCOMPARE(m_window->isModelModified(), !asks);
     if (!asks) {
-        QCOMPARE(action("actionUndo")->text(), QStringLiteral("Undo Append Model"));
+        QCOMPARE(withoutMnemonic(action("actionUndo")->text()), QStringLiteral("Undo Append Model"));
         return;
     }
     const QString expected = normalMap.isEmpty()
@@ -686,7 +689,7 @@ void MainWindowTest::renderedMenuChecksTheRendererInUse()
     const QList<QAction*> entries = menu("Rendered")->actions();
     QStringList names;
     for (QAction* entry : entries)
-        names << entry->text();
+        names << withoutMnemonic(entry->text());
     QCOMPARE(names, (QStringList{"Fixed pipeline", "PIE3 shader", "PIE3 shader (external)"}));
     QCOMPARE(entries.at(SHADER_PIE3_EXTERNAL)->isEnabled(), externalPair);
     const auto checkedType = [&entries] {
@@ -843,7 +846,7 @@ void MainWindowTest::recentFilesNewestFirstAndLimited()
             shown << entry->data().toString();
     }
     QCOMPARE(shown, expected);
-    QCOMPARE(recentEntries().last()->text(), QStringLiteral("Clear Recent Files"));
+    QCOMPARE(withoutMnemonic(recentEntries().last()->text()), QStringLiteral("Clear Recent Files"));
 }
 
 void MainWindowTest::recentEntryOpensItsFile()
@@ -1120,17 +1123,17 @@ void MainWindowTest::viewAndHelpMenusFollowTheLanguage()
     BracketingTranslator translator;
     QCoreApplication::installTranslator(&translator);
     QCoreApplication::processEvents();
-    const QString title = menu("<View>")->title();
-    const QString frameModel = action("actionFrameModel")->text();
-    const QString about = action("actionAboutOrva")->text();
+    const QString title = withoutMnemonic(menu("<View>")->title());
+    const QString frameModel = withoutMnemonic(action("actionFrameModel")->text());
+    const QString about = withoutMnemonic(action("actionAboutOrva")->text());
     QVERIFY(menu("<Help>"));
     QCoreApplication::removeTranslator(&translator);
     QCoreApplication::processEvents();
     QCOMPARE(title, QStringLiteral("<View>"));
     QCOMPARE(frameModel, QStringLiteral("<Frame Model>"));
     QCOMPARE(about, QStringLiteral("<About ORVA>"));
-    QCOMPARE(action("actionFrameModel")->text(), QStringLiteral("Frame Model"));
-    QCOMPARE(menu("View")->title(), QStringLiteral("View"));
+    QCOMPARE(withoutMnemonic(action("actionFrameModel")->text()), QStringLiteral("Frame Model"));
+    QCOMPARE(withoutMnemonic(menu("View")->title()), QStringLiteral("View"));
 }
 
 void MainWindowTest::discardingAsksWhenModified_data()
@@ -1636,6 +1639,65 @@ void MainWindowTest::closingClearsWhatTheStatusSaidOfTheModel()
     action("actionClose")->trigger();
     QCOMPARE(title(), QStringLiteral("ORVA"));
     QCOMPARE(statusText(), QString());
+}
+
+namespace {
+
+// The entries of the menu as they are when it shows, with their submenus' entries.
+void checkLetters(QMenu* menu)
+{
+    menu->popup(QPoint(10, 10));
+    QTRY_VERIFY(menu->isVisible());
+    QSet<QChar> taken;
+    QList<QMenu*> submenus;
+    for (QAction* entry : menu->actions()) {
+        if (entry->isSeparator())
+            continue;
+        const QChar letter = mnemonicOf(entry->text());
+        QVERIFY2(!letter.isNull(), qPrintable(menu->title() + QStringLiteral(": ") + entry->text()));
+        QVERIFY2(!taken.contains(letter), qPrintable(menu->title() + QStringLiteral(": ") + entry->text()));
+        taken.insert(letter);
+        if (entry->menu())
+            submenus << entry->menu();
+    }
+    menu->hide();
+    for (QMenu* submenu : submenus)
+        checkLetters(submenu);
+}
+
+} // namespace
+
+void MainWindowTest::everyMenuEntryHasALetterOfItsOwn()
+{
+    // Entries that come with a model and its edits too: the undo text, the recent files.
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(2)));
+    dock()->show();
+    dock()->findChild<QPushButton*>(QStringLiteral("pbMirrorX"))->click();
+    QSet<QChar> titles;
+    for (QAction* title : m_window->menuBar()->actions()) {
+        const QChar letter = mnemonicOf(title->text());
+        QVERIFY2(!letter.isNull() && !titles.contains(letter), qPrintable(title->text()));
+        titles.insert(letter);
+        checkLetters(title->menu());
+    }
+    QVERIFY(mnemonicOf(action("actionUndo")->text()) == QLatin1Char('u'));
+    QCOMPARE(withoutMnemonic(action("actionUndo")->text()), QStringLiteral("Undo Mirror"));
+}
+
+void MainWindowTest::altLettersOpenMenusAndRunEntries()
+{
+    openModel(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1)));
+    activateWindow();
+    QMenu* model = m_window->findChild<QMenu*>(QStringLiteral("menuModel"));
+    const QChar title = mnemonicOf(model->title());
+    QTest::keyClick(m_window.get(), static_cast<Qt::Key>(title.toUpper().unicode()), Qt::AltModifier);
+    QTRY_VERIFY(model->isVisible());
+    QVERIFY(!dock()->isVisible());
+    const QChar transform = mnemonicOf(action("actionTransform")->text());
+    QVERIFY(!transform.isNull());
+    QTest::keyClick(model, static_cast<Qt::Key>(transform.toUpper().unicode()));
+    QTRY_VERIFY(!model->isVisible());
+    QTRY_VERIFY(dock()->isVisible());
 }
 
 int main(int argc, char* argv[])

@@ -2,6 +2,7 @@
 // page "Place", undo and redo, the size in the status bar, and View > Measure on real frames.
 #include "glfunctions.h"
 #include "mainwindow.h"
+#include "mnemonics.h"
 #include "measuretool.h"
 #include "modaldriver.h"
 #include "statusmessages.h"
@@ -205,7 +206,7 @@ void PlaceWindowTest::placementsThroughTheModelMenuUndoAndRedo()
     entry->trigger();
     QCOMPARE(shownModel(), placed);
     QVERIFY(m_window->isModelModified());
-    QCOMPARE(action("actionUndo")->text(), undoText);
+    QCOMPARE(withoutMnemonic(action("actionUndo")->text()), undoText);
 
     action("actionUndo")->trigger();
     QCOMPARE(shownModel(), before);
@@ -231,7 +232,7 @@ void PlaceWindowTest::moveTakesTheTypedNumbersFromDialogAndDock()
     QVERIFY(driver.isDone());
     const KXM movedOnce = translated(m_opened, {-10.5f, -5.0f, 0.25f});
     QCOMPARE(shownModel(), writeKxm(movedOnce));
-    QCOMPARE(action("actionUndo")->text(), QStringLiteral("Undo Move"));
+    QCOMPARE(withoutMnemonic(action("actionUndo")->text()), QStringLiteral("Undo Move"));
 
     // A cancelled dialog moves nothing.
     ModalDriver cancelling;
