@@ -25,6 +25,9 @@ constexpr KXMMaterial kNeutralMaterial = {
 };
 const GLfloat kWireframeColour[] = {0.08f, 0.08f, 0.08f};
 const GLfloat kHighlightColour[] = {1.0f, 0.65f, 0.1f};
+const GLfloat kHoveredFill[] = {1.0f, 0.65f, 0.1f, 1.0f};
+// Half over the face, so that the page stays visible under a selection.
+const GLfloat kSelectedFill[] = {0.1f, 0.45f, 1.0f, 0.6f};
 
 bool usesPie3Program(int type)
 {
@@ -526,13 +529,12 @@ void ModelDrawing::drawOutlines()
     }
 }
 
-void ModelDrawing::drawHighlightedTriangle()
+void ModelDrawing::fillTriangles(int meshIndex, const std::vector<int>& triangles, const GLfloat* rgba)
 {
-    const auto [meshIndex, triangle] = m_highlightedTriangle;
-    if (meshIndex < 0 || meshIndex >= m_model.meshCount())
+    if (meshIndex < 0 || meshIndex >= m_model.meshCount() || triangles.empty())
         return;
     const Mesh& mesh = m_model.getMesh(meshIndex);
-    if (!isDrawable(mesh) || triangle < 0 || static_cast<std::size_t>(triangle) >= mesh.getIndices().size())
+    if (!isDrawable(mesh))
         return;
     glPushMatrix();
     if (!placeLevel(meshIndex)) {
@@ -546,14 +548,30 @@ void ModelDrawing::drawHighlightedTriangle()
     // Over the face it belongs to, which lies at the same depth.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
-    glColor3fv(kHighlightColour);
-    const TriangleIndices& corners = mesh.getIndices()[static_cast<std::size_t>(triangle)];
+    const bool isBlended = rgba[3] < 1.0f;
+    if (isBlended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // A tint leaves the depths to the faces, so that a fill drawn after it still shows.
+        glDepthMask(GL_FALSE);
+    }
+    glColor4fv(rgba);
+    const auto& indices = mesh.getIndices();
     glBegin(GL_TRIANGLES);
-    for (const std::uint16_t index : {corners.a, corners.b, corners.c}) {
-        const Vertex<float>& at = mesh.getVertices()[index];
-        glVertex3f(at.x, at.y, at.z);
+    for (const int triangle : triangles) {
+        if (triangle < 0 || static_cast<std::size_t>(triangle) >= indices.size())
+            continue;
+        const TriangleIndices& corners = indices[static_cast<std::size_t>(triangle)];
+        for (const std::uint16_t index : {corners.a, corners.b, corners.c}) {
+            const Vertex<float>& at = mesh.getVertices()[index];
+            glVertex3f(at.x, at.y, at.z);
+        }
     }
     glEnd();
+    if (isBlended) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
     glPopMatrix();
 }
 
@@ -570,7 +588,8 @@ void ModelDrawing::render()
 
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glPushAttrib(GL_TEXTURE_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+    glPushAttrib(GL_TEXTURE_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_CURRENT_BIT
+                 | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
 
     const GLfloat toView = 1.0f / kModelUnitsPerViewUnit;
@@ -604,7 +623,8 @@ void ModelDrawing::render()
     unbindTextures(*gl, activeShader);
     if (outlined)
         drawOutlines();
-    drawHighlightedTriangle();
+    fillTriangles(m_selection.mesh, m_selection.triangles, kSelectedFill);
+    fillTriangles(m_highlightedTriangle.mesh, {m_highlightedTriangle.triangle}, kHoveredFill);
 
     if (windingChanged)
         glFrontFace(static_cast<GLenum>(frontFace));

@@ -7,6 +7,7 @@
 #include "iglrenderable.h"
 #include "kxm.h"
 #include "previewscale.h"
+#include "triangleselection.h"
 
 #include <QColor>
 #include <QString>
@@ -122,6 +123,10 @@ public:
     // The nearest drawn triangle that the ray (in the viewer's units) meets in front of its
     // origin, from either side.
     MeshTriangle triangleAt(const Vertex<float>& origin, const Vertex<float>& direction) const;
+    // The selected triangles, tinted over their faces; the triangle under the mouse lies over
+    // them.
+    void setSelection(TriangleSelection selection) { m_selection = std::move(selection); }
+    const TriangleSelection& selection() const { return m_selection; }
 
     void render() override;
 
@@ -137,7 +142,8 @@ private:
     bool placeLevel(int meshIndex) const;
     void drawMeshes(bool textured);
     void drawOutlines();
-    void drawHighlightedTriangle();
+    // Fills the mesh's triangles in the colour (its alpha blends them over their faces).
+    void fillTriangles(int meshIndex, const std::vector<int>& triangles, const GLfloat* rgba);
 
     const KXM& m_model;
     const PreviewScale& m_preview;
@@ -152,4 +158,5 @@ private:
     long long m_elapsedMs = 0;
     std::vector<bool> m_levelIsHidden;
     MeshTriangle m_highlightedTriangle;
+    TriangleSelection m_selection;
 };

@@ -6,7 +6,20 @@
 
 #include <iostream>
 
-QKXM::QKXM(QObject* parent) : QObject(parent) {}
+QKXM::QKXM(QObject* parent) : QObject(parent)
+{
+    // On the announcement, not on each change: a list put back mesh by mesh with the signals
+    // blocked (an undo) keeps the selection it is announced with.
+    connect(this, &QKXM::meshCountChanged, this, [this] { setSelection(keptSelection(selection(), *this)); });
+}
+
+void QKXM::setSelection(const TriangleSelection& selection)
+{
+    if (selection == m_drawing.selection())
+        return;
+    m_drawing.setSelection(selection);
+    emit selectionChanged();
+}
 
 QKXM::~QKXM()
 {

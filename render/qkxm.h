@@ -159,8 +159,15 @@ public:
     std::vector<ShownPoint> shownPoints(bool withConnectors) const { return m_drawing.shownPoints(withConnectors); }
     void render() override { m_drawing.render(); }
 
+    // The triangles picked in the view or the UV layout (drawn by the drawing). Whatever the
+    // model no longer has drops out once a changed mesh list is announced.
+    const TriangleSelection& selection() const { return m_drawing.selection(); }
+    // Emits selectionChanged when the selection becomes another.
+    void setSelection(const TriangleSelection& selection);
+
 signals:
     void meshCountChanged(int count, const QStringList& names);
+    void selectionChanged();
 
 public slots:
     void setScaleXYZ(GLfloat xyz) { setPreviewScale(PreviewScale::Axis::All, xyz); }

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
+
 namespace {
 
 // The triangle's corners in the set, or an empty polygon when an index lies outside it.
@@ -31,7 +33,7 @@ void drawSet(QPainter& painter, const Mesh& mesh, int set, const QColor& colour,
 
 } // namespace
 
-void drawUvLayout(QImage& picture, const Mesh& mesh, int shownSet, int highlightedTriangle)
+void drawUvLayout(QImage& picture, const Mesh& mesh, int shownSet, const UvMarks& marks)
 {
     const int sets = static_cast<int>(mesh.textureArrayCount());
     const qreal width = picture.width();
@@ -46,14 +48,42 @@ void drawUvLayout(QImage& picture, const Mesh& mesh, int shownSet, int highlight
         return;
     // The shown set lies over the other frames.
     drawSet(painter, mesh, shownSet, kShownSetColour, width, height);
+    const Mesh::TextureArray& uvs = mesh.getTextureArrays()[static_cast<std::size_t>(shownSet)];
     const auto& triangles = mesh.getIndices();
-    if (highlightedTriangle < 0 || static_cast<std::size_t>(highlightedTriangle) >= triangles.size())
-        return;
-    const QPolygonF corners = cornersOf(mesh.getTextureArrays()[static_cast<std::size_t>(shownSet)],
-                                        triangles[static_cast<std::size_t>(highlightedTriangle)], width, height);
-    painter.setPen(QPen(kShownSetColour, 1.0));
-    painter.setBrush(kHighlightColour);
-    painter.drawPolygon(corners);
+    const auto fill = [&](const std::vector<int>& which, const QBrush& brush) {
+        painter.setPen(QPen(kShownSetColour, 1.0));
+        painter.setBrush(brush);
+        for (const int triangle : which) {
+            if (triangle < 0 || static_cast<std::size_t>(triangle) >= triangles.size())
+                continue;
+            const QPolygonF corners = cornersOf(uvs, triangles[static_cast<std::size_t>(triangle)], width, height);
+            if (!corners.isEmpty())
+                painter.drawPolygon(corners);
+        }
+    };
+    fill(marks.animated, QBrush(kAnimatedColour, Qt::BDiagPattern));
+    fill(marks.selected, kSelectedColour);
+    fill({marks.hovered}, kHighlightColour);
+}
+
+std::vector<int> uvTrianglesInside(const Mesh& mesh, int set, const QRectF& box)
+{
+    std::vector<int> inside;
+    if (set < 0 || static_cast<std::size_t>(set) >= mesh.textureArrayCount())
+        return inside;
+    const Mesh::TextureArray& uvs = mesh.getTextureArrays()[static_cast<std::size_t>(set)];
+    const QRectF within = box.normalized();
+    const auto isInside = [&within](const QPointF& corner) {
+        return corner.x() >= within.left() && corner.x() <= within.right() && corner.y() >= within.top()
+               && corner.y() <= within.bottom();
+    };
+    const auto& triangles = mesh.getIndices();
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const QPolygonF corners = cornersOf(uvs, triangles[i], 1.0, 1.0);
+        if (!corners.isEmpty() && std::all_of(corners.begin(), corners.end(), isInside))
+            inside.push_back(static_cast<int>(i));
+    }
+    return inside;
 }
 
 int uvTriangleAt(const Mesh& mesh, int set, float u, float v)

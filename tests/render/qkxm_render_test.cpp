@@ -125,6 +125,33 @@ private slots:
         QVERIFY(!isOrange(at(frame, 32, -32)));
     }
 
+    // The selected triangles are tinted blue over their faces, and the triangle under the
+    // mouse is still filled over a selected one.
+    void selectedTrianglesAreTinted()
+    {
+        m_model->addMesh(makeMesh("square", {{-64, -64, 0}, {64, -64, 0}, {64, 64, 0}, {-64, 64, 0}}, {{0, 1, 2}, {0, 2, 3}}));
+        const QColor face = at(m_viewer->grabFramebuffer(), 32, -32);
+        const auto isTinted = [&face](const QColor& c) { return c.blue() > c.red() + 60 && c.red() < face.red() - 60; };
+        const auto isOrange = [](const QColor& c) { return c.red() > 200 && c.green() > 120 && c.green() < 200 && c.blue() < 60; };
+        QVERIFY2(!isTinted(face), describe(m_viewer->grabFramebuffer(), 32, -32));
+
+        m_model->drawing().setSelection({0, {1}});
+        QImage frame = m_viewer->grabFramebuffer();
+        QVERIFY2(isTinted(at(frame, -32, 32)), describe(frame, -32, 32));
+        QCOMPARE(at(frame, 32, -32), face);
+
+        m_model->drawing().setSelection({0, {0, 1}});
+        m_model->drawing().setHighlightedTriangle({0, 1});
+        frame = m_viewer->grabFramebuffer();
+        QVERIFY2(isTinted(at(frame, 32, -32)), describe(frame, 32, -32));
+        QVERIFY2(isOrange(at(frame, -32, 32)), describe(frame, -32, 32));
+
+        // A selection of a mesh the model does not have draws nothing.
+        m_model->drawing().setSelection({3, {0}});
+        m_model->drawing().setHighlightedTriangle({});
+        QCOMPARE(at(m_viewer->grabFramebuffer(), 32, -32), face);
+    }
+
     // Without a diffuse texture nothing is bound and no program runs, so the mask's team
     // colour cannot show; with the diffuse texture the program merges it in where the mask
     // is opaque (left half) and leaves the texel where it is transparent (right half).

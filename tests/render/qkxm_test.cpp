@@ -641,3 +641,41 @@ TEST(QkxmTest, TheRayFindsTheNearestDrawnTriangle)
     model.setScaleX(2.0f);
     EXPECT_EQ(hit(1.5f, 0.25f), (ModelDrawing::MeshTriangle{0, 0}));
 }
+
+// The selection follows the mesh list as it is announced: a removed mesh takes its triangles
+// along, a list put back with the announcements held keeps it, and a new model starts without.
+TEST(QkxmTest, TheSelectionKeepsOnlyWhatTheAnnouncedModelHas)
+{
+    QKXM model;
+    fillTwoMeshes(model);
+    int changes = 0;
+    QObject::connect(&model, &QKXM::selectionChanged, [&changes] { ++changes; });
+
+    model.setSelection({1, {0}});
+    model.setSelection({1, {0}});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(model.drawing().selection(), (TriangleSelection{1, {0}}));
+
+    model.addMesh(makeTriangle("third"));
+    EXPECT_EQ(model.selection(), (TriangleSelection{1, {0}}));
+    EXPECT_EQ(changes, 1);
+
+    {
+        const QSignalBlocker blocker(model);
+        while (model.meshCount() > 0)
+            model.removeMesh(model.meshCount() - 1);
+        fillTwoMeshes(model);
+    }
+    model.removeMesh(model.meshCount());
+    EXPECT_EQ(model.selection(), (TriangleSelection{1, {0}}));
+
+    model.removeMesh(1);
+    EXPECT_TRUE(model.selection().isEmpty());
+    EXPECT_EQ(changes, 2);
+
+    model.setSelection({0, {0}});
+    KXM other;
+    other.addMesh(makeTriangle("other"));
+    model = other;
+    EXPECT_TRUE(model.selection().isEmpty());
+}
