@@ -92,6 +92,11 @@ QString viewerMouseHelp()
     rows += row(tr("Shift + middle button, drag"), tr("Zoom into the rectangle drawn"));
     rows += row(tr("Z + left button"), tr("Zoom towards the point under the cursor"));
     rows += row(tr("Z + right button"), tr("Show the whole model"));
+    rows += row(tr("Left click on the model"), tr("Select the triangle under the cursor (on nothing: select none)"));
+    rows += row(tr("Shift + left click on the model"), tr("Add the triangle under the cursor to the selection, or take it out"));
+    rows += row(tr("Left click, Shift + left click, in the UV layout"), tr("Select a triangle, as in the view"));
+    rows += row(tr("Left button, drag, in the UV layout"),
+                tr("Select the triangles wholly inside the box drawn (with Shift: add them)"));
     rows += row(tr("Pointing at a vertex"), tr("Show its coordinates (a connector's too, while they are shown)"));
     rows += row(tr("Left click, with View \u25b8 Measure on"),
                 tr("Pick an end of the distance to measure: the vertex or connector nearest the cursor"));

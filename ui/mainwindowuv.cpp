@@ -1,10 +1,11 @@
 // The UV layout: the selected mesh's texture-coordinate triangles over its page, shown and
-// written as a PNG image to paint the page by.
+// written as a PNG image to paint the page by; and the triangles picked in it or in the view.
 #include "mainwindow.h"
 
 #include "panels/uvdock.h"
 #include "qtglview.h"
 #include "statusmessages.h"
+#include "triangleclicks.h"
 #include "ui_mainwindow.h"
 #include "viewmenu.h"
 
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 
 #include <QGLViewer/camera.h>
+#include <QMenu>
 
 void MainWindow::setupUvLayout()
 {
@@ -41,6 +43,25 @@ void MainWindow::setupUvLayout()
     });
     ui->centralWidget->setMouseTracking(true);
     ui->centralWidget->installEventFilter(this);
+
+    // Picked triangles, in the view (unless measuring takes its clicks) and in the layout.
+    auto* clicks = new TriangleClicks(ui->centralWidget, &model, this);
+    if (auto* measure = findChild<QAction*>(QStringLiteral("actionMeasure")))
+        connect(measure, &QAction::toggled, this, [clicks](bool measuring) { clicks->setEnabled(!measuring); });
+    connect(m_uvDock, &UvDock::selectionPicked, &model, &QKXM::setSelection);
+    connect(&model, &QKXM::selectionChanged, this, [this] {
+        const TriangleSelection& selection = model.selection();
+        if (selection.isEmpty())
+            m_messages->show(tr("No triangles selected"));
+        else
+            m_messages->show(tr("%n triangle(s) of mesh %1 selected", nullptr, static_cast<int>(selection.triangles.size()))
+                                 .arg(selection.mesh + 1));
+        redraw();
+    });
+    auto* clearSelection = new QAction(tr("Clear Selection"), this);
+    clearSelection->setObjectName(QStringLiteral("actionClearSelection"));
+    findChild<QMenu*>(QStringLiteral("menuEdit"))->addAction(clearSelection);
+    connect(clearSelection, &QAction::triggered, this, [this] { model.setSelection({}); });
 
     auto* exportLayout = new QAction(tr("Export UV Layout..."), this);
     exportLayout->setObjectName(QStringLiteral("actionExportUvLayout"));

@@ -32,6 +32,7 @@ const std::vector<WindowKey>& windowKeys()
         {"actionExit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
         {"actionUndo", standard(QKeySequence::Undo)},
         {"actionRedo", standard(QKeySequence::Redo)},
+        {"actionClearSelection", {QKeySequence(Qt::Key_Escape)}},
         {"actionTransform", {QKeySequence(Qt::CTRL | Qt::Key_T)}},
         {"actionFrameModel", {QKeySequence(Qt::Key_F)}},
         {"actionFrontView", {QKeySequence(Qt::Key_1)}},
