@@ -5,12 +5,14 @@
 class QAction;
 class QKXM;
 class QLabel;
-class QSlider;
+class QToolButton;
+class TransportSlider;
 class QtGLView;
 
 // The transport bar under the view: play and pause (the View menu's Play Animation), the
-// frame shown, and a slider to scrub through the model's animation. A frame is one step of
-// the clock (animationStepMs); the bar is shown only while the model animates.
+// frame shown, and a slider to scrub through the model's animation that goes where it is
+// clicked. A frame is one step of the clock (animationStepMs); the bar is shown only while
+// the model animates.
 class AnimationBar : public QToolBar {
     Q_OBJECT
 
@@ -27,6 +29,8 @@ public slots:
     void rewind();
 
 private:
+    // The button reads what a click does: Play while paused, Pause while playing.
+    void showPlaying();
     void moveTo(long long frame);
     // The clock's frame and the number of frames in the slider's range; 0 without animation.
     long long currentFrame() const;
@@ -34,6 +38,8 @@ private:
 
     QtGLView* m_viewer;
     QKXM* m_model;
-    QSlider* m_slider;
+    QToolButton* m_play;
+    QAction* m_playAction;
+    TransportSlider* m_slider;
     QLabel* m_frame;
 };

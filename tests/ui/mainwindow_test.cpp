@@ -39,6 +39,8 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QSlider>
+#include <QStyleOptionSlider>
+#include <QToolButton>
 #include <QToolBar>
 #include <QUrl>
 #include <QtTest>
@@ -214,6 +216,7 @@ private slots:
     void f1IsOnlyHelp();
     void closingClearsWhatTheStatusSaidOfTheModel();
     void everyMenuEntryHasALetterOfItsOwn();
+    void transportGoesToTheFrameClicked();
     void altLettersOpenMenusAndRunEntries();
 
 private:
@@ -1682,6 +1685,65 @@ void MainWindowTest::everyMenuEntryHasALetterOfItsOwn()
     }
     QVERIFY(mnemonicOf(action("actionUndo")->text()) == QLatin1Char('u'));
     QCOMPARE(withoutMnemonic(action("actionUndo")->text()), QStringLiteral("Undo Mirror"));
+}
+
+namespace {
+
+// Where the slider's style draws the handle's middle at a value.
+QPoint handleMiddle(const QSlider& slider, int value)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = value;
+    option.sliderValue = value;
+    option.pageStep = slider.pageStep();
+    option.singleStep = slider.singleStep();
+    option.subControls = QStyle::SC_All;
+    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider).center();
+}
+
+} // namespace
+
+void MainWindowTest::transportGoesToTheFrameClicked()
+{
+    std::string pie = pieSquare("200", "tank.png") + "ANIMOBJECT 100 0 8\n";
+    for (int frame = 0; frame < 8; ++frame)
+        pie += "\t" + std::to_string(frame) + " 0 0 0 0 0 0 1 1 1\n";
+    openModel(QString::fromStdString(m_dir->write("eight.pie", pie)));
+    auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("animationBar"));
+    QVERIFY(bar->isVisible());
+    auto* slider = bar->findChild<QSlider*>(QStringLiteral("animationSlider"));
+    auto* frameLabel = bar->findChild<QLabel*>(QStringLiteral("animationFrame"));
+    QCOMPARE(slider->maximum(), 7);
+    // Each frame from the last, so that no click lands on the handle where it already is;
+    // then near frames 2 and 3 from the other side, where a page step went to 8 and to 1.
+    for (const int frame : {7, 6, 5, 4, 3, 2, 1, 0, 3, 2}) {
+        QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, handleMiddle(*slider, frame));
+        QCOMPARE(slider->value(), frame);
+        QCOMPARE(frameLabel->text(), QStringLiteral("Frame %1 of 8").arg(frame + 1));
+        QCOMPARE(model().drawing().elapsedMs(), 100LL * frame);
+    }
+    // A press beside the handle goes there and drags on from there.
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handleMiddle(*slider, 5));
+    QCOMPARE(slider->value(), 5);
+    QMouseEvent drag(QEvent::MouseMove, handleMiddle(*slider, 6), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(slider, &drag);
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, handleMiddle(*slider, 6));
+    QCOMPARE(slider->value(), 6);
+
+    // The button says what a click does.
+    auto* play = bar->findChild<QToolButton*>(QStringLiteral("animationPlay"));
+    QCOMPARE(play->text(), QStringLiteral("Play"));
+    play->click();
+    QVERIFY(viewer()->isAnimationPlaying());
+    QCOMPARE(play->text(), QStringLiteral("Pause"));
+    QVERIFY2(play->toolTip().startsWith(QStringLiteral("Pause Animation")), qPrintable(play->toolTip()));
+    play->click();
+    QVERIFY(!viewer()->isAnimationPlaying());
+    QCOMPARE(play->text(), QStringLiteral("Play"));
 }
 
 void MainWindowTest::altLettersOpenMenusAndRunEntries()
