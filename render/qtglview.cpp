@@ -1,6 +1,7 @@
 #include "qtglview.h"
 
 #include "ianimatable.h"
+#include "viewlighting.h"
 
 #include <QOpenGLShaderProgram>
 
@@ -12,14 +13,6 @@ static void initShaderResources()
 }
 
 namespace {
-const GLfloat kGlobalAmbient[] = {0.0f, 0.0f, 0.0f, 1.0f};
-// Ambient and diffuse light sum to less than one, so a white material (the models' usual one)
-// shows faces at different angles to the light in different brightness instead of all white.
-const GLfloat kLightAmbient[] = {0.3f, 0.3f, 0.3f, 1.0f};
-const GLfloat kLightDiffuse[] = {0.65f, 0.65f, 0.65f, 1.0f};
-const GLfloat kLightSpecular[] = {0.3f, 0.3f, 0.3f, 1.0f};
-// w = 0: a directional light, set every frame so that it stays fixed in world space.
-const GLfloat kLightPosition[] = {225.0f, 600.0f, 450.0f, 0.0f};
 const qglviewer::Vec kCameraPosition(1.0, 4.24, -4.24);
 } // namespace
 
@@ -85,26 +78,9 @@ void QtGLView::attach(IGLRenderable* drawable, bool detach)
 
 void QtGLView::init()
 {
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, kGlobalAmbient);
-    glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER, 1.0f);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, kLightAmbient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, kLightDiffuse);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, kLightSpecular);
-
-    glEnable(GL_LIGHT0);
-    glEnable(GL_LIGHTING);
-    // The library's own set-up turns colour material on; the model's materials need it off.
-    glDisable(GL_COLOR_MATERIAL);
-    glEnable(GL_MULTISAMPLE);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GEQUAL, 0.05f);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    setUpViewState();
+    // The library set its own background while it initialised.
+    setBackgroundColor(defaultViewBackground());
 
     resetScene();
     camera()->setPosition(kCameraPosition);
@@ -114,7 +90,7 @@ void QtGLView::init()
 
 void QtGLView::draw()
 {
-    glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
+    placeViewLight();
     // A copy: a drawable may change the list while it is drawn.
     const QList<IGLRenderable*> drawables = renderList;
     for (IGLRenderable* drawable : drawables)

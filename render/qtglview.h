@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gltexture.h"
+#include "iglmarkedrenderable.h"
 #include "iglrenderable.h"
 #include "iglshadermanager.h"
 #include "igltexturemanager.h"
@@ -77,8 +78,20 @@ public:
     // Turns the camera to look from the view point and moves it until the whole scene is in
     // view, with a margin.
     void showSceneFrom(ViewPoint viewPoint);
+    // The same two steps on any camera (a picture drawn without a window frames its model so);
+    // placeScene gives the grid's cell size.
+    static float placeScene(qglviewer::Camera& camera, const qglviewer::Vec& min, const qglviewer::Vec& max);
+    static void aimCamera(qglviewer::Camera& camera, ViewPoint viewPoint);
     // A power of two near a third of the scene radius; 1 for the empty view.
     float gridCellSize() const { return m_gridCellSize; }
+
+    // The overlay's floor grid, labelled axes and marker crosses on their own, in the current
+    // context with a camera's matrices loaded: a picture drawn without a window draws them so.
+    static void drawFloorGrid(float cellSize);
+    static void drawSceneAxes(qreal length);
+    static void drawMarkerCrosses(const qglviewer::Camera& camera, const QVector<IGLMarkedRenderable::Marker>& markers);
+    // Half the size of a marker's cross, and the offset of its label (right and up), in pixels.
+    static constexpr qreal kMarkerLabelOffset = 6.0;
 
     // Labelled points of the drawables (IGLMarkedRenderable) drawn over the scene.
     void setMarkersDrawn(bool drawn);
@@ -127,8 +140,6 @@ private:
     static qglviewer::Vec startViewDirection();
     void attach(IGLRenderable* drawable, bool detach);
     bool hasShaderSupport();
-    void drawGrid() const;
-    void drawAxes() const;
     void drawMarkers();
     CacheEntry findTexture(std::uint32_t textureId);
     void releaseTexture(CacheEntry entry);

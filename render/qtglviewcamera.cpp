@@ -39,12 +39,17 @@ qglviewer::Vec QtGLView::startViewDirection()
 
 void QtGLView::setSceneBox(const qglviewer::Vec& min, const qglviewer::Vec& max)
 {
-    setSceneBoundingBox(min, max);
+    m_gridCellSize = placeScene(*camera(), min, max);
+}
+
+float QtGLView::placeScene(qglviewer::Camera& camera, const qglviewer::Vec& min, const qglviewer::Vec& max)
+{
+    camera.setSceneBoundingBox(min, max);
     // A point (or a flat box seen edge on) still needs a scene of some size to be framed.
-    const qreal radius = sceneRadius() > 0.0 ? sceneRadius() : kEmptySceneRadius;
-    if (!(sceneRadius() > 0.0))
-        setSceneRadius(radius);
-    m_gridCellSize = static_cast<float>(std::exp2(std::round(std::log2(radius / kGridCellsPerRadius))));
+    const qreal radius = camera.sceneRadius() > 0.0 ? camera.sceneRadius() : kEmptySceneRadius;
+    if (!(camera.sceneRadius() > 0.0))
+        camera.setSceneRadius(radius);
+    return static_cast<float>(std::exp2(std::round(std::log2(radius / kGridCellsPerRadius))));
 }
 
 void QtGLView::resetScene()
@@ -56,6 +61,11 @@ void QtGLView::resetScene()
 
 void QtGLView::showSceneFrom(ViewPoint viewPoint)
 {
+    aimCamera(*camera(), viewPoint);
+}
+
+void QtGLView::aimCamera(qglviewer::Camera& camera, ViewPoint viewPoint)
+{
     const Direction direction = directionOf(viewPoint);
     // The camera looks down its own -z axis with its y axis up (the part of up across the
     // view direction).
@@ -63,6 +73,6 @@ void QtGLView::showSceneFrom(ViewPoint viewPoint)
     const qglviewer::Vec y = (direction.up - z * (direction.up * z)).unit();
     qglviewer::Quaternion orientation;
     orientation.setFromRotatedBasis(y ^ z, y, z);
-    camera()->setOrientation(orientation);
-    camera()->fitSphere(sceneCenter(), kFramingMargin * sceneRadius());
+    camera.setOrientation(orientation);
+    camera.fitSphere(camera.sceneCenter(), kFramingMargin * camera.sceneRadius());
 }

@@ -9,8 +9,6 @@ const GLfloat kXArrowColour[] = {1.0f, 0.7f, 0.7f, 1.0f};
 const GLfloat kYArrowColour[] = {0.7f, 1.0f, 0.7f, 1.0f};
 constexpr int kArrowSubdivisions = 12;
 const GLfloat kMarkerColour[] = {1.0f, 0.85f, 0.2f};
-// Half the size of a marker's cross, and the offset of its label, on screen.
-constexpr qreal kMarkerPixels = 6.0;
 
 void drawArrowAfterRotation(const GLfloat* colour, GLfloat angle, GLfloat x, GLfloat y, qreal length)
 {
@@ -31,9 +29,9 @@ void QtGLView::postDraw()
     glColor3f(0.8f, 0.8f, 0.8f);
     drawLight(GL_LIGHT0, 1.0);
     if (gridIsDrawn())
-        drawGrid();
+        drawFloorGrid(m_gridCellSize);
     if (axisIsDrawn())
-        drawAxes();
+        drawSceneAxes(camera()->sceneRadius());
     if (m_markersDrawn)
         drawMarkers();
 
@@ -44,13 +42,13 @@ void QtGLView::postDraw()
     glEnable(GL_TEXTURE_2D);
 }
 
-void QtGLView::drawGrid() const
+void QtGLView::drawFloorGrid(float cellSize)
 {
     glColor3f(0.4f, 0.4f, 0.4f);
     glPushMatrix();
     // The lines are given in the x-y plane; the floor is the x-z plane.
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    glScalef(m_gridCellSize, m_gridCellSize, m_gridCellSize);
+    glScalef(cellSize, cellSize, cellSize);
     glBegin(GL_LINES);
     for (int k = 0; k < 4; ++k) {
         const GLfloat d = static_cast<GLfloat>(k) - kGridHalfSize;
@@ -63,9 +61,8 @@ void QtGLView::drawGrid() const
     glPopMatrix();
 }
 
-void QtGLView::drawAxes() const
+void QtGLView::drawSceneAxes(qreal length)
 {
-    const qreal length = camera()->sceneRadius();
     const GLfloat l = static_cast<GLfloat>(length);
     const GLfloat w = l / 40.0f;
     const GLfloat h = l / 30.0f;
@@ -129,12 +126,23 @@ void QtGLView::drawMarkers()
     const bool wasDepthTested = glIsEnabled(GL_DEPTH_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
+    drawMarkerCrosses(*camera(), markers);
+    for (const IGLMarkedRenderable::Marker& marker : markers) {
+        const qglviewer::Vec window = camera()->projectedCoordinatesOf(qglviewer::Vec(marker.x, marker.y, marker.z));
+        drawText(static_cast<int>(window.x + kMarkerLabelOffset), static_cast<int>(window.y - kMarkerLabelOffset), marker.label);
+    }
+    if (wasDepthTested)
+        glEnable(GL_DEPTH_TEST);
+}
+
+void QtGLView::drawMarkerCrosses(const qglviewer::Camera& camera, const QVector<IGLMarkedRenderable::Marker>& markers)
+{
     glLineWidth(2.0f);
     glColor3fv(kMarkerColour);
     glBegin(GL_LINES);
     for (const IGLMarkedRenderable::Marker& marker : markers) {
         const qglviewer::Vec at(marker.x, marker.y, marker.z);
-        const auto half = static_cast<GLfloat>(camera()->pixelGLRatio(at) * kMarkerPixels);
+        const auto half = static_cast<GLfloat>(camera.pixelGLRatio(at) * kMarkerLabelOffset);
         glVertex3f(marker.x - half, marker.y, marker.z);
         glVertex3f(marker.x + half, marker.y, marker.z);
         glVertex3f(marker.x, marker.y - half, marker.z);
@@ -143,10 +151,4 @@ void QtGLView::drawMarkers()
         glVertex3f(marker.x, marker.y, marker.z + half);
     }
     glEnd();
-    for (const IGLMarkedRenderable::Marker& marker : markers) {
-        const qglviewer::Vec window = camera()->projectedCoordinatesOf(qglviewer::Vec(marker.x, marker.y, marker.z));
-        drawText(static_cast<int>(window.x + kMarkerPixels), static_cast<int>(window.y - kMarkerPixels), marker.label);
-    }
-    if (wasDepthTested)
-        glEnable(GL_DEPTH_TEST);
 }

@@ -1,7 +1,7 @@
 #include "glfunctions.h"
 #include "qtglview.h"
+#include "shaderlink.h"
 
-#include <QDebug>
 #include <QOpenGLShaderProgram>
 
 bool QtGLView::hasShaderSupport()
@@ -14,30 +14,16 @@ bool QtGLView::loadShader(int type, const QString& vertexFileName, const QString
 {
     if (!hasShaderSupport())
         return false;
-    QOpenGLShaderProgram* program = programs.value(type, nullptr);
-    if (program) {
-        program->release();
-        program->removeAllShaders();
-    } else {
-        program = new QOpenGLShaderProgram(this);
+    // A failed load leaves the type without a program, not with the old one.
+    if (QOpenGLShaderProgram* old = programs.take(type)) {
+        old->release();
+        delete old;
     }
-
-    QString problem;
-    if (!program->addShaderFromSourceFile(QOpenGLShader::Vertex, vertexFileName))
-        problem = QStringLiteral("Error loading vertex shader:\n%1");
-    else if (!program->addShaderFromSourceFile(QOpenGLShader::Fragment, fragmentFileName))
-        problem = QStringLiteral("Error loading fragment shader:\n%1");
-    else if (!program->link())
-        problem = QStringLiteral("Error linking shaders:\n%1");
-    if (problem.isEmpty()) {
-        programs.insert(type, program);
-        return true;
-    }
-
-    qWarning() << (QStringLiteral("QtGLView::loadShader - ") + problem.arg(program->log()));
-    programs.remove(type);
-    delete program;
-    return false;
+    QOpenGLShaderProgram* program = linkShaderPair(vertexFileName, fragmentFileName, this);
+    if (!program)
+        return false;
+    programs.insert(type, program);
+    return true;
 }
 
 void QtGLView::freeShader(int type)

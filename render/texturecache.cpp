@@ -1,4 +1,5 @@
 #include "qtglview.h"
+#include "textureupload.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -11,27 +12,6 @@ namespace {
 constexpr int kKeepReleasedUpTo = 2;
 // Editors write a file in several steps; the reload waits for the last change notice.
 constexpr int kReloadDelayMs = 800;
-
-// Replaces level 0 of the bound 2D texture. The first image row becomes texture row 0, as
-// the texture coordinates of the models expect; no premultiplication.
-void uploadLevel0(const QImage& image)
-{
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba.width(), rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.constBits());
-}
-
-GLuint uploadNewTexture(const QImage& image)
-{
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    uploadLevel0(image);
-    return id;
-}
 } // namespace
 
 GLTexture QtGLView::createTexture(const QString& fileName)
@@ -158,7 +138,7 @@ void QtGLView::reloadTextures()
         if (image.isNull() || entry->id == 0 || !context())
             continue;
         glBindTexture(GL_TEXTURE_2D, entry->id);
-        uploadLevel0(image);
+        uploadTextureLevel0(image);
         reloaded.append(entry.key());
     }
     update();
