@@ -1,0 +1,80 @@
+#pragma once
+
+#include "gltexture.h"
+#include "iglrenderable.h"
+#include "iglshadermanager.h"
+#include "igltexturemanager.h"
+#include "qtglview.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class ModelDrawing;
+class QOpenGLFramebufferObject;
+
+// How a picture of a model is taken: its size in pixels, the direction it is seen from (framed
+// as the window frames the model), the background (alpha 0 for a transparent one) and whether
+// the grid, the axes and the connectors are drawn over it.
+struct PictureSettings {
+    QSize size{512, 512};
+    QtGLView::ViewPoint viewPoint = QtGLView::ViewPoint::Start;
+    QColor background;
+    bool overlays = false;
+};
+
+// The window's view without a window: draws drawables into images with the view's lighting,
+// camera and framing, through the same drawing code and shaders, anti-aliased by
+// multisampling. It owns the textures and the shader programs its drawables use, like the
+// window's viewer.
+//
+// Needs a current OpenGL context with the 2.1 entry points for its whole life (the window's
+// own, or one of the headless platform); create() refuses to make one otherwise.
+class OffscreenView : public IGLTextureManager, public IGLShaderManager {
+public:
+    // Null with the reason when the context is missing or cannot compile the built-in shaders.
+    static std::unique_ptr<OffscreenView> create(QString& problem);
+    ~OffscreenView() override;
+    OffscreenView(const OffscreenView&) = delete;
+    OffscreenView& operator=(const OffscreenView&) = delete;
+
+    // Hands the drawable this view's texture and shader managers, or takes them back; a model
+    // attached here draws with the built-in PIE3 program (SHADER_PIE3).
+    void attach(IGLRenderable& drawable);
+    void detach(IGLRenderable& drawable);
+
+    // The drawing in the model's frame: framed around its drawn bounds (the empty view's scene
+    // without any), at the time its clock shows.
+    QImage draw(ModelDrawing& drawing, const PictureSettings& settings);
+
+    GLTexture createTexture(const QString& fileName) override;
+    void deleteTexture(std::uint32_t textureId) override;
+    void deleteTexture(const QString& fileName) override;
+    void deleteAllTextures() override;
+    QString getTextureFileName(std::uint32_t textureId) const override;
+
+    bool loadShader(int type, const QString& vertexFileName, const QString& fragmentFileName) override;
+    void freeShader(int type) override;
+
+private:
+    struct CachedTexture {
+        GLTexture texture;
+        int holders = 0;
+    };
+
+    OffscreenView();
+    void prepareFramebuffers(const QSize& size);
+    // The connectors' numbers, written over the picture as the window writes them over its view.
+    void drawMarkerLabels(const ModelDrawing& drawing, QImage& image) const;
+
+    QHash<QString, CachedTexture> m_textures;
+    std::unique_ptr<QOpenGLFramebufferObject> m_multisampled;
+    std::unique_ptr<QOpenGLFramebufferObject> m_resolved;
+    qglviewer::Camera m_camera;
+};
