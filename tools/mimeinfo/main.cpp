@@ -1,6 +1,8 @@
 // orva-mimeinfo: the desktop's view of the table of formats, for the install.
 //   orva-mimeinfo xml     the shared-mime-info package of the types ORVA declares itself
 //   orva-mimeinfo types   every format's MIME type, as a desktop entry's MimeType value
+//   orva-mimeinfo own-types   the types ORVA declares itself, the same way (for the thumbnailer:
+//                             file managers show the others already)
 
 #include "modelformats.h"
 
@@ -33,10 +35,10 @@ void printMimePackage()
     std::cout << "</mime-info>\n";
 }
 
-void printMimeTypes()
+void printMimeTypes(bool ownOnly)
 {
     for (const ModelFormat& format : modelFormats()) {
-        if (format.mimeType)
+        if (format.mimeType && (!ownOnly || format.mimeComment))
             std::cout << format.mimeType << ';';
     }
     std::cout << '\n';
@@ -50,10 +52,10 @@ int main(int argc, char* argv[])
         printMimePackage();
         return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "types") == 0) {
-        printMimeTypes();
+    if (argc == 2 && (std::strcmp(argv[1], "types") == 0 || std::strcmp(argv[1], "own-types") == 0)) {
+        printMimeTypes(std::strcmp(argv[1], "own-types") == 0);
         return 0;
     }
-    std::cerr << "usage: orva-mimeinfo xml|types\n";
+    std::cerr << "usage: orva-mimeinfo xml|types|own-types\n";
     return 2;
 }

@@ -1,0 +1,294 @@
+// orva-render as a user and a file manager run it, with no display: the forms of its command
+// line and their exit status, the tree kept by -r, the sheet's grid and labels, the thumbnailer
+// entry's own command, and the clear failure where there is no OpenGL.
+
+#include "renderfixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QMap>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OrvaRenderCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_models = QDir(m_dir.filePath(QStringLiteral("mod")));
+        ASSERT_TRUE(QDir().mkpath(m_models.filePath(QStringLiteral("tanks"))));
+        m_strip = writeStripModel(QDir(m_models.filePath(QStringLiteral("tanks"))));
+    }
+
+    RenderRun run(const QStringList& arguments) const { return runRender(arguments, m_dir.path()); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    QDir m_models;
+    QString m_strip;
+};
+
+// Whether any pixel of the rectangle differs from the colour by more than a few steps.
+bool hasInk(const QImage& image, const QRect& area, const QColor& background)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (channelDistance(image.pixelColor(x, y), background) > 40)
+                return true;
+    return false;
+}
+
+// The keys of a desktop entry's group "Thumbnailer Entry", read as the freedesktop format has
+// them (a ';' is part of the value).
+QMap<QString, QString> thumbnailerEntry(const QString& fileName)
+{
+    QMap<QString, QString> keys;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return keys;
+    bool inGroup = false;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (line.startsWith('['))
+            inGroup = line == QLatin1String("[Thumbnailer Entry]");
+        else if (inGroup && line.contains('='))
+            keys.insert(line.section('=', 0, 0), line.section('=', 1));
+    }
+    return keys;
+}
+
+// The columns of the rectangle that hold ink: the width a label's text takes.
+int inkWidth(const QImage& image, const QRect& area, const QColor& background)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        if (hasInk(image, QRect(x, area.top(), 1, area.height()), background)) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(OrvaRenderCommand, UsageErrorsExitWithTwoAndSayWhy)
+{
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{m_strip, path(QStringLiteral("strip.jpg"))}, QStringLiteral("give INPUT and OUTPUT.png")},
+        {{m_strip}, QStringLiteral("give INPUT and OUTPUT.png")},
+        {{QStringLiteral("-r"), m_models.path()}, QStringLiteral("-r needs -o DIR")},
+        {{m_strip, QStringLiteral("x.png"), QStringLiteral("--size"), QStringLiteral("0")}, QStringLiteral("--size takes")},
+        {{m_strip, QStringLiteral("x.png"), QStringLiteral("--size"), QStringLiteral("20x")}, QStringLiteral("--size takes")},
+        {{m_strip, QStringLiteral("x.png"), QStringLiteral("--view"), QStringLiteral("back")}, QStringLiteral("--view takes")},
+        {{m_strip, QStringLiteral("x.png"), QStringLiteral("--frame"), QStringLiteral("0")}, QStringLiteral("--frame takes")},
+        {{m_strip, QStringLiteral("x.png"), QStringLiteral("--team-colour"), QStringLiteral("red")},
+         QStringLiteral("--team-colour takes #RRGGBB")},
+        {{m_strip, QStringLiteral("x.png"), QStringLiteral("--team-colour"), QStringLiteral("transparent")},
+         QStringLiteral("--team-colour takes #RRGGBB")},
+        {{m_strip, QStringLiteral("x.png"), QStringLiteral("--background"), QStringLiteral("#12345")},
+         QStringLiteral("--background takes")},
+        {{QStringLiteral("--thumbnail"), QStringLiteral("-s"), QStringLiteral("128"), m_strip},
+         QStringLiteral("--thumbnail takes one INPUT and one OUTPUT")},
+        {{QStringLiteral("--sheet"), QStringLiteral("s.png"), m_strip, QStringLiteral("-o"), m_dir.path()},
+         QStringLiteral("--sheet writes one picture")},
+    };
+    for (const auto& usage : cases) {
+        const RenderRun result = run(usage.arguments);
+        EXPECT_EQ(result.exitCode, 2) << usage.arguments.join(' ').toStdString();
+        EXPECT_TRUE(result.err.contains(usage.message)) << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("x.png")));
+}
+
+TEST_F(OrvaRenderCommand, HelpAndVersionNeedNoOpenGL)
+{
+    const RenderRun help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--thumbnail"))) << help.out.toStdString();
+    const RenderRun version = run({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("orva-render "))) << version.out.toStdString();
+}
+
+TEST_F(OrvaRenderCommand, PicturesHaveTheSizeAndBackgroundAsked)
+{
+    const QString wide = path(QStringLiteral("wide.png"));
+    ASSERT_EQ(run({m_strip, wide, QStringLiteral("--size"), QStringLiteral("200x120"), QStringLiteral("--background"),
+                   QStringLiteral("#2050a0")})
+                  .exitCode,
+              0);
+    const QImage opaque(wide);
+    EXPECT_EQ(opaque.size(), QSize(200, 120));
+    EXPECT_EQ(opaque.pixelColor(0, 0), QColor(0x20, 0x50, 0xa0));
+
+    const QString clear = path(QStringLiteral("clear.png"));
+    ASSERT_EQ(run({m_strip, clear, QStringLiteral("--size"), QStringLiteral("64"), QStringLiteral("--background"),
+                   QStringLiteral("transparent")})
+                  .exitCode,
+              0);
+    const QImage transparent(clear);
+    EXPECT_EQ(transparent.size(), QSize(64, 64));
+    EXPECT_TRUE(transparent.hasAlphaChannel());
+    EXPECT_EQ(transparent.pixelColor(0, 0).alpha(), 0);
+    EXPECT_GT(transparent.pixelColor(32, 32).alpha(), 200);
+}
+
+TEST_F(OrvaRenderCommand, ManyFilesGoIntoTheFolderAndFailuresAreNamed)
+{
+    const QString broken = m_models.filePath(QStringLiteral("broken.pie"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PIE 3\nTYPE 200\nLEVELS 9\n");
+    file.close();
+    const QString out = path(QStringLiteral("out"));
+    const RenderRun result = run({m_strip, broken, QStringLiteral("-o"), out});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(QImage(QDir(out).filePath(QStringLiteral("strip.png"))).size() == QSize(512, 512));
+    EXPECT_FALSE(QFile::exists(QDir(out).filePath(QStringLiteral("broken.png"))));
+    EXPECT_TRUE(result.err.contains(QStringLiteral("orva-render: ") + broken + QStringLiteral(": "))) << result.err.toStdString();
+}
+
+TEST_F(OrvaRenderCommand, TwoInputsOfOneNameDoNotShareAPicture)
+{
+    const QString copy = m_models.filePath(QStringLiteral("strip.pie"));
+    ASSERT_TRUE(QFile::copy(m_strip, copy));
+    const QString out = path(QStringLiteral("out"));
+    const RenderRun result = run({m_strip, copy, QStringLiteral("-o"), out});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("is the picture of an earlier file"))) << result.err.toStdString();
+}
+
+TEST_F(OrvaRenderCommand, TreesAreKeptUnderTheOutputFolder)
+{
+    QFile notes(m_models.filePath(QStringLiteral("tanks/notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    const QString out = path(QStringLiteral("pictures"));
+    const RenderRun result = run({QStringLiteral("-r"), m_models.path(), QStringLiteral("-o"), out, QStringLiteral("--size"),
+                                  QStringLiteral("96")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(QImage(QDir(out).filePath(QStringLiteral("mod/tanks/strip.png"))).size(), QSize(96, 96));
+    // The texture pages are no models; the notes are skipped too.
+    EXPECT_TRUE(result.out.contains(QStringLiteral("orva-render: 1 rendered, 4 skipped, 0 failed"))) << result.out.toStdString();
+
+    const RenderRun missing = run({QStringLiteral("-r"), path(QStringLiteral("none")), QStringLiteral("-o"), out});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("is not a folder"))) << missing.err.toStdString();
+}
+
+TEST_F(OrvaRenderCommand, SheetHoldsEveryModelInAGridLabelledWithItsName)
+{
+    const QString longer = m_models.filePath(QStringLiteral("tanks/a_much_longer_name.pie"));
+    ASSERT_TRUE(QFile::copy(m_strip, longer));
+    const QString missing = m_models.filePath(QStringLiteral("tanks/gone.pie"));
+    const QString single = path(QStringLiteral("single.png"));
+    ASSERT_EQ(run({m_strip, single, QStringLiteral("--size"), QStringLiteral("100")}).exitCode, 0);
+    const QString sheetFile = path(QStringLiteral("sheet.png"));
+    const RenderRun result = run({QStringLiteral("--sheet"), sheetFile, QStringLiteral("--size"), QStringLiteral("100"),
+                                  m_strip, longer, missing});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(missing + QStringLiteral(": no such file"))) << result.err.toStdString();
+
+    // Three cells: two columns, two rows, each cell the picture with a band for its label.
+    const QImage sheet = QImage(sheetFile).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(sheet.isNull());
+    const int cellHeight = sheet.height() / 2;
+    EXPECT_EQ(sheet.width(), 200);
+    EXPECT_GT(cellHeight, 100);
+    EXPECT_EQ(sheet.height() % 2, 0);
+
+    // Each picture is the model's own picture, as drawn alone.
+    const QImage alone = QImage(single).convertToFormat(QImage::Format_RGB32);
+    for (const QPoint& corner : {QPoint(0, 0), QPoint(100, 0)}) {
+        int differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                differing += channelDistance(sheet.pixelColor(corner + QPoint(x, y)), alone.pixelColor(x, y)) > 2;
+        EXPECT_EQ(differing, 0) << corner.x();
+    }
+    // The labels: the longer name takes more room; the failed model keeps its name; the fourth
+    // cell, which holds no model, has none.
+    const QColor background = sheet.pixelColor(0, 0);
+    const auto band = [&](int column, int row) { return QRect(column * 100, row * cellHeight + 100, 100, cellHeight - 100); };
+    const int shortWidth = inkWidth(sheet, band(0, 0), background);
+    const int longWidth = inkWidth(sheet, band(1, 0), background);
+    EXPECT_GT(shortWidth, 10);
+    EXPECT_GT(longWidth, shortWidth + 20);
+    EXPECT_TRUE(hasInk(sheet, band(0, 1), background));
+    EXPECT_FALSE(hasInk(sheet, band(1, 1), background));
+    EXPECT_FALSE(hasInk(sheet, QRect(100, cellHeight, 100, 100), background));
+}
+
+// The thumbnailer entry as a file manager reads it: Exec with %s, %i and %o filled in, run with
+// orva-render found on the PATH.
+TEST_F(OrvaRenderCommand, ThumbnailerEntryMakesAThumbnail)
+{
+    const QMap<QString, QString> entry = thumbnailerEntry(QStringLiteral(ORVA_THUMBNAILER_PATH));
+    const QString exec = entry.value(QStringLiteral("Exec"));
+    const QString tryExec = entry.value(QStringLiteral("TryExec"));
+    const QStringList types = entry.value(QStringLiteral("MimeType")).split(';', Qt::SkipEmptyParts);
+    EXPECT_EQ(types, (QStringList{QStringLiteral("model/x-kx-pie"), QStringLiteral("model/x-kx-kxm")}));
+    ASSERT_EQ(tryExec, QStringLiteral("orva-render"));
+
+    const QString thumbnail = path(QStringLiteral("thumbnail.png"));
+    QStringList arguments = exec.split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(arguments.takeFirst(), tryExec);
+    for (QString& argument : arguments)
+        argument = argument == QLatin1String("%s")   ? QStringLiteral("128")
+                   : argument == QLatin1String("%i") ? m_strip
+                   : argument == QLatin1String("%o") ? thumbnail
+                                                     : argument;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    // Looked up on the PATH, as the file manager looks it up.
+    const QString program = QStandardPaths::findExecutable(tryExec, {QFileInfo(QStringLiteral(ORVA_RENDER_PATH)).absolutePath()});
+    ASSERT_FALSE(program.isEmpty());
+    process.start(program, arguments);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+
+    const QImage image(thumbnail);
+    EXPECT_EQ(image.size(), QSize(128, 128));
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(127, 127).alpha(), 0);
+    EXPECT_GT(image.pixelColor(64, 64).alpha(), 200);
+}
+
+TEST_F(OrvaRenderCommand, WithoutOpenGLItFailsClearlyAndWritesNothing)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.path());
+    // The EGL loader finds no driver at all.
+    environment.insert(QStringLiteral("__EGL_VENDOR_LIBRARY_FILENAMES"), path(QStringLiteral("no-driver.json")));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    const QString picture = path(QStringLiteral("never.png"));
+    process.start(QStringLiteral(ORVA_RENDER_PATH), {m_strip, picture});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("orva-render: no OpenGL to draw with: "))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(picture));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
