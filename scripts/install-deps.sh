@@ -16,6 +16,11 @@ packages=(
   xvfb xauth
   clang
   desktop-file-utils
+  # orva-render: the private headers of Qt's platform layer, and Mesa's EGL without a display.
+  qtbase5-private-dev libegl-dev libegl-mesa0
+  # The Debian package: man pages from each program's help, icons from the SVG, the
+  # dependencies from the binaries (dpkg-shlibdeps), completion for the checks.
+  help2man librsvg2-bin dpkg-dev fakeroot bash-completion
 )
 
 missing=()
