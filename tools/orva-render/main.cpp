@@ -179,8 +179,8 @@ int main(int argc, char* argv[])
     if (jobs.isEmpty()) {
         if (isRecursive) {
             TreeJobs tree = jobsForTrees(files, parser.value(outputDirOption));
-            for (const QString& folder : tree.failures)
-                reportProblem(folder, QStringLiteral("is not a folder"));
+            for (const TreeJobs::Failure& failure : tree.failures)
+                reportProblem(failure.path, failure.reason);
             listFailed = !tree.failures.isEmpty();
             jobs = tree.jobs;
             skipped = tree.skipped;

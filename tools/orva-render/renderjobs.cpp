@@ -7,6 +7,7 @@
 #include "viewlighting.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
@@ -78,17 +79,20 @@ QVector<RenderJob> jobsForFiles(const QStringList& files, const QString& outputD
 TreeJobs jobsForTrees(const QStringList& folders, const QString& outputDir)
 {
     TreeJobs tree;
+    const FileKind outputFolder = fileKind(QFile::encodeName(outputDir).toStdString());
     for (const QString& folder : folders) {
         const QFileInfo root(folder);
         if (!root.isDir()) {
-            tree.failures << folder;
+            tree.failures.push_back({folder, root.exists() ? QStringLiteral("is not a folder") : QStringLiteral("no such folder")});
             continue;
         }
         const QDir from(root.absoluteFilePath());
         // FOLDER is the given folder's own name, so that two folders of a run never share outputs.
         const QDir into(QDir(outputDir).filePath(QFileInfo(QDir::cleanPath(root.absoluteFilePath())).fileName()));
-        const ModelTree models = modelTree(from.path());
+        const ModelTree models = modelTree(from.path(), outputFolder);
         tree.skipped += models.skipped;
+        for (const ModelTree::Failure& failure : models.failures)
+            tree.failures.push_back({QDir::cleanPath(from.filePath(failure.path)), failure.reason});
         for (const QString& file : models.models) {
             const QFileInfo relative(file);
             tree.jobs.push_back({from.filePath(file), QDir(into.filePath(relative.path())).filePath(pictureName(relative)),

@@ -23,10 +23,15 @@ QVector<RenderJob> jobsForFiles(const QStringList& files, const QString& outputD
 
 // The jobs of every model file under each folder (by its suffix), the tree kept under
 // outputDir as conversions keep it: FOLDER/sub/tank.pie becomes outputDir/FOLDER/sub/tank.png.
-// Folders that are none are named in failures; the other files are counted as skipped.
+// Folders that are none, or cannot be read, are failures with their reason; the output folder
+// is not entered when it lies inside; the other files are counted as skipped.
 struct TreeJobs {
+    struct Failure {
+        QString path;
+        QString reason;
+    };
     QVector<RenderJob> jobs;
-    QStringList failures;
+    QVector<Failure> failures;
     std::size_t skipped = 0;
 };
 TreeJobs jobsForTrees(const QStringList& folders, const QString& outputDir);

@@ -182,7 +182,7 @@ TEST_F(OrvaRenderCommand, TreesAreKeptUnderTheOutputFolder)
 
     const RenderRun missing = run({QStringLiteral("-r"), path(QStringLiteral("none")), QStringLiteral("-o"), out});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("is not a folder"))) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("no such folder"))) << missing.err.toStdString();
 }
 
 TEST_F(OrvaRenderCommand, SheetHoldsEveryModelInAGridLabelledWithItsName)
