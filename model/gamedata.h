@@ -62,6 +62,10 @@ struct ModelGameData {
     unsigned pieVersion = 0;
 };
 
+// The TYPE bits a save sets from the texture names, whatever the model holds: textured (0x200)
+// for a diffuse page, team-colour mask (0x10000) for a mask.
+constexpr std::uint32_t kTextureNamedTypeBits = 0x200u | 0x10000u;
+
 inline bool operator==(const ModelGameData& a, const ModelGameData& b)
 {
     return a.typeBits == b.typeBits && a.events == b.events && a.pieVersion == b.pieVersion;

@@ -1,5 +1,6 @@
 #include "textureframes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -26,4 +27,14 @@ UV<float> frameCoordinate(const UV<float>& frameZero, unsigned frame, float fram
     const unsigned column = frame % perRow;
     const unsigned row = frame / perRow;
     return {static_cast<float>(frameZero.u + column * frameWidth), static_cast<float>(frameZero.v + row * frameHeight)};
+}
+
+std::size_t animationFrameSets(const Mesh& mesh)
+{
+    std::size_t frames = 1;
+    for (const auto& animation : mesh.gameData().triangleAnimations) {
+        if (animation)
+            frames = std::max<std::size_t>(frames, animation->frames);
+    }
+    return std::min(frames, mesh.textureArrayCount()) - (mesh.textureArrayCount() > 0 ? 1 : 0);
 }

@@ -516,9 +516,9 @@ bool MainWindow::saveTo(const QString& fileName, std::optional<ModelFileType> ch
         return false;
     }
     type = chosen.value_or(type);
-    const QString versionChange = pieVersionChange(fileName, type);
-    if (!versionChange.isEmpty()) {
-        const std::optional<ModelFileType> answer = askPieVersion(this, fileName, savingLosses(type), versionChange);
+    const QString change = versionChange(fileName, type);
+    if (!change.isEmpty()) {
+        const std::optional<ModelFileType> answer = askPieVersion(this, fileName, savingLosses(type), change);
         if (!answer)
             return false;
         // PIE 2 has losses of its own to name.

@@ -40,3 +40,14 @@ ModelWriter prepareGlbWriter(const KXM& model, const std::vector<SideFile>&, con
 {
     return gltfWriter(model, true, options, report);
 }
+
+bool isGlbContent(const std::string& head, std::uint64_t)
+{
+    return head.compare(0, 4, "glTF") == 0;
+}
+
+bool isGltfContent(const std::string& head, std::uint64_t)
+{
+    const std::size_t first = head.find_first_not_of(" \t\r\n");
+    return first != std::string::npos && head[first] == '{';
+}

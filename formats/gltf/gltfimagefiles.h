@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kxm.h"
-#include "modelformats.h"
+#include "formatrow.h"
 
 #include <cstdint>
 #include <map>

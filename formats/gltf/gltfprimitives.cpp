@@ -1,5 +1,7 @@
 #include "gltf/gltfprimitives.h"
 
+#include "textureframes.h"
+
 #include <algorithm>
 #include <array>
 #include <set>
@@ -76,16 +78,6 @@ bool isInMeshOrder(const std::vector<GltfPrimitiveLayout>& primitives)
         }
     }
     return true;
-}
-
-std::size_t animationFrameSets(const Mesh& mesh)
-{
-    std::size_t frames = 1;
-    for (const auto& animation : mesh.gameData().triangleAnimations) {
-        if (animation)
-            frames = std::max<std::size_t>(frames, animation->frames);
-    }
-    return std::min(frames, mesh.textureArrayCount()) - (mesh.textureArrayCount() > 0 ? 1 : 0);
 }
 
 std::vector<std::size_t> gltfTextureSets(const Mesh& mesh)

@@ -37,6 +37,3 @@ constexpr std::size_t kMaxGltfTextureSets = 8;
 // after the animation frames (the frames follow from the animation numbers), at most
 // kMaxGltfTextureSets in all.
 std::vector<std::size_t> gltfTextureSets(const Mesh& mesh);
-// The number of the mesh's texture-coordinate sets that are animation frames: one less than the
-// most frames any of its triangles has, or none.
-std::size_t animationFrameSets(const Mesh& mesh);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modelformats.h"
+#include "formatrow.h"
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "kxm/kxmformat.h"
 
+#include "contentstart.h"
 #include "kxm/kxmreading.h"
 #include "kxm/kxmsavecheck.h"
 
@@ -17,4 +18,9 @@ ModelWriter prepareKxmWriter(const KXM& model, const std::vector<SideFile>&, con
         model.write(out);
         return true;
     };
+}
+
+bool isKxmContent(const std::string& head, std::uint64_t)
+{
+    return startsWithWord(head, "KXM");
 }

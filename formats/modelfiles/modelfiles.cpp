@@ -8,7 +8,6 @@
 #include "io/specialoutput.h"
 #include "loadcheck.h"
 #include "modelbytes.h"
-#include "pie/piemodel.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,13 +49,13 @@ bool typeOfOpenFile(const QString& fileName, InputFile& file, ModelFileType& typ
     } else {
         return false;
     }
-    if (type != ModelFileType::ThreeDs && type != ModelFileType::Glb)
+    if (!modelFormat(type).isBinary)
         problem = textEncodingProblem(head);
     return problem.empty();
 }
 
 // Hands what is written to the device in pieces (the device is opened unbuffered, so that a
-// failed write reports its own reason at once). It seeks, so that the 3DS writer can fill in
+// failed write reports its own reason at once). It seeks, so that a writer can fill in
 // chunk lengths in place.
 class DeviceBuffer : public PieceOutputBuffer {
 public:
@@ -256,7 +255,7 @@ QString unknownSuffixProblem(const QFileInfo& target)
     QStringList suffixes;
     for (const ModelFormat& format : modelFormats())
         suffixes << QStringLiteral(".") + QLatin1String(format.suffixes.front());
-    // PIE 2 files are PIE files.
+    // Rows of two versions of a format share their suffix.
     suffixes.removeDuplicates();
     const QString last = suffixes.takeLast();
     const QString names = suffixes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
@@ -314,7 +313,7 @@ QString modelFilePatterns()
         for (const char* suffix : format.suffixes)
             patterns << QStringLiteral("*.") + QLatin1String(suffix);
     }
-    // PIE 2 files are PIE files.
+    // Rows of two versions of a format share their suffix.
     patterns.removeDuplicates();
     return patterns.join(' ');
 }
@@ -467,19 +466,20 @@ SaveResult saveModelFile(const QString& fileName, const KXM& model, const std::v
     return saveModelFile(fileName, type, model, keepUntouched);
 }
 
-int pieFileVersion(const QString& fileName)
+QString versionChange(const QString& fileName, ModelFileType type)
 {
+    const ModelFormat& format = modelFormat(type);
+    if (!format.versionChange)
+        return {};
+    // Opened as a model file is, so that a FIFO or device put in its place cannot block.
     InputFile file;
     std::string problem;
-    return file.open(localPath(fileName), problem) ? pieVersion(file.stream()) : -1;
-}
-
-QString pieVersionChange(const QString& fileName, ModelFileType type)
-{
-    if (type != ModelFileType::Pie || pieFileVersion(fileName) != 2)
+    if (!file.open(localPath(fileName), problem))
         return {};
-    return QStringLiteral("%1 is PIE 2; it will be written as PIE 3 (page size 256 256 becomes 0 0)")
-        .arg(QFileInfo(fileName).fileName());
+    const std::string change = format.versionChange(file.stream());
+    if (change.empty())
+        return {};
+    return QFileInfo(fileName).fileName() + QLatin1Char(' ') + QString::fromStdString(change);
 }
 
 ModelFileType chosenSaveType(const QString& fileName, const QString& nameFilter)

@@ -77,13 +77,12 @@ bool modelFileTypeForSaving(const QString& fileName, ModelFileType& type, QStrin
 SaveResult saveModelFile(const QString& fileName, const KXM& model,
                          const std::vector<FileKind>& keepUntouched = std::vector<FileKind>());
 
-// The PIE version the file starts with; -1 when it is no PIE file or cannot be read. The file
-// is opened as a model file is (io/inputfile.h), so a FIFO in its place cannot block.
-int pieFileVersion(const QString& fileName);
-// What to say before a save in type over fileName that replaces a PIE 2 file with PIE 3:
-// "tank.pie is PIE 2; it will be written as PIE 3 (page size 256 256 becomes 0 0)". Empty for
-// any other save.
-QString pieVersionChange(const QString& fileName, ModelFileType type);
+// What to say before a save in type over fileName that replaces a file of another version of
+// the format (ModelFormat::versionChange): "tank.pie is PIE 2; it will be written as PIE 3
+// (page size 256 256 becomes 0 0)". Empty for any other save, and when the file is gone or
+// unreadable. The file is opened as a model file is (io/inputfile.h), so a FIFO in its place
+// cannot block.
+QString versionChange(const QString& fileName, ModelFileType type);
 
 // The format a save dialog's answer asks for: the chosen filter's when the name has one of
 // its suffixes ("PIE 2 models" for tank.pie), else the one the name's suffix chooses.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modelformats.h"
+#include "formatrow.h"
 #include "obj/objmaterials.h"
 
 // OBJ as a row of the table of formats. A model with a diffuse texture or normal map gets
@@ -22,3 +22,5 @@ std::vector<SideFile> objSideFiles(const KXM& model, const std::string& baseName
 // Names the material file when written holds it.
 ModelWriter prepareObjWriter(const KXM& model, const std::vector<SideFile>& written, const SaveOptions& options,
                              SaveReport& report);
+// Text whose lines are OBJ statements or comments, with at least one statement.
+bool isObjContent(const std::string& head, std::uint64_t fileSize);

@@ -1,5 +1,6 @@
 #include "pie/pieformat.h"
 
+#include "contentstart.h"
 #include "pie/pieload.h"
 #include "pie/piemodel.h"
 #include "pie/piesavecheck.h"
@@ -47,4 +48,16 @@ bool isPieWrittenAsRead(std::istream& file)
 bool isPie2WrittenAsRead(std::istream& file)
 {
     return pieVersion(file) == 2;
+}
+
+bool isPieContent(const std::string& head, std::uint64_t)
+{
+    return startsWithWord(head, "PIE");
+}
+
+std::string pieVersionChange(std::istream& file)
+{
+    if (pieVersion(file) != 2)
+        return {};
+    return "is PIE 2; it will be written as PIE 3 (page size 256 256 becomes 0 0)";
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modelformats.h"
-#include "unkeptdata.h"
+#include "formatrow.h"
+#include "pie/pieroundings.h"
 
 // PIE as two rows of the table of formats: read in either version, written as version 3, or
 // as version 2 when that is chosen.
@@ -15,7 +15,7 @@ constexpr ModelFormatHolds pieHolds = {
     .pieGameData = true,
 };
 
-// Version 2 has no NORMALMAP directive; what it holds only in whole numbers unkeptData names.
+// Version 2 has no NORMALMAP directive; what it holds only in whole numbers pie2Roundings names.
 constexpr ModelFormatHolds pie2Holds = {
     .connectors = true,
     .severalTextureSets = false,
@@ -34,3 +34,7 @@ ModelWriter preparePie2Writer(const KXM& model, const std::vector<SideFile>& wri
 bool isPieWrittenAsRead(std::istream& file);
 // Whether the file is PIE 2, the version preparePie2Writer writes.
 bool isPie2WrittenAsRead(std::istream& file);
+// Text that starts with the word PIE.
+bool isPieContent(const std::string& head, std::uint64_t fileSize);
+// What a PIE 3 save does to a PIE 2 file.
+std::string pieVersionChange(std::istream& file);

@@ -65,9 +65,9 @@ bool threeDsKeepsName(const std::string& name)
     return name.size() <= 63 && name.find('\0') == std::string::npos;
 }
 
-std::vector<std::string> threeDsSplitMeshes(const KXM& model)
+std::vector<Loss> threeDsSplitMeshes(const KXM& model)
 {
-    std::vector<std::string> notes;
+    std::vector<Loss> splits;
     const std::vector<ThreeDsMeshRecord> records = threeDsMeshRecords(model);
     for (std::size_t r = 0; r < records.size();) {
         std::size_t end = r;
@@ -75,15 +75,19 @@ std::vector<std::string> threeDsSplitMeshes(const KXM& model)
             ++end;
         if (records[r].part) {
             const Mesh& mesh = model.getMesh(records[r].meshIndex);
-            notes.push_back(meshLabel(records[r].meshIndex, mesh) + " (" + std::to_string(mesh.vertexCount())
-                            + " vertices, " + std::to_string(mesh.faceCount()) + " triangles) is written as the "
-                            + std::to_string(end - r) + " 3DS meshes " + printableName(records[r].name) + " to "
-                            + printableName(records[end - 1].name)
-                            + ", since a 3DS mesh holds at most 65535 vertices and 65535 triangles");
+            Loss split(LossKind::MeshSplit, 1);
+            split.label = meshLabel(records[r].meshIndex, mesh);
+            split.number = mesh.vertexCount();
+            split.triangles = mesh.faceCount();
+            split.parts = end - r;
+            split.limit = kMaxThreeDsMeshRecords;
+            split.name = records[r].name;
+            split.last = records[end - 1].name;
+            splits.push_back(split);
         }
         r = end;
     }
-    return notes;
+    return splits;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "kxm.h"
 #include "geometry/meshparts.h"
+#include "losses.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -22,8 +23,8 @@ struct ThreeDsMeshRecord {
 };
 std::vector<ThreeDsMeshRecord> threeDsMeshRecords(const KXM& model);
 
-// One line per mesh written in parts, naming them, for the save's warnings.
-std::vector<std::string> threeDsSplitMeshes(const KXM& model);
+// One loss per mesh written in parts, naming them, for the save's warnings.
+std::vector<Loss> threeDsSplitMeshes(const KXM& model);
 
 // Save preflight for 3DS: the reason why the model cannot be written as a 3DS file and read
 // back whole, or the empty string. Besides geometrySaveProblem's rules, texture coordinates are

@@ -43,19 +43,19 @@ TEST(FuzzFindings, EveryPieFixtureKeepsWhatOnlyPieHoldsThroughTheRound)
     ASSERT_TRUE(roundtrip::loadBytes(ModelFileType::Pie, readFile(std::string(ORVA_TEST_DATA_DIR) + "/pie/animated_v3.pie"),
                                      model));
     ASSERT_EQ(roundtrip::pieGameDataFault(model, model), "");
-    struct Loss {
+    struct GameDataLoss {
         const char* name;
         void (*apply)(KXM&);
         const char* fault;
     };
-    const Loss losses[] = {
+    const GameDataLoss losses[] = {
         {"TYPE bit", [](KXM& m) { m.gameData().typeBits ^= 0x2; }, "the TYPE bits changed"},
         {"event", [](KXM& m) { m.gameData().events.pop_back(); }, "the events changed"},
         {"animation", [](KXM& m) { m.getMesh(0).gameData().triangleAnimations[0]->playbackRate = 0; },
          "mesh 1: the texture animation changed"},
         {"keyframes", [](KXM& m) { m.getMesh(0).gameData().animation.reset(); }, "mesh 1: the keyframes changed"},
     };
-    for (const Loss& loss : losses) {
+    for (const GameDataLoss& loss : losses) {
         SCOPED_TRACE(loss.name);
         KXM lost = model;
         loss.apply(lost);

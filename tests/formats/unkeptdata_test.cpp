@@ -94,7 +94,7 @@ TEST(UnkeptData, NamesWhatASaveWouldNotReadBackAsItWas)
         {"3DS long texture", ModelFileType::ThreeDs, "body", longName + ".png", false,
          {"the texture name " + longName + ".png is not kept as it is by 3DS"}},
         {"3DS long mesh name", ModelFileType::ThreeDs, longName, "page-7.png", false,
-         {"the 1 mesh name (the first " + longName + ") is not kept as it is by 3DS"}},
+         {"the mesh name " + longName + " is not kept as it is by 3DS"}},
         {"3DS zero byte", ModelFileType::ThreeDs, "body", std::string("page\0-7.png", 11), false,
          {"the texture name page\\x00-7.png is not kept as it is by 3DS"}},
         {"3DS at the limit", ModelFileType::ThreeDs, std::string(63, 'm'), std::string(59, 't') + ".png", false, {}},
@@ -135,4 +135,18 @@ TEST(UnkeptData, GltfNamesTheSetsPastEightButNeverTheFrames)
                                                         "frames aside) are not kept by ") +
                                             modelFormat(format).name}));
     }
+}
+
+// One name changed is named; of several, the count and the first.
+TEST(UnkeptData, CountsTheMeshNamesASaveChangesAndNamesTheFirst)
+{
+    KXM model;
+    for (const std::string& name : {std::string("body"), std::string(70, 'a'), std::string(64, 'b')})
+        model.addMesh(makeTriangle(name));
+    EXPECT_EQ(unkeptData(model, ModelFileType::ThreeDs),
+              std::vector<std::string>{"2 mesh names are not kept as they are by 3DS (the first is " + std::string(70, 'a') + ")"});
+    const std::vector<Loss> losses = unkeptLosses(model, ModelFileType::ThreeDs);
+    ASSERT_EQ(losses.size(), 1u);
+    EXPECT_EQ(losses[0].kind, LossKind::MeshNamesChanged);
+    EXPECT_EQ(losses[0].count, 2u);
 }

@@ -21,12 +21,13 @@ void printMimePackage()
         if (!format.mimeComment)
             continue;
         std::cout << "  <mime-type type=\"" << format.mimeType << "\">\n"
-                  << "    <comment>" << format.mimeComment << "</comment>\n"
-                  << "    <sub-class-of type=\"text/plain\"/>\n";
+                  << "    <comment>" << format.mimeComment << "</comment>\n";
+        if (!format.isBinary)
+            std::cout << "    <sub-class-of type=\"text/plain\"/>\n";
         for (const char* suffix : format.suffixes)
             std::cout << "    <glob pattern=\"*." << suffix << "\"/>\n";
         if (format.mimeMagic) {
-            std::cout << "    <magic priority=\"50\">\n"
+            std::cout << "    <magic priority=\"" << format.contentPriority << "\">\n"
                       << "      <match type=\"string\" offset=\"0\" value=\"" << format.mimeMagic << "\"/>\n"
                       << "    </magic>\n";
         }

@@ -74,9 +74,9 @@ bool convert(const QString& input, const FileKind& inputFile, const QString& out
         reportFailure(output, problem);
         return false;
     }
-    const QString versionChange = pieVersionChange(output, outputType);
-    if (!versionChange.isEmpty())
-        reportWarning(output, versionChange);
+    const QString change = versionChange(output, outputType);
+    if (!change.isEmpty())
+        reportWarning(output, change);
     SaveOptions options;
     if (embedded) {
         if (modelFormat(outputType).holds.textureImages)
