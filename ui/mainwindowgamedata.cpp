@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "gamedatatransfer.h"
+#include "modelfiles.h"
 #include "statecommand.h"
 #include "statusmessages.h"
 #include "texturedialog.h"
@@ -37,6 +38,15 @@ bool hasSameAnimations(const MeshList& a, const MeshList& b)
             return false;
     }
     return true;
+}
+
+bool hasBlocks(const KXM& model)
+{
+    for (int i = 0; i < model.meshCount(); ++i) {
+        if (model.getMesh(i).gameData().animation)
+            return true;
+    }
+    return false;
 }
 
 // Each part of the original that could not be matched, after the text.
@@ -105,11 +115,18 @@ void MainWindow::takeGameDataFromOriginal()
     // The command restores the meshes, so a scale preview becomes an edit of its own first.
     commitPendingScale();
 
+    const QString originalName = QFileInfo(fileName).fileName();
+    if (!holdsGameData(fileName)) {
+        showTaken(tr("%1 holds no game data (TYPE bits, EVENT lines, ANIMOBJECT blocks): the model keeps its own")
+                      .arg(originalName),
+                  true);
+        return;
+    }
     KXM taken(model.model());
-    const std::vector<std::string> unmatched = takeGameData(original, taken);
+    const std::vector<std::string> unmatched = takeGameData(original, taken, true);
     const GameDataState before{model.model().gameData(), meshesOf(model), m_textureSlots};
     GameDataState after{taken.gameData(), meshesOf(taken), m_textureSlots};
-    QStringList parts = takenParts(taken, unmatched.empty());
+    QStringList parts = takenParts(taken, hasBlocks(original) && original.meshCount() == taken.meshCount());
     const std::string mask = taken.getTexture(TexTCMask);
     if (!mask.empty() && mask != model.getTexture(TexTCMask)) {
         // Looked up in the search folders, then beside the original, then beside the model;
@@ -125,7 +142,6 @@ void MainWindow::takeGameDataFromOriginal()
         parts << (path.isEmpty() ? tr("team-colour mask %1 (not found)").arg(name) : tr("team-colour mask %1").arg(name));
     }
 
-    const QString originalName = QFileInfo(fileName).fileName();
     if (after.gameData == before.gameData && hasSameAnimations(after.meshes, before.meshes)
         && after.textures == before.textures) {
         showTaken(withUnmatched(tr("The model has the game data of %1 already").arg(originalName), unmatched),

@@ -288,6 +288,13 @@ bool modelFileTypeForReading(const QString& fileName, ModelFileType& type, std::
     return typeOfOpenFile(fileName, file, type, problem);
 }
 
+bool holdsGameData(const QString& fileName)
+{
+    ModelFileType type = kDefaultSaveFormat;
+    std::string problem;
+    return modelFileTypeForReading(fileName, type, problem) && modelFormat(type).holds.pieGameData;
+}
+
 QStringList modelFileFilters()
 {
     QStringList filters;

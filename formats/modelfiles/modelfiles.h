@@ -26,6 +26,10 @@ std::optional<ModelFileType> modelFileTypeBySuffix(const QString& fileName);
 // shows no format.
 bool modelFileTypeForReading(const QString& fileName, ModelFileType& type, std::string& problem);
 
+// Whether the file's format holds the game data only PIE has a place for (TYPE bits, EVENT
+// lines, ANIMOBJECT blocks), by the format it is read in; false when that cannot be told.
+bool holdsGameData(const QString& fileName);
+
 // The file dialogs' filters, one per format of the table in its order: "PIE models (*.pie)".
 QStringList modelFileFilters();
 // The format whose filter in that list nameFilter is; null for any other text.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 // The bits, events and mask come from the original; how the model's own numbers were read does
 // not, or a model from a glTF file would count as read from PIE 2 and keep its decimal points
 // in a PIE 2 save.
@@ -18,8 +22,68 @@ TEST(GameDataTransfer, TakesTheGameDataButKeepsTheModelsPieVersion)
     KXM model;
     model.addMesh(makeTriangle("body", 1, 2, 3));
 
-    EXPECT_TRUE(takeGameData(original, model).empty());
+    EXPECT_TRUE(takeGameData(original, model, true).empty());
     EXPECT_EQ(model.gameData().typeBits, 0x10200u);
     EXPECT_EQ(model.getTexture(TexTCMask), "page-7_tcmask.png");
     EXPECT_EQ(model.gameData().pieVersion, 0u);
+}
+
+namespace {
+
+// A model as a PIE file holds it: TYPE 10a00, one EVENT line and a block on its one level.
+KXM withGameData()
+{
+    KXM model;
+    model.addMesh(makeTriangle("body"));
+    model.gameData().typeBits = 0x10a00;
+    model.gameData().events = {{1, "tank_fire.pie"}};
+    AnimationObject block;
+    block.time = 10;
+    block.keyframes = {{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}};
+    model.getMesh(0).gameData().animation = block;
+    return model;
+}
+
+} // namespace
+
+// Only what the original has is taken; what the model keeps instead is named.
+TEST(GameDataTransfer, TakesOnlyWhatTheOriginalHas)
+{
+    struct Case {
+        const char* label;
+        bool holdsGameData;
+        std::function<void(KXM&)> changeOriginal;
+        std::uint32_t typeBits;
+        std::size_t events;
+        // The block's time: the original's 10, or the model's own 99.
+        float blockTime;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"a format without game data", false, [](KXM& m) { m.gameData() = {}; }, 0x10a00, 1, 99,
+         {"the original's format holds no TYPE bits, EVENT lines or ANIMOBJECT blocks: the model keeps its own"}},
+        {"an original without events or blocks", true,
+         [](KXM& m) {
+             m.gameData().typeBits = 0x200;
+             m.gameData().events.clear();
+             m.getMesh(0).gameData().animation.reset();
+         },
+         0x200, 1, 99,
+         {"the original has no EVENT line: the model keeps its 1 EVENT line",
+          "the original has no ANIMOBJECT block: the model keeps its 1 ANIMOBJECT block"}},
+        {"an original with everything", true, [](KXM& m) { m.gameData().events.push_back({2, "tank_die.pie"}); },
+         0x10a00, 2, 10, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        KXM original = withGameData();
+        c.changeOriginal(original);
+        KXM model = withGameData();
+        model.getMesh(0).gameData().animation->time = 99;
+        EXPECT_EQ(takeGameData(original, model, c.holdsGameData), c.said);
+        EXPECT_EQ(model.gameData().typeBits, c.typeBits);
+        EXPECT_EQ(model.gameData().events.size(), c.events);
+        ASSERT_TRUE(model.getMesh(0).gameData().animation.has_value());
+        EXPECT_EQ(model.getMesh(0).gameData().animation->time, c.blockTime);
+    }
 }

@@ -75,6 +75,21 @@ TEST(OrvaConvertGltf, GameDataComesFromTheOriginalWhereTheLevelsMatch)
     EXPECT_EQ(written.find("EVENT 2 other-move.pie"), std::string::npos) << written;
 
     EXPECT_EQ(runConvert({"--game-data-from", original, "--to", "pie", other}).exitCode, 2);
+
+    // An original in a format without game data takes nothing: the model keeps its TYPE bits
+    // and EVENT lines, and the warning says so.
+    for (const char* format : {"obj", "kxm"}) {
+        SCOPED_TRACE(format);
+        const std::string plain = dir.file(std::string("plain.") + format);
+        ASSERT_EQ(runConvert({original, plain}).exitCode, 0);
+        const std::string out = dir.file(std::string("kept-") + format + ".pie");
+        const CommandResult kept = runConvert({"--game-data-from", plain, original, out});
+        ASSERT_EQ(kept.exitCode, 0) << kept.output;
+        EXPECT_EQ(kept.output, "orva-convert: " + out +
+                                   ": warning: the original's format holds no TYPE bits, EVENT lines or ANIMOBJECT "
+                                   "blocks: the model keeps its own\n");
+        EXPECT_EQ(readFile(out), readFile(dir.file("expected.pie")));
+    }
 }
 
 // The pages are found as the window finds them: in the search folders of its settings, then

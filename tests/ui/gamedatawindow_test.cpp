@@ -69,6 +69,7 @@ private slots:
     void takenGameDataIsOneUndoableStep_data();
     void takenGameDataIsOneUndoableStep();
     void unreadableOriginalChangesNothing();
+    void originalWithoutGameDataChangesNothing();
 
 private:
     QAction* action(const char* name) const
@@ -221,6 +222,28 @@ void GameDataWindowTest::unreadableOriginalChangesNothing()
 
     QVERIFY2(boxText.startsWith(QStringLiteral("Could not read broken.pie: line ")), qPrintable(boxText));
     QVERIFY(!boxText.contains(QLatin1Char('\n')));
+    QCOMPARE(statusText(), boxText);
+    compareGameData(model().model(), opened);
+    QVERIFY(!action("actionUndo")->isEnabled());
+    QVERIFY(!m_window->isModelModified());
+}
+
+void GameDataWindowTest::originalWithoutGameDataChangesNothing()
+{
+    openModel();
+    const KXM opened(model().model());
+    // An OBJ file has no place for game data: its defaults must not replace the model's.
+    const std::string original = m_dir->write("original.obj", "v 0 0 0\nv 4 0 0\nv 0 4 0\nf 1 2 3\n");
+
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(QString::fromStdString(original)));
+    QString boxText;
+    driver.expect<QMessageBox>(acceptMessage(&boxText));
+    action("actionGameDataFromOriginal")->trigger();
+    QVERIFY(driver.isDone());
+
+    QCOMPARE(boxText, QStringLiteral("original.obj holds no game data (TYPE bits, EVENT lines, ANIMOBJECT blocks): "
+                                     "the model keeps its own"));
     QCOMPARE(statusText(), boxText);
     compareGameData(model().model(), opened);
     QVERIFY(!action("actionUndo")->isEnabled());

@@ -64,7 +64,7 @@ bool convert(const QString& input, const FileKind& inputFile, const QString& out
         KXM original;
         if (!loadForCommand(gameDataFrom, original))
             return false;
-        for (const std::string& unmatched : takeGameData(original, model))
+        for (const std::string& unmatched : takeGameData(original, model, holdsGameData(gameDataFrom)))
             reportWarning(output, QString::fromStdString(unmatched));
     }
     releaseFreedMemory();
