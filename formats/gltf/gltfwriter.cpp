@@ -258,6 +258,10 @@ GltfDocument documentOf(const KXM& model, const GltfImageFiles& images)
             document.nodes.push_back(connector);
         }
     }
+    // A model without triangles still names its pages: in a material no primitive uses, where
+    // the reader finds them.
+    if (document.materials.empty() && (!model.getTexture(TexDiffuse).empty() || !model.getTexture(TexNormalMap).empty()))
+        materials.materialOf(std::nullopt);
     buffer.finish();
     document.scenes.push_back(std::move(scene));
     document.scene = 0;

@@ -345,6 +345,33 @@ TEST(GltfExport, PieThroughGlbGivesTheSamePieFile)
     }
 }
 
+TEST(GltfExport, ALevelWithoutPointsKeepsThePageAndTheTypeBits)
+{
+    // As real files have it: the only level is empty, so no primitive names the page.
+    for (const std::string& text : {std::string("PIE 3\nTYPE 10200\nTEXTURE 0 page-9.png 0 0\nLEVELS 1\nLEVEL 1\n"
+                                               "POINTS 0\nPOLYGONS 0\n"),
+                                   std::string("PIE 2\nTYPE 10a00\nTEXTURE 0 page-3.png 256 256\nLEVELS 1\nLEVEL 1\n"
+                                               "POINTS 0\nPOLYGONS 0\nCONNECTORS 1\n\t0 0 5\n")}) {
+        SCOPED_TRACE(text);
+        KXM fromPie;
+        std::istringstream in(text);
+        LoadReport report;
+        ASSERT_TRUE(readModel(ModelFileType::Pie, in, fromPie, report)) << report.oneLine();
+        std::string pie;
+        std::string problem;
+        ASSERT_TRUE(serializeModel(ModelFileType::Pie, fromPie, pie, problem)) << problem;
+        for (const ModelFileType type : {ModelFileType::Gltf, ModelFileType::Glb}) {
+            SCOPED_TRACE(modelFileTypeName(type));
+            const GltfRead read = readGltfBytes(gltfBytes(fromPie, type));
+            ASSERT_TRUE(read.ok) << read.errors;
+            EXPECT_EQ(read.model.getTexture(TexDiffuse), fromPie.getTexture(TexDiffuse));
+            std::string pieAgain;
+            ASSERT_TRUE(serializeModel(ModelFileType::Pie, read.model, pieAgain, problem)) << problem;
+            EXPECT_EQ(pieAgain, pie);
+        }
+    }
+}
+
 TEST(GltfExport, EveryOtherFormatsModelGoesThroughGltfWhole)
 {
     KXM original = fullModel();
