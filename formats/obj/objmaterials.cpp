@@ -5,6 +5,7 @@
 #include "io/inputfile.h"
 #include "names.h"
 #include "obj/objsavecheck.h"
+#include "text/textlines.h"
 #include "texturename.h"
 
 #include <algorithm>
@@ -163,7 +164,7 @@ bool findObjMaterial(std::istream& in, const std::string& name, ObjMaterialTextu
     bool inMaterial = false;
     bool found = false;
     std::string line;
-    while (std::getline(in, line)) {
+    while (readTextLine(in, line)) {
         const std::string text = trimmed(line);
         if (text.empty() || text[0] == '#')
             continue;

@@ -1,5 +1,6 @@
 #include "obj/objpieces.h"
 
+#include "text/textlines.h"
 #include "text/tokenreader.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ constexpr std::size_t kPieceBytes = 1 << 16;
 // uses the pieces, more would mostly compete with them for the processors.
 constexpr unsigned kMostParsers = 3;
 
-// A piece of the text, cut at a line feed, with what parsing it needs to know of the text
+// A piece of the text, cut at a line end, with what parsing it needs to know of the text
 // before it.
 struct Piece {
     std::vector<char> text;
@@ -64,12 +65,14 @@ bool PieceCutter::cut(Piece& piece)
     piece.listsBefore = m_lists;
 
     const char* begin = piece.text.data();
+    LineEnds lineEnds(end);
     for (;;) {
-        const void* found = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
-        // The text after the last line feed is a line of its own only at the end.
+        const char* next = end;
+        const char* found = lineEnds.lineEnd(begin, next, !m_ended);
+        // The text after the last line end is a line of its own only at the end.
         if (!found && (!m_ended || begin == end))
             break;
-        const char* const lineEnd = found ? static_cast<const char*>(found) : end;
+        const char* const lineEnd = found ? found : end;
         ++m_lines;
         switch (objListEntryAt(findObjKeyword(begin, lineEnd), lineEnd)) {
         case ObjListEntry::Position:
@@ -81,7 +84,7 @@ bool PieceCutter::cut(Piece& piece)
         case ObjListEntry::None:
             break;
         }
-        begin = found ? lineEnd + 1 : end;
+        begin = found ? next : end;
     }
     piece.length = static_cast<std::size_t>(begin - piece.text.data());
     m_held.assign(begin, end);
@@ -95,11 +98,13 @@ void parsePiece(Piece& piece)
     ObjListCounts lists = piece.listsBefore;
     const char* begin = piece.text.data();
     const char* const end = begin + piece.length;
+    LineEnds lineEnds(end);
     while (begin != end) {
-        const void* found = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
-        const char* const lineEnd = found ? static_cast<const char*>(found) : end;
+        const char* next = end;
+        const char* found = lineEnds.lineEnd(begin, next);
+        const char* const lineEnd = found ? found : end;
         parseObjLine<MemoryTokenReader>(begin, lineEnd, ++number, lists, piece.parsed);
-        begin = found ? lineEnd + 1 : end;
+        begin = found ? next : end;
     }
 }
 

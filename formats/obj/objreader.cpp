@@ -16,6 +16,7 @@
 #include "obj/objpieces.h"
 #include "obj/objreading.h"
 #include "obj/objstablelist.h"
+#include "text/textlines.h"
 
 #include <algorithm>
 #include <optional>
@@ -265,7 +266,7 @@ bool readObjMeshesByStreams(std::istream& in, std::vector<Mesh>& meshes, LoadRep
     ObjListCounts lists;
     std::string line;
     std::size_t number = 0;
-    while (std::getline(in, line)) {
+    while (readTextLine(in, line)) {
         text.clear();
         parseObjLine<StreamFields>(line.data(), line.data() + line.size(), ++number, lists, text);
         if (!import.useLines(text))

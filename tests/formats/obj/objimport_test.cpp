@@ -2,6 +2,7 @@
 #include "loadcheck.h"
 #include "modelbuilders.h"
 #include "objtesting.h"
+#include "readercomparison.h"
 
 #include <gtest/gtest.h>
 
@@ -325,4 +326,68 @@ TEST(ObjImport, EveryPrefixOfAFileFailsCleanlyOrLoads)
         else
             EXPECT_EQ(model.meshCount(), 0);
     }
+}
+
+namespace {
+
+// text with each line feed replaced by lineEnd.
+std::string withLineEnds(const std::string& text, const std::string& lineEnd)
+{
+    std::string changed;
+    for (const char c : text)
+        changed += c == '\n' ? lineEnd : std::string(1, c);
+    return changed;
+}
+
+} // namespace
+
+// Old Mac files end their lines with a carriage return alone; Windows files with CR LF.
+TEST(ObjImport, EveryLineEndReadsAsTheLineFeedDoes)
+{
+    // Longer than one of the pieces the reader cuts the text into, so that line ends meet the
+    // cuts; the last line is bad, so that its number shows the lines were counted alike.
+    std::string text = "# exported\nmtllib tank.mtl\no body\n";
+    for (int i = 0; i < 6000; ++i)
+        text += "v " + std::to_string(i) + " 0.5 -1\nvt 0.25 0.75\n";
+    for (int i = 1; i + 2 <= 6000; i += 3)
+        text += "f " + std::to_string(i) + "/" + std::to_string(i) + " " + std::to_string(i + 1) + "/" + std::to_string(i + 1)
+                + " " + std::to_string(i + 2) + "/" + std::to_string(i + 2) + "\n";
+    const std::string bad = text + "v 1 x 2\n";
+    KXM expected;
+    ASSERT_TRUE(importObjText(expected, text).ok);
+    ASSERT_EQ(expected.meshCount(), 1);
+    KXM failed;
+    const std::string expectedError = importObjText(failed, bad).errors;
+    ASSERT_NE(expectedError.find("Line 14004"), std::string::npos) << expectedError;
+
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string bad;
+    };
+    std::string mixed;
+    for (std::size_t i = 0, line = 0; i < text.size(); ++i)
+        mixed += text[i] != '\n' ? std::string(1, text[i]) : ++line % 3 == 0 ? "\r\n" : line % 3 == 1 ? "\r" : "\n";
+    const Case cases[] = {
+        {"CR alone", withLineEnds(text, "\r"), withLineEnds(bad, "\r")},
+        {"CR LF", withLineEnds(text, "\r\n"), withLineEnds(bad, "\r\n")},
+        {"mixed", mixed, mixed + "v 1 x 2\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        KXM model;
+        const ObjImportOutcome outcome = importObjText(model, c.text);
+        EXPECT_TRUE(outcome.ok) << outcome.errors;
+        EXPECT_EQ(describeDifference(expected, model), "");
+        EXPECT_EQ(readercomparison::objDifference(c.text), "");
+        KXM refused;
+        EXPECT_EQ(importObjText(refused, c.bad).errors, expectedError);
+    }
+    // A CR LF pair split by the cut between two pieces is one line end: the cut falls after
+    // 65536 bytes.
+    const std::string head = "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\n#";
+    const std::string split = head + std::string(65536 - head.size() - 1, ' ') + "\r\nf 1 2 3\r\nv 1 x 2\r\n";
+    KXM atTheCut;
+    const std::string error = importObjText(atTheCut, split).errors;
+    EXPECT_NE(error.find("Line 6:"), std::string::npos) << error;
 }
