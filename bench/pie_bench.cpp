@@ -77,4 +77,43 @@ void BM_ConvertSharedPointsPie3(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertSharedPointsPie3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A PIE 3 file of levels of many points: the points one a line ended by a line feed (0), by a
+// carriage return alone as old Mac files have it (1), or all of a level's points on one line
+// (2). The reader's time per byte must not grow with the length of a line.
+std::string pieOfLineEnds(int layout)
+{
+    constexpr int kLevels = 10;
+    constexpr int kPoints = 6000;
+    const char* const lineEnd = layout == 1 ? "\r" : "\n";
+    const char* const pointEnd = layout == 2 ? " " : lineEnd;
+    std::string text = std::string("PIE 3") + lineEnd + "TYPE 200" + lineEnd + "TEXTURE 0 page-1.png 0 0" + lineEnd
+                       + "LEVELS " + std::to_string(kLevels) + lineEnd;
+    for (int level = 1; level <= kLevels; ++level) {
+        text += "LEVEL " + std::to_string(level) + lineEnd + "POINTS " + std::to_string(kPoints) + lineEnd;
+        for (int p = 0; p < kPoints; ++p)
+            text += "\t" + std::to_string(p % 97) + " " + std::to_string(p / 97) + " " + std::to_string(level) + pointEnd;
+        if (layout == 2)
+            text += lineEnd;
+        text += std::string("POLYGONS 1") + lineEnd + "\t200 3 0 1 2 0 0 1 0 0 1" + lineEnd;
+    }
+    return text;
+}
+
+void BM_ReadPie3LineEnds(benchmark::State& state)
+{
+    const std::string text = pieOfLineEnds(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::istringstream in(text);
+        Pie3Model pie;
+        if (!pie.read(in) || pie.levels.size() != 10) {
+            state.SkipWithError("the generated file does not read");
+            break;
+        }
+        benchmark::DoNotOptimize(pie);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.SetLabel(state.range(0) == 0 ? "LF" : state.range(0) == 1 ? "CR alone" : "one line per level");
+}
+BENCHMARK(BM_ReadPie3LineEnds)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace

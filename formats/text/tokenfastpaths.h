@@ -15,6 +15,7 @@
 // found it and the general extraction reads the text again. The differential tests in
 // tests/formats/text and tests/formats/fastreading_test.cpp hold them to std::istream.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -134,8 +135,9 @@ inline const char* BasicTokenReader<Buffer>::readShortDecimal(const char* first,
     return at;
 }
 
-// The line's '\n' ends every scan, so that no character is compared with the end of the
-// input: it is white space and no digit, and no number continues past it.
+// The line's end, a '\n' or a '\r', ends every scan, so that no character is compared with
+// the end of the input: it is white space and no digit, no number continues past it, and no
+// skipping of white space passes it.
 template <typename Buffer>
 class BasicTokenReader<Buffer>::Fields {
 public:
@@ -162,8 +164,8 @@ private:
     Fields() = default;
     Fields(const char* at, const char* lineEnd) : m_at(at), m_lineEnd(lineEnd) {}
 
-    // White space but the '\n': bits 9, 11, 12, 13 and 32 of the mask.
-    static bool isLineSpace(unsigned char c) { return c <= ' ' && ((0x100003A00ull >> c) & 1u) != 0; }
+    // White space but the line ends '\n' and '\r': bits 9, 11, 12 and 32 of the mask.
+    static bool isLineSpace(unsigned char c) { return c <= ' ' && ((0x100001A00ull >> c) & 1u) != 0; }
 
     static unsigned digitOf(unsigned char c, int base)
     {
@@ -212,7 +214,7 @@ private:
             ++m_at;
         return true;
     }
-    // Any white space, the line's '\n' included, as no scan passes it.
+    // Any white space, the line's end included, as no scan passes it.
     static bool endsNumber(unsigned char c) { return c <= ' ' && ((0x100003E00ull >> c) & 1u) != 0; }
 
     const char* m_at = nullptr;
@@ -229,10 +231,32 @@ inline typename BasicTokenReader<Buffer>::Fields BasicTokenReader<Buffer>::field
         const char* end = m_buffer.end();
         while (at != end && isSpace(static_cast<unsigned char>(*at)))
             ++at;
-        if (const void* lineEnd = std::memchr(at, '\n', static_cast<std::size_t>(end - at)))
-            return Fields(at, static_cast<const char*>(lineEnd));
+        const char* feed = m_lineFeedAhead.find(at, end, '\n');
+        const char* carriageReturn = m_carriageReturnAhead.find(at, end, '\r');
+        const char* lineEnd = feed && carriageReturn ? std::min(feed, carriageReturn) : feed ? feed : carriageReturn;
+        if (lineEnd)
+            return Fields(at, lineEnd);
     }
     return Fields();
+}
+
+// The byte found last is kept while the reader is before it, so that a file of one long
+// line, or of lines ended by carriage returns alone, is searched once and not from every
+// record to the end of the window. What is kept is checked before it is used: a kept byte
+// that is no longer there (the window moved on) is searched for again, and a stale "none"
+// only sends the reader to the general extraction.
+template <typename Buffer>
+inline const char* BasicTokenReader<Buffer>::ByteAhead::find(const char* at, const char* end, char byte)
+{
+    if (m_found && m_found >= at && m_found < end && *m_found == byte)
+        return m_found;
+    if (!m_found && m_end == end && m_searchedFrom && m_searchedFrom <= at)
+        return nullptr;
+    const void* found = std::memchr(at, byte, static_cast<std::size_t>(end - at));
+    m_found = static_cast<const char*>(found);
+    m_searchedFrom = at;
+    m_end = end;
+    return m_found;
 }
 
 template <typename Buffer>

@@ -72,8 +72,9 @@ public:
     // float by >>; explicit operator bool tells whether every read so far succeeded.
     class Fields;
     // The fields of the line ahead, after white space: failed ones on a reader that is not
-    // good or not over memory, at a last line without its '\n', and at a line that a window
-    // of the text ends in.
+    // good or not over memory, at a last line without its line end ('\n' or '\r'), and at a
+    // line that a window of the text ends in. The line end ahead is found once for all the
+    // records before it, so that the time stays linear on a file of one line.
     Fields fieldsAhead();
     // Takes the text that good fields read.
     void take(const Fields& fields);
@@ -125,9 +126,23 @@ private:
     static const char* readShortInteger(const char* first, const char* end, T& value);
     static const char* readShortDecimal(const char* first, const char* end, float& value);
 
+    // Where a byte lies ahead in the window, found once for the many records before it.
+    class ByteAhead {
+    public:
+        // The first byte in [at, end), or nullptr when there is none.
+        const char* find(const char* at, const char* end, char byte);
+
+    private:
+        const char* m_found = nullptr;
+        const char* m_searchedFrom = nullptr;
+        const char* m_end = nullptr;
+    };
+
     Buffer& m_buffer;
     bool m_fail = false;
     bool m_eof = false;
+    ByteAhead m_lineFeedAhead;
+    ByteAhead m_carriageReturnAhead;
     // The number text being scanned; kept to reuse its storage.
     std::string m_text;
 };

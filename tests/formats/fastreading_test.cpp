@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -230,6 +232,14 @@ TEST(FastReading, PieRecordsMatchTheStreamReader)
         for (const std::string& polygon : polygons) {
             inputs.push_back(level + "POINTS 1\n0 0 0\nPOLYGONS 2\n" + polygon + "\n200 3 0 0 0 1 2 3 4 5 6\n");
             inputs.push_back(level + "POINTS 1\n0 0 0\nPOLYGONS 1\n" + polygon);
+        }
+        // All points on one line, and each input again with its lines ended by carriage
+        // returns alone: the line end a record is read up to is found once, not per record.
+        inputs.push_back(level + "POINTS 4\n1 2 3 -4 5 6 7.5 8 9 0x1 2 3\nPOLYGONS 1\n200 3 0 1 2 0 0 0 0 0 0\n");
+        for (std::size_t i = 0, count = inputs.size(); i < count; ++i) {
+            std::string returns = inputs[i];
+            std::replace(returns.begin(), returns.end(), '\n', '\r');
+            inputs.push_back(returns);
         }
         for (const std::string& input : inputs) {
             SCOPED_TRACE(input);
