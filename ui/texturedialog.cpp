@@ -126,7 +126,12 @@ QStringList TextureDialog::searchedFolders() const
 void TextureDialog::setSearchDirs(const QStringList& list)
 {
     m_searchDirs = list;
-    predefinedTextures = searchFolderTextures(list);
+    // Only regular files are offered: a FIFO or device named as a page would block the view.
+    predefinedTextures.clear();
+    for (const QString& path : searchFolderTextures(list)) {
+        if (QFileInfo(path).isFile())
+            predefinedTextures << path;
+    }
     on_leFilter_textChanged(ui->leFilter->text());
     for (auto it = slotItems.cbegin(); it != slotItems.cend(); ++it) {
         if (!it.value()->data(kKeptNameRole).toString().isEmpty())

@@ -23,7 +23,10 @@ QStringList searchFolderTextures(const QStringList& folders)
     QStringList textures;
     for (const QString& folder : folders) {
         // Name filters ignore case unless asked not to, and QDir::Files leaves out hidden files.
-        QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Unsorted);
+        // FIFOs, devices and sockets are listed too, so that a page that is one is told as
+        // such; only regular files are found (searchFolderTexture).
+        QFileInfoList files =
+            QDir(folder).entryInfoList({QStringLiteral("*.png")}, QDir::Files | QDir::System, QDir::Unsorted);
         std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
             if (a.suffix() != b.suffix())
                 return a.suffix() < b.suffix();
@@ -35,13 +38,37 @@ QStringList searchFolderTextures(const QStringList& folders)
     return textures;
 }
 
-QString searchFolderTexture(const QStringList& textures, const QString& name)
+namespace {
+
+// The first file of that name among textures, of any kind.
+QString firstNamed(const QStringList& textures, const QString& name, bool regularOnly)
 {
     for (const QString& path : textures) {
-        if (QFileInfo(path).fileName() == name)
+        const QFileInfo file(path);
+        if (file.fileName() == name && (!regularOnly || file.isFile()))
             return path;
     }
     return QString();
+}
+
+// Why no regular file of that name is found: the one there is of another kind, or there is none.
+std::string notFoundReason(const QStringList& textures, const QString& modelFolder, const QString& name)
+{
+    QString named = firstNamed(textures, name, false);
+    if (named.isEmpty() && QFileInfo(modelFolder + QLatin1Char('/') + name).exists())
+        named = modelFolder + QLatin1Char('/') + name;
+    InputFile file;
+    std::string unreadable;
+    if (!named.isEmpty() && !file.open(named.toLocal8Bit().toStdString(), unreadable) && !unreadable.empty())
+        return "it cannot be read: " + unreadable;
+    return "it is in no texture search folder and not beside the model";
+}
+
+} // namespace
+
+QString searchFolderTexture(const QStringList& textures, const QString& name)
+{
+    return firstNamed(textures, name, true);
 }
 
 QString findTextureFile(const QStringList& textures, const QString& modelFolder, const QString& name)
@@ -60,10 +87,15 @@ TextureImageReader textureImageReader(const QStringList& textures, const QString
     return [textures, modelFolder](const std::string& name, std::size_t maxBytes, std::string& bytes,
                                    std::string& problem) {
         // The model's names are Latin-1 text, as the window takes them.
-        const QString path = findTextureFile(textures, modelFolder, QString::fromLatin1(name.c_str()));
+        const QString pageName = QString::fromLatin1(name.c_str());
+        const QString path = findTextureFile(textures, modelFolder, pageName);
         InputFile file;
         std::string unreadable;
-        if (path.isEmpty() || !file.open(path.toLocal8Bit().toStdString(), unreadable)) {
+        if (path.isEmpty()) {
+            problem = notFoundReason(textures, modelFolder, pageName);
+            return false;
+        }
+        if (!file.open(path.toLocal8Bit().toStdString(), unreadable)) {
             problem = unreadable.empty() ? "it is in no texture search folder and not beside the model"
                                          : "it cannot be read: " + unreadable;
             return false;

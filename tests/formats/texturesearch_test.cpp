@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Found {
@@ -65,7 +67,15 @@ TEST(TextureSearch, SaysWhyAPageCannotBeHad)
     TempDir dir;
     dir.write("page-3.png", std::string((std::size_t{1} << 20) + 1, 'x'));
     std::filesystem::create_directory(dir.file("page-4.png"));
-    const TextureImageReader read = textureImageReader({}, qt(dir.path().string()));
+    // A FIFO in a search folder, and one beside the model: read, either would block.
+    std::filesystem::create_directory(dir.file("search"));
+    ASSERT_EQ(mkfifo(dir.file("search/page-5.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.file("page-6.png").c_str(), 0600), 0);
+    const QStringList textures = searchFolderTextures({qt(dir.file("search"))});
+    const TextureImageReader read = textureImageReader(textures, qt(dir.path().string()));
+    // The window, which finds pages the same way, is given none of them.
+    EXPECT_EQ(findTextureFile(textures, qt(dir.path().string()), QStringLiteral("page-5.png")), QString());
+    EXPECT_EQ(findTextureFile(textures, qt(dir.path().string()), QStringLiteral("page-6.png")), QString());
     struct Case {
         const char* name;
         std::string problem;
@@ -73,7 +83,9 @@ TEST(TextureSearch, SaysWhyAPageCannotBeHad)
     const Case cases[] = {
         {"page-9.png", "it is in no texture search folder and not beside the model"},
         {"page-3.png", "it is larger than 1 MiB"},
-        {"page-4.png", "it is in no texture search folder and not beside the model"},
+        {"page-4.png", "it cannot be read: is a folder"},
+        {"page-5.png", "it cannot be read: is a FIFO, not a regular file"},
+        {"page-6.png", "it cannot be read: is a FIFO, not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
