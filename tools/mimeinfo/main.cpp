@@ -3,6 +3,7 @@
 //   orva-mimeinfo types   every format's MIME type, as a desktop entry's MimeType value
 //   orva-mimeinfo own-types   the types ORVA declares itself, the same way (for the thumbnailer:
 //                             file managers show the others already)
+//   orva-mimeinfo names   the names of the formats with a MIME type, for the Comment and Keywords
 
 #include "modelformats.h"
 
@@ -45,6 +46,15 @@ void printMimeTypes(bool ownOnly)
     std::cout << '\n';
 }
 
+void printFormatNames()
+{
+    for (const ModelFormat& format : modelFormats()) {
+        if (format.mimeType)
+            std::cout << format.name << ';';
+    }
+    std::cout << '\n';
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -57,6 +67,10 @@ int main(int argc, char* argv[])
         printMimeTypes(std::strcmp(argv[1], "own-types") == 0);
         return 0;
     }
-    std::cerr << "usage: orva-mimeinfo xml|types|own-types\n";
+    if (argc == 2 && std::strcmp(argv[1], "names") == 0) {
+        printFormatNames();
+        return 0;
+    }
+    std::cerr << "usage: orva-mimeinfo xml|types|own-types|names\n";
     return 2;
 }
