@@ -48,6 +48,8 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     nameApplication();
+    // The desktop matches the windows to the installed entry, orva.desktop, and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orva"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
 
     MainWindow window;

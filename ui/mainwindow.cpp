@@ -31,6 +31,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMap>
 #include <QMessageBox>
@@ -79,6 +80,8 @@ MainWindow::MainWindow(QWidget* parent)
       m_undoStack(new QUndoStack(this))
 {
     ui->setupUi(this);
+    // The dialogs, children of the window, show it too.
+    setWindowIcon(QIcon(QStringLiteral(":/data/desktop/orva.svg")));
     setupEditActions();
     setupPlacement();
     setupGameDataTransfer();

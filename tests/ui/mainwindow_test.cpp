@@ -217,6 +217,7 @@ private slots:
     void closingClearsWhatTheStatusSaidOfTheModel();
     void everyMenuEntryHasALetterOfItsOwn();
     void transportGoesToTheFrameClicked();
+    void windowAndDialogsShowTheIcon();
     void altLettersOpenMenusAndRunEntries();
 
 private:
@@ -1744,6 +1745,17 @@ void MainWindowTest::transportGoesToTheFrameClicked()
     play->click();
     QVERIFY(!viewer()->isAnimationPlaying());
     QCOMPARE(play->text(), QStringLiteral("Play"));
+}
+
+void MainWindowTest::windowAndDialogsShowTheIcon()
+{
+    // The icon as the task bar gets it: the window's, drawn at a task bar's size.
+    const QImage icon = m_window->windowHandle()->icon().pixmap(32, 32).toImage();
+    QCOMPARE(icon.size(), QSize(32, 32));
+    // The red box in its middle, on the dark tile.
+    QVERIFY(isRed(icon.pixel(16, 16)));
+    QVERIFY(qAlpha(icon.pixel(4, 28)) == 255 && qRed(icon.pixel(4, 28)) < 80);
+    QCOMPARE(m_window->findChild<TextureDialog*>()->windowIcon().cacheKey(), m_window->windowIcon().cacheKey());
 }
 
 void MainWindowTest::altLettersOpenMenusAndRunEntries()
