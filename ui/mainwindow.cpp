@@ -14,6 +14,7 @@
 #include "panels/transformdock.h"
 #include "qtglview.h"
 #include "recentfiles.h"
+#include "screenfit.h"
 #include "shadertype.h"
 #include "statusmessages.h"
 #include "texturedialog.h"
@@ -171,6 +172,9 @@ MainWindow::MainWindow(QWidget* parent)
     closeModel();
     ui->actionSave->setEnabled(false);
 
+    // Every window of the program opens within its screen, this one too, whatever its form
+    // or its remembered geometry say.
+    new ScreenFit(this);
     restoreGeometry(settings->value(kGeometryKey).toByteArray());
     restoreState(settings->value(kWindowStateKey).toByteArray());
     // The bar shows with an animated model, not as it was when the window last closed.
