@@ -6,6 +6,9 @@ find_program(HELP2MAN help2man REQUIRED)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(GZIP gzip REQUIRED)
 
+set(orva_man_name_orva "view, edit and convert KX game models")
+set(orva_man_name_orva-convert "convert KX game models between formats")
+set(orva_man_name_orva-render "draw KX game models into pictures and thumbnails without a display")
 set(orva_man_pages)
 foreach(program orva orva-convert orva-render)
   set(page ${PROJECT_BINARY_DIR}/man/${program}.1.gz)
@@ -13,7 +16,7 @@ foreach(program orva orva-convert orva-render)
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY ${HELP2MAN} --no-info --no-discard-stderr
-            --section=1 --name=${PROJECT_DESCRIPTION} --output=${PROJECT_BINARY_DIR}/man/${program}.1 $<TARGET_FILE:${program}>
+            --section=1 "--name=${orva_man_name_${program}}" --output=${PROJECT_BINARY_DIR}/man/${program}.1 $<TARGET_FILE:${program}>
     COMMAND ${GZIP} -9nf ${PROJECT_BINARY_DIR}/man/${program}.1
     DEPENDS ${program} VERBATIM)
   list(APPEND orva_man_pages ${page})

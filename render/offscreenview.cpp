@@ -16,6 +16,8 @@ namespace {
 // Released pages stay for the next models, which in a mod often share them.
 constexpr int kKeepReleasedUpTo = 8;
 constexpr int kSamples = 4;
+// The scene of an empty view, as the window has it.
+constexpr qreal kEmptySceneRadius = 3.0;
 const QString kBuiltInVertexShader = QStringLiteral(":/data/shaders/pie3.vert");
 const QString kBuiltInFragmentShader = QStringLiteral(":/data/shaders/pie3.frag");
 } // namespace
@@ -78,6 +80,19 @@ void OffscreenView::prepareFramebuffers(const QSize& size)
     m_resolved = std::make_unique<QOpenGLFramebufferObject>(size);
 }
 
+void OffscreenView::frameScene(const ModelDrawing& drawing)
+{
+    Vertex<float> min;
+    Vertex<float> max;
+    if (drawing.drawnBounds(min, max)) {
+        m_gridCellSize = QtGLView::placeScene(m_camera, qglviewer::Vec(min.x, min.y, min.z), qglviewer::Vec(max.x, max.y, max.z));
+    } else {
+        m_camera.setSceneCenter(qglviewer::Vec(0.0, 0.0, 0.0));
+        m_camera.setSceneRadius(kEmptySceneRadius);
+        m_gridCellSize = 1.0f;
+    }
+}
+
 QImage OffscreenView::draw(ModelDrawing& drawing, const PictureSettings& settings)
 {
     prepareFramebuffers(settings.size);
@@ -88,15 +103,6 @@ QImage OffscreenView::draw(ModelDrawing& drawing, const PictureSettings& setting
                  static_cast<GLfloat>(background.blueF()), static_cast<GLfloat>(background.alphaF()));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    Vertex<float> min;
-    Vertex<float> max;
-    float gridCellSize = 1.0f;
-    if (drawing.drawnBounds(min, max)) {
-        gridCellSize = QtGLView::placeScene(m_camera, qglviewer::Vec(min.x, min.y, min.z), qglviewer::Vec(max.x, max.y, max.z));
-    } else {
-        m_camera.setSceneCenter(qglviewer::Vec(0.0, 0.0, 0.0));
-        m_camera.setSceneRadius(3.0);
-    }
     m_camera.setScreenWidthAndHeight(settings.size.width(), settings.size.height());
     QtGLView::aimCamera(m_camera, settings.viewPoint);
     m_camera.loadProjectionMatrix();
@@ -106,7 +112,7 @@ QImage OffscreenView::draw(ModelDrawing& drawing, const PictureSettings& setting
     if (settings.overlays) {
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_LIGHTING);
-        QtGLView::drawFloorGrid(gridCellSize);
+        QtGLView::drawFloorGrid(m_gridCellSize);
         QtGLView::drawSceneAxes(m_camera.sceneRadius());
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_LIGHTING);

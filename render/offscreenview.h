@@ -49,8 +49,11 @@ public:
     void attach(IGLRenderable& drawable);
     void detach(IGLRenderable& drawable);
 
-    // The drawing in the model's frame: framed around its drawn bounds (the empty view's scene
-    // without any), at the time its clock shows.
+    // Makes the drawing as it is drawn now the scene, as the window does when it opens a model
+    // (and View > Frame Model does): its drawn bounds, or the empty view's scene without any.
+    void frameScene(const ModelDrawing& drawing);
+    // The drawing at the time its clock shows, in the scene framed last, seen from the view
+    // point as the window frames the scene from it.
     QImage draw(ModelDrawing& drawing, const PictureSettings& settings);
 
     GLTexture createTexture(const QString& fileName) override;
@@ -77,4 +80,5 @@ private:
     std::unique_ptr<QOpenGLFramebufferObject> m_multisampled;
     std::unique_ptr<QOpenGLFramebufferObject> m_resolved;
     qglviewer::Camera m_camera;
+    float m_gridCellSize = 1.0f;
 };

@@ -48,7 +48,9 @@ dpkg-deb -x "$deb" "$work/root"
 bin=$work/root/usr/bin
 for program in orva orva-convert orva-render; do
   env -u DISPLAY "$bin/$program" --version | grep -q "$program\|ORVA" || fail "$program --version from the package"
-  zcat "$work/root/usr/share/man/man1/$program.1.gz" | grep -q '^\.TH' || fail "the man page of $program"
+  # The page names the program (and holds nothing the program's start printed instead).
+  zcat "$work/root/usr/share/man/man1/$program.1.gz" | sed -n '/^\.SH NAME/{n;p}' | grep -qi '^orva' \
+    || fail "the man page of $program"
 done
 env -u DISPLAY "$bin/orva-render" --size 64 "$model" "$work/model.png" || fail "orva-render from the package"
 [ -s "$work/model.png" ] || fail "orva-render from the package wrote no picture"

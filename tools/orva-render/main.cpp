@@ -2,37 +2,28 @@
 // shaders, without a display: one picture per model, a sheet of many, or a file manager's
 // thumbnail.
 
+#include "commandline.h"
 #include "headlessplatform.h"
 #include "offscreenview.h"
-#include "pictureoptions.h"
 #include "renderjobs.h"
 
-#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
 #include <iostream>
-#include <optional>
 
 #include <unistd.h>
 
 namespace {
 
 constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-constexpr int kDefaultThumbnailSize = 256;
 
-int usageError(const QCommandLineParser& parser, const QString& message)
+void nameProgram()
 {
-    std::cerr << "orva-render: " << message.toLocal8Bit().constData() << "\n\n"
-              << parser.helpText().toLocal8Bit().constData();
-    return kExitUsage;
-}
-
-bool isPngName(const QString& fileName)
-{
-    return fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+    QCoreApplication::setApplicationName(QStringLiteral("orva-render"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVA_VERSION));
 }
 
 // The context every picture of the run is drawn in, current for the whole run.
@@ -60,147 +51,35 @@ std::unique_ptr<DrawingContext> makeDrawingContext(QString& problem)
 
 int main(int argc, char* argv[])
 {
+    // The arguments are read before the platform starts, so that --help, --version and usage
+    // errors print nothing of it.
+    RenderCommand command;
+    {
+        QCoreApplication arguments(argc, argv);
+        nameProgram();
+        command = readCommandLine(QCoreApplication::arguments());
+    }
+    if (command.exitStatus)
+        return *command.exitStatus;
+
     selectHeadlessPlatform();
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("orva-render"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ORVA_VERSION));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Draws KX game models into PNG pictures as the ORVA window shows them, without a display.\n"
-        "  orva-render [OPTIONS] INPUT OUTPUT.png\n"
-        "  orva-render [OPTIONS] FILE... -o DIR\n"
-        "  orva-render [OPTIONS] -r FOLDER... -o DIR\n"
-        "  orva-render [OPTIONS] --sheet SHEET.png FILE...   (or -r FOLDER...)\n"
-        "  orva-render --thumbnail -s SIZE INPUT OUTPUT\n"
-        "Textures are found as the window finds them: in its texture search folders, then beside the model."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption outputDirOption(QStringList{QStringLiteral("o"), QStringLiteral("output-dir")},
-                                             QStringLiteral("Write a picture of each model into DIR."),
-                                             QStringLiteral("DIR"));
-    const QCommandLineOption recursiveOption(
-        QStringList{QStringLiteral("r"), QStringLiteral("recursive")},
-        QStringLiteral("Draw every model under each FOLDER, into DIR/FOLDER/ keeping the tree (or into the sheet)."));
-    const QCommandLineOption sizeOption(QStringLiteral("size"),
-                                        QStringLiteral("The picture's size in pixels, N or WxH (default 512)."),
-                                        QStringLiteral("SIZE"), QStringLiteral("512"));
-    const QCommandLineOption viewOption(
-        QStringLiteral("view"), QStringLiteral("Look from the front, side, top, or at an angle as the window starts (default)."),
-        QStringLiteral("VIEW"), QStringLiteral("angle"));
-    const QCommandLineOption frameOption(QStringLiteral("frame"),
-                                         QStringLiteral("The frame of the animation, counted from 1 (default 1)."),
-                                         QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption teamColourOption(QStringLiteral("team-colour"),
-                                              QStringLiteral("The team colour, #RRGGBB (default the window's)."),
-                                              QStringLiteral("COLOUR"));
-    const QCommandLineOption backgroundOption(
-        QStringLiteral("background"), QStringLiteral("#RRGGBB or transparent (default the view's)."),
-        QStringLiteral("COLOUR"));
-    const QCommandLineOption overlaysOption(QStringLiteral("overlays"),
-                                            QStringLiteral("Draw the grid, the axes and the connectors too."));
-    const QCommandLineOption sheetOption(QStringLiteral("sheet"),
-                                         QStringLiteral("Draw all models into one picture, a grid labelled with "
-                                                        "their file names."),
-                                         QStringLiteral("SHEET.png"));
-    const QCommandLineOption thumbnailOption(
-        QStringLiteral("thumbnail"),
-        QStringLiteral("Make a file manager's thumbnail of INPUT in OUTPUT, at most SIZE pixels, transparent."));
-    const QCommandLineOption thumbnailSizeOption(QStringLiteral("s"),
-                                                 QStringLiteral("With --thumbnail: its size (default 256)."),
-                                                 QStringLiteral("SIZE"));
-    for (const QCommandLineOption* option :
-         {&outputDirOption, &recursiveOption, &sizeOption, &viewOption, &frameOption, &teamColourOption,
-          &backgroundOption, &overlaysOption, &sheetOption, &thumbnailOption, &thumbnailSizeOption})
-        parser.addOption(*option);
-    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Model files (or folders with -r)."),
-                                 QStringLiteral("FILE..."));
-
-    if (!parser.parse(QCoreApplication::arguments()))
-        return usageError(parser, parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::cout << parser.helpText().toLocal8Bit().constData();
-        return 0;
-    }
-    if (parser.isSet(QStringLiteral("version"))) {
-        std::cout << "orva-render " << ORVA_VERSION << '\n';
-        return 0;
-    }
-
-    PictureChoices choices;
+    nameProgram();
     QString problem;
-    if (!parsePictureSize(parser.value(sizeOption), choices.view.size, problem)
-        || !parseViewPoint(parser.value(viewOption), choices.view.viewPoint, problem)
-        || !parseFrame(parser.value(frameOption), choices.frame, problem)
-        || (parser.isSet(teamColourOption) && !parseColour(parser.value(teamColourOption), false, choices.teamColour, problem))
-        || (parser.isSet(backgroundOption) && !parseColour(parser.value(backgroundOption), true, choices.view.background, problem)))
-        return usageError(parser, problem);
-    choices.view.overlays = parser.isSet(overlaysOption);
-
-    const QStringList files = parser.positionalArguments();
-    const bool isRecursive = parser.isSet(recursiveOption);
-    QVector<RenderJob> jobs;
-    std::size_t skipped = 0;
-    bool listFailed = false;
-    std::optional<QString> sheetFile;
-    if (parser.isSet(thumbnailOption)) {
-        if (files.size() != 2 || isRecursive || parser.isSet(outputDirOption) || parser.isSet(sheetOption))
-            return usageError(parser, QStringLiteral("--thumbnail takes one INPUT and one OUTPUT"));
-        int side = kDefaultThumbnailSize;
-        if (parser.isSet(thumbnailSizeOption)) {
-            QSize size;
-            if (!parsePictureSize(parser.value(thumbnailSizeOption), size, problem) || size.width() != size.height())
-                return usageError(parser, QStringLiteral("-s takes one number of pixels: \"%1\"").arg(parser.value(thumbnailSizeOption)));
-            side = size.width();
-        }
-        choices.view.size = QSize(side, side);
-        if (!parser.isSet(backgroundOption))
-            choices.view.background = QColor(0, 0, 0, 0);
-        jobs.push_back({files[0], files[1], files[0]});
-    } else if (parser.isSet(thumbnailSizeOption)) {
-        return usageError(parser, QStringLiteral("-s goes with --thumbnail; a picture's size is --size"));
-    } else if (parser.isSet(sheetOption)) {
-        if (parser.isSet(outputDirOption))
-            return usageError(parser, QStringLiteral("--sheet writes one picture and takes no -o"));
-        if (files.isEmpty())
-            return usageError(parser, QStringLiteral("--sheet needs at least one FILE or FOLDER"));
-        sheetFile = parser.value(sheetOption);
-    } else if (isRecursive || parser.isSet(outputDirOption)) {
-        if (files.isEmpty())
-            return usageError(parser, isRecursive ? QStringLiteral("-r needs at least one FOLDER")
-                                                  : QStringLiteral("-o needs at least one FILE"));
-        if (!parser.isSet(outputDirOption))
-            return usageError(parser, QStringLiteral("-r needs -o DIR"));
-    } else {
-        if (files.size() != 2 || !isPngName(files[1]))
-            return usageError(parser, QStringLiteral("give INPUT and OUTPUT.png, or FILE... -o DIR"));
-        jobs.push_back({files[0], files[1], files[0]});
-    }
-    if (jobs.isEmpty()) {
-        if (isRecursive) {
-            TreeJobs tree = jobsForTrees(files, parser.value(outputDirOption));
-            for (const TreeJobs::Failure& failure : tree.failures)
-                reportProblem(failure.path, failure.reason);
-            listFailed = !tree.failures.isEmpty();
-            jobs = tree.jobs;
-            skipped = tree.skipped;
-        } else {
-            jobs = jobsForFiles(files, parser.value(outputDirOption));
-        }
-    }
 
     std::unique_ptr<DrawingContext> drawing = makeDrawingContext(problem);
     if (!drawing) {
         std::cerr << "orva-render: no OpenGL to draw with: " << problem.toLocal8Bit().constData() << '\n';
         return kExitFailure;
     }
-    const bool showsProgress = jobs.size() > 1 && isatty(STDERR_FILENO) == 1;
-    const RenderCounts counts = sheetFile ? renderSheet(*drawing->view, jobs, choices, *sheetFile, showsProgress)
-                                          : renderJobs(*drawing->view, jobs, choices, showsProgress);
-    if (isRecursive)
-        std::cout << "orva-render: " << counts.rendered << " rendered, " << skipped << " skipped, " << counts.failed
-                  << " failed\n";
+    const bool showsProgress = command.jobs.size() > 1 && isatty(STDERR_FILENO) == 1;
+    const RenderCounts counts =
+        command.sheetFile ? renderSheet(*drawing->view, command.jobs, command.choices, *command.sheetFile, showsProgress)
+                          : renderJobs(*drawing->view, command.jobs, command.choices, showsProgress);
+    if (command.isRecursive)
+        std::cout << "orva-render: " << counts.rendered << " rendered, " << command.skipped << " skipped, "
+                  << counts.failed << " failed\n";
     // The view's textures and programs go while their context is current.
     drawing->view.reset();
-    return counts.failed == 0 && !listFailed ? 0 : kExitFailure;
+    return counts.failed == 0 && !command.listFailed ? 0 : kExitFailure;
 }

@@ -49,6 +49,9 @@ ModelPicture drawModelFile(OffscreenView& view, const QString& fileName, const P
     }
     if (choices.teamColour.isValid())
         drawing.setTeamColour(choices.teamColour);
+    // The window frames a model as it opens it, at the first frame, and keeps that frame while
+    // the transport moves on.
+    view.frameScene(drawing);
     drawing.setElapsedMs(static_cast<long long>(choices.frame - 1) * animationStepMs(model));
     picture.image = view.draw(drawing, choices.view);
     view.detach(drawing);

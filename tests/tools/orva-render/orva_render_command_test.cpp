@@ -35,12 +35,12 @@ protected:
     QString m_strip;
 };
 
-// Whether any pixel of the rectangle differs from the colour by more than a few steps.
-bool hasInk(const QImage& image, const QRect& area, const QColor& background)
+// Whether any pixel of the rectangle differs from the colour by more than threshold steps.
+bool hasInk(const QImage& image, const QRect& area, const QColor& background, int threshold = 40)
 {
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (channelDistance(image.pixelColor(x, y), background) > 40)
+            if (channelDistance(image.pixelColor(x, y), background) > threshold)
                 return true;
     return false;
 }
@@ -226,6 +226,60 @@ TEST_F(OrvaRenderCommand, SheetHoldsEveryModelInAGridLabelledWithItsName)
     EXPECT_TRUE(hasInk(sheet, band(0, 1), background));
     EXPECT_FALSE(hasInk(sheet, band(1, 1), background));
     EXPECT_FALSE(hasInk(sheet, QRect(100, cellHeight, 100, 100), background));
+}
+
+// Three levels side by side, each shown by one keyframe of its own: the frame chooses the level
+// drawn, in the scene framed as the window frames the model when it opens it.
+TEST_F(OrvaRenderCommand, TheFrameChoosesTheLevelsDrawn)
+{
+    const QString model = QStringLiteral(ORVA_TEST_DATA_DIR "/pie/flipbook_levels.pie");
+    const auto picture = [&](const QString& frame) {
+        const QString file = path(QStringLiteral("frame-%1.png").arg(frame));
+        const RenderRun result = run({model, file, QStringLiteral("--size"), QStringLiteral("120"), QStringLiteral("--view"),
+                                      QStringLiteral("front"), QStringLiteral("--frame"), frame});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage first = picture(QStringLiteral("1"));
+    const QImage second = picture(QStringLiteral("2"));
+    const QImage fourth = picture(QStringLiteral("4"));
+    ASSERT_FALSE(first.isNull());
+    const QColor background = first.pixelColor(0, 0);
+    // The scene holds all three levels; seen from the front, the first is on the right and the
+    // second in the middle, and each frame shows only its own.
+    EXPECT_LE(channelDistance(first.pixelColor(60, 60), background), 2);
+    EXPECT_GT(channelDistance(second.pixelColor(60, 60), background), 20);
+    EXPECT_TRUE(hasInk(first, QRect(78, 50, 16, 20), background, 15));
+    EXPECT_FALSE(hasInk(second, QRect(78, 50, 16, 20), background, 15));
+    // The animation plays forever: the fourth frame is the first again.
+    EXPECT_EQ(fourth, first);
+}
+
+TEST_F(OrvaRenderCommand, OverlaysAddTheGridAxesAndConnectorsOnlyWhenAsked)
+{
+    const QString model = QStringLiteral(ORVA_TEST_DATA_DIR "/pie/tank.pie");
+    const QString plainFile = path(QStringLiteral("plain.png"));
+    const QString overlaidFile = path(QStringLiteral("overlaid.png"));
+    ASSERT_EQ(run({model, plainFile, QStringLiteral("--size"), QStringLiteral("160")}).exitCode, 0);
+    ASSERT_EQ(run({model, overlaidFile, QStringLiteral("--size"), QStringLiteral("160"), QStringLiteral("--overlays")}).exitCode, 0);
+    const QImage plain = QImage(plainFile).convertToFormat(QImage::Format_RGB32);
+    const QImage overlaid = QImage(overlaidFile).convertToFormat(QImage::Format_RGB32);
+    // The connectors' crosses and numbers are drawn in yellow; the model alone has none.
+    const auto yellowPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += channelDistance(image.pixelColor(x, y), QColor(255, 217, 51)) < 40;
+        return count;
+    };
+    EXPECT_EQ(yellowPixels(plain), 0);
+    EXPECT_GT(yellowPixels(overlaid), 10);
+    int changed = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x)
+            changed += channelDistance(plain.pixelColor(x, y), overlaid.pixelColor(x, y)) > 10;
+    // The grid and the axes cross much of the picture.
+    EXPECT_GT(changed, 300);
 }
 
 // The thumbnailer entry as a file manager reads it: Exec with %s, %i and %o filled in, run with
