@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSettings>
 
 #include <iostream>
 
@@ -18,6 +19,15 @@ RenderCommand usageError(RenderCommand& command, const QCommandLineParser& parse
               << parser.helpText().toLocal8Bit().constData();
     command.exitStatus = kExitUsage;
     return command;
+}
+
+// The team colour the window was last given (Model > Team Colour), kept in its settings; none
+// when it was never changed, and the drawing's own default holds.
+QColor savedTeamColour()
+{
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ORVA"), QStringLiteral("ORVA"));
+    const QColor colour(settings.value(QStringLiteral("teamColour")).toString());
+    return colour.isValid() ? colour : QColor();
 }
 
 bool isPngName(const QString& fileName)
@@ -103,6 +113,8 @@ RenderCommand readCommandLine(const QStringList& arguments)
         || (parser.isSet(backgroundOption) && !parseColour(parser.value(backgroundOption), true, choices.view.background, problem)))
         return usageError(command, parser, problem);
     choices.view.overlays = parser.isSet(overlaysOption);
+    if (!parser.isSet(teamColourOption))
+        choices.teamColour = savedTeamColour();
 
     const QStringList files = parser.positionalArguments();
     const bool isRecursive = parser.isSet(recursiveOption);

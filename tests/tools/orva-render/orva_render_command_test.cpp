@@ -228,6 +228,29 @@ TEST_F(OrvaRenderCommand, SheetHoldsEveryModelInAGridLabelledWithItsName)
     EXPECT_FALSE(hasInk(sheet, QRect(100, cellHeight, 100, 100), background));
 }
 
+// The team colour is the window's, as kept in its settings, unless --team-colour names one.
+TEST_F(OrvaRenderCommand, TheTeamColourIsTheWindowsUnlessNamed)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("ORVA"))));
+    QFile settings(path(QStringLiteral("ORVA/ORVA.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[General]\nteamColour=#1030e0\n");
+    settings.close();
+    const auto teamPixel = [&](QStringList extra) {
+        const QString file = path(QStringLiteral("team.png"));
+        const RenderRun result = run(QStringList{m_strip, file, QStringLiteral("--size"), QStringLiteral("120"),
+                                                 QStringLiteral("--view"), QStringLiteral("top")}
+                                     + extra);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        // Seen from the top, the masked square is the right one.
+        return QImage(file).pixelColor(88, 60);
+    };
+    const QColor saved = teamPixel({});
+    EXPECT_GT(saved.blue(), saved.red() + 60) << saved.name().toStdString();
+    const QColor named = teamPixel({QStringLiteral("--team-colour"), QStringLiteral("#e03010")});
+    EXPECT_GT(named.red(), named.blue() + 60) << named.name().toStdString();
+}
+
 // Three levels side by side, each shown by one keyframe of its own: the frame chooses the level
 // drawn, in the scene framed as the window frames the model when it opens it.
 TEST_F(OrvaRenderCommand, TheFrameChoosesTheLevelsDrawn)
