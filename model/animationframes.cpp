@@ -16,6 +16,11 @@ Vertex<float> scaledDown(const Vertex<float>& v, float divisor)
     return {v.x / divisor, v.y / divisor, v.z / divisor};
 }
 
+Vertex<float> scaledUp(const Vertex<float>& v, float factor)
+{
+    return {v.x * factor, v.y * factor, v.z * factor};
+}
+
 // The number of plays; 0 for forever. Bounded, so that the times stay far from overflow.
 long long playsOf(const AnimationObject& animation)
 {
@@ -106,6 +111,16 @@ LevelPose poseOfKeyframe(const AnimationKeyframe& keyframe)
     pose.scale = keyframeAxes(keyframe, KeyframePart::Scale);
     pose.isShown = pose.scale.x >= 0.0f && pose.scale.y >= 0.0f && pose.scale.z >= 0.0f;
     return pose;
+}
+
+AnimationKeyframe keyframeOfPose(float frame, const LevelPose& pose)
+{
+    AnimationKeyframe keyframe{};
+    keyframe[0] = frame;
+    setKeyframeAxes(keyframe, KeyframePart::Translation, scaledUp(pose.translation, kKeyframeUnitsPerModelUnit));
+    setKeyframeAxes(keyframe, KeyframePart::Rotation, scaledUp(pose.rotation, kKeyframeUnitsPerDegree));
+    setKeyframeAxes(keyframe, KeyframePart::Scale, pose.scale);
+    return keyframe;
 }
 
 int keyframePeriodMs(const AnimationObject& animation)

@@ -42,6 +42,9 @@ Vertex<float> placed(const std::array<float, 16>& matrix, const Vertex<float>& p
 
 // The keyframe line as a pose.
 LevelPose poseOfKeyframe(const AnimationKeyframe& keyframe);
+// The keyframe line numbered frame that plays as the pose: its inverse. The scale is taken
+// as it is, so a negative one still hides the level.
+AnimationKeyframe keyframeOfPose(float frame, const LevelPose& pose);
 // The milliseconds one keyframe of the block shows (at least 1).
 int keyframePeriodMs(const AnimationObject& animation);
 // The index of the keyframe shown at the time; 0 for a block without keyframes.

@@ -8,6 +8,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Pie3Level;
@@ -78,6 +79,8 @@ public:
     void addTriangle(const TriangleIndices& triangle) { indices.push_back(triangle); }
     void addTextureArray(TextureArray set) { textureArrays.push_back(std::move(set)); }
     void addConnector(const KXMConnector& connector) { connectors.push_back(connector); }
+    // In the order the game numbers them.
+    void setConnectors(std::vector<KXMConnector> list) { connectors = std::move(list); }
 
     // What only PIE keeps of this mesh (its level's texture animation and keyframes).
     const MeshGameData& gameData() const { return m_gameData; }

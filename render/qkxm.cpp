@@ -79,6 +79,29 @@ void QKXM::clear()
     announceMeshes();
 }
 
+EditResult QKXM::applyEdit(const std::function<EditResult(KXM&)>& edit)
+{
+    EditResult result = edit(*this);
+    if (result.isDone())
+        finishChange(result.change);
+    return result;
+}
+
+ModelChange QKXM::revertChange(const ModelChange& change)
+{
+    ModelChange replaced = ::revertChange(*this, change);
+    finishChange(change);
+    return replaced;
+}
+
+void QKXM::finishChange(const ModelChange& change)
+{
+    m_drawing.markStale();
+    if (change.changesMeshList())
+        announceMeshes();
+    emit modelEdited();
+}
+
 void QKXM::announceMeshes()
 {
     QStringList names;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "edits/modelchange.h"
 #include "modeldrawing.h"
 #include "ianimatable.h"
 #include "iglmarkedrenderable.h"
@@ -17,6 +18,7 @@
 #include <qopengl.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,6 +88,12 @@ public:
     // Also gives back every texture and ends the preview (factors 1, all meshes, nothing
     // pending). Emits even when the model was empty already.
     void clear();
+
+    // Runs an edit of edits/ on the model itself, and puts a change of one back (returning
+    // the change that puts it forward again). The drawing follows; the mesh list is announced
+    // when the change added, removed or reordered meshes, and modelEdited() ends every one.
+    EditResult applyEdit(const std::function<EditResult(KXM&)>& edit);
+    ModelChange revertChange(const ModelChange& change);
 
     // Scales other (a copy of this model) by the pending preview factors for activeMesh;
     // nothing when no preview is pending.
@@ -168,6 +176,8 @@ public:
 signals:
     void meshCountChanged(int count, const QStringList& names);
     void selectionChanged();
+    // An edit or its undo changed the model: its meshes' contents, game data or both.
+    void modelEdited();
 
 public slots:
     void setScaleXYZ(GLfloat xyz) { setPreviewScale(PreviewScale::Axis::All, xyz); }
@@ -183,6 +193,7 @@ public slots:
 
 private:
     void announceMeshes();
+    void finishChange(const ModelChange& change);
     bool finishImport(bool imported, const char* operation);
     // Calls exporter with the model as it should be exported.
     template <typename Exporter>

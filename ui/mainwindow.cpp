@@ -151,6 +151,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_levelDock, &LevelDock::levelsChanged, this, &MainWindow::redraw);
     setupAttachments();
     setupUvLayout();
+    setupEditPanels();
     applyWindowKeys(*this);
     new MnemonicKeeper(ui->menuBar);
     m_size = new QLabel(this);

@@ -17,6 +17,7 @@ class AttachmentDock;
 class UvDock;
 class HelpMenu;
 class LevelDock;
+class ModelEditor;
 class PlaceMenu;
 class QAction;
 class QLabel;
@@ -172,6 +173,9 @@ private:
     void moveModel(const Vertex<float>& offset);
     // A model whose keyframes rotate is refused, with the reason.
     void turnModel(const QString& text, MeshAxis axis, int quarterTurns);
+    // The edits of connectors, TYPE, EVENT lines, ANIMOBJECT blocks and levels, and their
+    // panels (mainwindowpanels.cpp).
+    void setupEditPanels();
     // Model > Game Data from Original (mainwindowgamedata.cpp): the TYPE bits, events, ANIMOBJECT
     // blocks and team-colour mask of the file the model was made from, as one undoable change;
     // what cannot be matched is named in the status bar.
@@ -211,6 +215,7 @@ private:
     QLabel* m_size = nullptr;
     PlaceMenu* m_placeMenu = nullptr;
     QUndoStack* m_undoStack = nullptr;
+    ModelEditor* m_editor = nullptr;
     QAction* m_searchFoldersAction = nullptr;
     // The preview factors and mesh of a scale preview pending at the last save: the file holds
     // the meshes scaled by it.
