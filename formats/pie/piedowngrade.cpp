@@ -1,14 +1,13 @@
 // The downgrade of a version-3 model to version 2.
 
 #include "pie/piemodel.h"
+#include "pie/pierecords.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-namespace {
-
-int wholePosition(float value)
+int pieWholePosition(float value)
 {
     const double rounded = std::round(static_cast<double>(value));
     if (!(rounded > INT_MIN))
@@ -16,14 +15,15 @@ int wholePosition(float value)
     return rounded < INT_MAX ? static_cast<int>(rounded) : INT_MAX;
 }
 
-// Page fractions become pixels of the 256 x 256 page, as the version-2 reader has them.
-unsigned short pixel(float fraction)
+unsigned short piePixel(float fraction)
 {
     const double pixels = std::round(static_cast<double>(fraction) * 256.0);
     if (!(pixels > 0.0))
         return 0;
     return pixels < 65535.0 ? static_cast<unsigned short>(pixels) : 65535;
 }
+
+namespace {
 
 Pie2Level downgradeLevel(const Pie3Level& source, bool keepDecimalPoints)
 {
@@ -39,17 +39,17 @@ Pie2Level downgradeLevel(const Pie3Level& source, bool keepDecimalPoints)
         polygon.vertexCount = triangle.vertexCount;
         for (unsigned i = 0; i < 3; ++i) {
             polygon.indices[i] = triangle.indices[i];
-            polygon.uvs[i] = {pixel(triangle.uvs[i].u), pixel(triangle.uvs[i].v)};
+            polygon.uvs[i] = {piePixel(triangle.uvs[i].u), piePixel(triangle.uvs[i].v)};
         }
         polygon.flags = triangle.flags;
         polygon.frames = triangle.frames;
         polygon.playbackRate = triangle.playbackRate;
-        polygon.frameWidth = pixel(triangle.frameWidth);
-        polygon.frameHeight = pixel(triangle.frameHeight);
+        polygon.frameWidth = piePixel(triangle.frameWidth);
+        polygon.frameHeight = piePixel(triangle.frameHeight);
     }
     for (const Pie3Connector& connector : source.connectors) {
         PieConnector<Vertex<int>>& whole = level.connectors.emplace_back();
-        whole.pos = {wholePosition(connector.pos.x), wholePosition(connector.pos.y), wholePosition(connector.pos.z)};
+        whole.pos = {pieWholePosition(connector.pos.x), pieWholePosition(connector.pos.y), pieWholePosition(connector.pos.z)};
     }
     level.animation = source.animation;
     return level;

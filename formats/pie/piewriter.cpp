@@ -1,33 +1,28 @@
 // The PIE writer: one directive or record per line, numbers in the stream's own formatting
 // (built in a TextBuffer), flags in lower-case hexadecimal without prefix.
 
-#include "pie/piemodel.h"
-#include "text/textbuffer.h"
+#include "pie/pierecords.h"
 
 #include <algorithm>
 #include <type_traits>
 
-namespace {
-
-template <typename Position>
-void appendPositionLine(TextBuffer& text, const Position& p)
+void appendPointFields(TextBuffer& text, const Pie3Vertex& point)
 {
-    text << '\t' << p.x << ' ' << p.y << ' ' << p.z << '\n';
+    text << point.x << ' ' << point.y << ' ' << point.z;
 }
 
-// A version-2 point: whole numbers as integers, as the format has them, decimals as floats.
-void appendWholePositionLine(TextBuffer& text, const Pie3Vertex& p)
+void appendWholePointFields(TextBuffer& text, const Pie3Vertex& point)
 {
     auto isWhole = [](float value) { return value >= -2147483648.0f && value < 2147483648.0f && value == static_cast<float>(static_cast<int>(value)); };
-    if (!isWhole(p.x) || !isWhole(p.y) || !isWhole(p.z)) {
-        appendPositionLine(text, p);
+    if (!isWhole(point.x) || !isWhole(point.y) || !isWhole(point.z)) {
+        appendPointFields(text, point);
         return;
     }
-    text << '\t' << static_cast<int>(p.x) << ' ' << static_cast<int>(p.y) << ' ' << static_cast<int>(p.z) << '\n';
+    text << static_cast<int>(point.x) << ' ' << static_cast<int>(point.y) << ' ' << static_cast<int>(point.z);
 }
 
 template <typename UVType, typename T, unsigned N>
-void appendPolygon(TextBuffer& text, const PiePolygon<UVType, T, N>& polygon)
+void appendPolygonFields(TextBuffer& text, const PiePolygon<UVType, T, N>& polygon)
 {
     const unsigned corners = std::min<unsigned>(polygon.vertexCount, N);
     text.appendHex(polygon.flags);
@@ -42,10 +37,29 @@ void appendPolygon(TextBuffer& text, const PiePolygon<UVType, T, N>& polygon)
             text << ' ';
         text << polygon.uvs[i].u << ' ' << polygon.uvs[i].v;
     }
-    text << '\n';
 }
 
-} // namespace
+template <typename V>
+void appendConnectorFields(TextBuffer& text, const PieConnector<V>& connector)
+{
+    text << connector.pos.x << ' ' << connector.pos.z << ' ' << connector.pos.y;
+}
+
+void appendKeyframeFields(TextBuffer& text, const AnimationKeyframe& keyframe)
+{
+    for (std::size_t i = 0; i < keyframe.size(); ++i)
+        text << (i == 0 ? "" : " ") << keyframe[i];
+}
+
+void appendAnimationDirective(TextBuffer& text, const AnimationObject& animation)
+{
+    text << "ANIMOBJECT " << animation.time << ' ' << animation.cycles << ' ' << animation.keyframes.size();
+}
+
+template void appendPolygonFields(TextBuffer&, const PiePolygon<UV<unsigned short>, unsigned short, 16u>&);
+template void appendPolygonFields(TextBuffer&, const PiePolygon<Pie3UV, float, 3u>&);
+template void appendConnectorFields(TextBuffer&, const PieConnector<Vertex<int>>&);
+template void appendConnectorFields(TextBuffer&, const PieConnector<Pie3Vertex>&);
 
 template <typename V, typename P, typename C>
 void APieLevel<V, P, C>::write(std::ostream& out) const
@@ -53,30 +67,35 @@ void APieLevel<V, P, C>::write(std::ostream& out) const
     TextBuffer text;
     text << "POINTS " << points.size() << '\n';
     for (const V& point : points) {
+        text << '\t';
         if constexpr (std::is_same_v<P, Pie2Polygon>)
-            appendWholePositionLine(text, point);
+            appendWholePointFields(text, point);
         else
-            appendPositionLine(text, point);
+            appendPointFields(text, point);
+        text << '\n';
         text.flushIfLarge(out);
     }
     text << "POLYGONS " << polygons.size() << '\n';
     for (const P& polygon : polygons) {
         text << '\t';
-        appendPolygon(text, polygon);
+        appendPolygonFields(text, polygon);
+        text << '\n';
         text.flushIfLarge(out);
     }
     if (!connectors.empty()) {
         text << "CONNECTORS " << connectors.size() << '\n';
-        // Back in the file's order: x, the depth, the height.
-        for (const C& connector : connectors)
-            text << '\t' << connector.pos.x << ' ' << connector.pos.z << ' ' << connector.pos.y << '\n';
+        for (const C& connector : connectors) {
+            text << '\t';
+            appendConnectorFields(text, connector);
+            text << '\n';
+        }
     }
     if (animation) {
-        text << "ANIMOBJECT " << animation->time << ' ' << animation->cycles << ' ' << animation->keyframes.size() << '\n';
+        appendAnimationDirective(text, *animation);
+        text << '\n';
         for (const AnimationKeyframe& keyframe : animation->keyframes) {
             text << '\t';
-            for (std::size_t i = 0; i < keyframe.size(); ++i)
-                text << (i == 0 ? "" : " ") << keyframe[i];
+            appendKeyframeFields(text, keyframe);
             text << '\n';
         }
     }
@@ -84,22 +103,43 @@ void APieLevel<V, P, C>::write(std::ostream& out) const
 }
 
 template <typename L>
+std::vector<std::string> pieHeaderLines(const APieModel<L>& model)
+{
+    std::vector<std::string> lines;
+    TextBuffer text;
+    auto line = [&lines, &text] {
+        lines.push_back(text.text());
+        text = TextBuffer();
+    };
+    text << "PIE " << model.version();
+    line();
+    text << "TYPE ";
+    text.appendHex(model.getType());
+    line();
+    // The TEXTURE line needs a name; a model without one gets the placeholder the KXM writer
+    // uses too.
+    text << "TEXTURE 0 " << (model.textureName.empty() ? std::string("emptytex.png") : model.textureName) << ' '
+         << model.textureWidth() << ' ' << model.textureHeight();
+    line();
+    if (!model.normalMapName.empty()) {
+        text << "NORMALMAP 0 " << model.normalMapName;
+        line();
+    }
+    for (const GameEvent& event : model.events) {
+        text << "EVENT " << event.type << ' ' << event.fileName;
+        line();
+    }
+    text << "LEVELS " << model.levels.size();
+    line();
+    return lines;
+}
+
+template <typename L>
 void APieModel<L>::write(std::ostream& out) const
 {
     TextBuffer text;
-    text << "PIE " << version() << '\n';
-    text << "TYPE ";
-    text.appendHex(getType());
-    text << '\n';
-    // The TEXTURE line needs a name; a model without one gets the placeholder the KXM writer
-    // uses too.
-    text << "TEXTURE 0 " << (textureName.empty() ? std::string("emptytex.png") : textureName) << ' '
-         << textureWidth() << ' ' << textureHeight() << '\n';
-    if (!normalMapName.empty())
-        text << "NORMALMAP 0 " << normalMapName << '\n';
-    for (const GameEvent& event : events)
-        text << "EVENT " << event.type << ' ' << event.fileName << '\n';
-    text << "LEVELS " << levels.size() << '\n';
+    for (const std::string& line : pieHeaderLines(*this))
+        text << line << '\n';
     for (std::size_t i = 0; i < levels.size(); ++i) {
         text << "LEVEL " << i + 1 << '\n';
         text.flush(out);
@@ -112,3 +152,5 @@ template void APieLevel<Pie3Vertex, Pie2Polygon, PieConnector<Vertex<int>>>::wri
 template void APieLevel<Pie3Vertex, Pie3Polygon, Pie3Connector>::write(std::ostream&) const;
 template void APieModel<Pie2Level>::write(std::ostream&) const;
 template void APieModel<Pie3Level>::write(std::ostream&) const;
+template std::vector<std::string> pieHeaderLines(const APieModel<Pie2Level>&);
+template std::vector<std::string> pieHeaderLines(const APieModel<Pie3Level>&);
