@@ -47,6 +47,10 @@ struct SaveOptions {
     // Set to put the images of the model's textures into the file, for a format that holds
     // them (ModelFormatHolds::textureImages); empty, the textures are named only.
     TextureImageReader readTextureImage;
+    // Set to write a model that remembers the layout of the file it was read from
+    // (KXM::fileLayout) in that layout, when it is saved in the format and version it was
+    // read in; otherwise, and for a model without one, the file is written fresh.
+    bool keepLayout = false;
 };
 
 // Writes a model that passed its format's save check to out, in large pieces; false, with the
@@ -64,6 +68,9 @@ struct ReadInput {
     // Opens such a file as the model file was opened: a regular file only, within the input
     // bounds (io/inputfile.h). False with the reason, empty when there is no such file.
     bool (*openBounded)(const std::string& path, InputFile& file, std::string& problem) = nullptr;
+    // Set to have the model remember the file's layout (KXM::fileLayout), for a format that
+    // has one to keep.
+    bool keepLayout = false;
 };
 
 // A file a save writes beside the model file and commits with it (OBJ's material file).

@@ -49,6 +49,7 @@ void KXM::clear()
     meshes.clear();
     textures.clear();
     m_gameData = {};
+    m_fileLayout.reset();
 }
 
 std::string KXM::getTexture(kxm_texture_type_t type) const

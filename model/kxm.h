@@ -1,10 +1,12 @@
 #pragma once
 
+#include "filelayout.h"
 #include "gamedata.h"
 #include "mesh.h"
 
 #include <istream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -98,6 +100,11 @@ public:
     const ModelGameData& gameData() const { return m_gameData; }
     ModelGameData& gameData() { return m_gameData; }
 
+    // The layout of the file the model was read from, when its reader was asked to keep it;
+    // null otherwise. Shared by the copies of the model, never changed once made.
+    const std::shared_ptr<const FileLayout>& fileLayout() const { return m_fileLayout; }
+    void setFileLayout(std::shared_ptr<const FileLayout> layout) { m_fileLayout = std::move(layout); }
+
     const std::vector<KXMMaterial>& getMaterials() const { return materials; }
     const std::map<kxm_texture_type_t, std::string>& getTextures() const { return textures; }
     // The empty string when the slot has no entry.
@@ -132,4 +139,5 @@ protected:
     std::vector<KXMMaterial> materials;
     std::map<kxm_texture_type_t, std::string> textures;
     ModelGameData m_gameData;
+    std::shared_ptr<const FileLayout> m_fileLayout;
 };

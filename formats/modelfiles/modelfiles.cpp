@@ -325,7 +325,7 @@ QString modelFilePatterns()
     return patterns.join(' ');
 }
 
-bool loadModelFile(const QString& fileName, KXM& model, LoadReport& report)
+bool loadModelFile(const QString& fileName, KXM& model, LoadReport& report, bool keepsLayout)
 {
     InputFile file;
     std::string problem;
@@ -336,7 +336,7 @@ bool loadModelFile(const QString& fileName, KXM& model, LoadReport& report)
         return report.fail(problem, "loadModelFile");
     const QFileInfo info(fileName);
     const ReadInput input{file.stream(), info.fileName().toLocal8Bit().toStdString(),
-                          info.absolutePath().toLocal8Bit().toStdString(), openBounded};
+                          info.absolutePath().toLocal8Bit().toStdString(), openBounded, keepsLayout};
     if (!readModel(type, input, model, report))
         return false;
     const bool checked = readWithinMemory(model, report, [&] { return checkLoadedModel(model, problem); });

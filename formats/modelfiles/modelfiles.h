@@ -42,7 +42,9 @@ QString modelFilePatterns();
 // readers' and the checks' messages go to report. Only a regular file of at most 1 GiB is
 // read (io/inputfile.h), and the files it names are opened alike; a reader running out of
 // memory is a failed read with "not enough memory". On false the caller discards model.
-bool loadModelFile(const QString& fileName, KXM& model, LoadReport& report);
+// With keepsLayout the model remembers the file's layout, for a format that has one to keep
+// (KXM::fileLayout, SaveOptions::keepLayout).
+bool loadModelFile(const QString& fileName, KXM& model, LoadReport& report, bool keepsLayout = false);
 // The same, with the messages on the standard streams, each after the name of the part of
 // ORVA that raised it: "KXM::read - Missing KXM header".
 bool loadModelFile(const QString& fileName, KXM& model);

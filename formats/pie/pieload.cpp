@@ -2,6 +2,7 @@
 
 #include "io/inputlimits.h"
 #include "pie/piecheck.h"
+#include "pie/pielayout.h"
 #include "pie/pielevelmesh.h"
 #include "pie/piememory.h"
 #include "pie/piemodel.h"
@@ -84,9 +85,27 @@ bool readConverting(std::istream& in, PieModel& pie, LevelConverter& converter, 
     return pie.read(in, report, [&converter](auto& level) { converter.add(level); });
 }
 
+// The layout of the text from start, which the model was read from; a text that cannot be
+// gone through again, or that does not line up with the model, keeps none, and says so.
+void keepLayout(std::istream& in, std::streampos start, KXM& model, LoadReport& report)
+{
+    std::string problem = "the input cannot be read again from its start";
+    std::shared_ptr<const PieLayout> layout;
+    if (start != std::streampos(-1)) {
+        in.clear();
+        in.seekg(start);
+        if (in)
+            layout = readPieLayout(in, model, problem);
+    }
+    if (layout)
+        model.setFileLayout(std::move(layout));
+    else
+        report.warn("the layout of the file is not kept, and a save writes it afresh: " + problem, "loadModelFile");
+}
+
 } // namespace
 
-bool loadPieModel(std::istream& in, KXM& model, LoadReport& report)
+bool loadPieModel(std::istream& in, KXM& model, LoadReport& report, bool keepsLayout)
 {
     LevelConverter converter(bytesLeft(in));
     const std::streampos start = in.tellg();
@@ -99,6 +118,8 @@ bool loadPieModel(std::istream& in, KXM& model, LoadReport& report)
         if (!converter.finish(pie, model, report))
             return false;
         model.gameData().pieVersion = static_cast<unsigned>(version);
+        if (keepsLayout)
+            keepLayout(in, start, model, report);
         return true;
     }
     // Version 2 and everything else: text that does not start like PIE is left to the
@@ -114,5 +135,7 @@ bool loadPieModel(std::istream& in, KXM& model, LoadReport& report)
     if (!converter.finish(Pie3Model(pie), model, report))
         return false;
     model.gameData().pieVersion = 2;
+    if (keepsLayout)
+        keepLayout(in, start, model, report);
     return true;
 }

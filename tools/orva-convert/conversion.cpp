@@ -51,14 +51,14 @@ private:
 
 bool convert(const QString& input, const FileKind& inputFile, const QString& output, const FileKind& outputFile,
              const PlacementOptions& placement, const std::vector<FileKind>& runInputs, const QString& gameDataFrom,
-             std::optional<ModelFileType> type, const EmbeddedTextures& embedded)
+             std::optional<ModelFileType> type, const EmbeddedTextures& embedded, bool keepsLayout)
 {
     if (outputFile.isSameFileAs(inputFile)) {
         reportFailure(output, QStringLiteral("the output is the input file"));
         return false;
     }
     KXM model;
-    if (!loadPlacedForCommand(input, placement, model))
+    if (!loadPlacedForCommand(input, placement, model, keepsLayout))
         return false;
     if (!gameDataFrom.isEmpty()) {
         KXM original;
@@ -78,6 +78,7 @@ bool convert(const QString& input, const FileKind& inputFile, const QString& out
     if (!change.isEmpty())
         reportWarning(output, change);
     SaveOptions options;
+    options.keepLayout = keepsLayout;
     if (embedded) {
         if (modelFormat(outputType).holds.textureImages)
             options.readTextureImage = textureImageReader(*embedded, QFileInfo(input).absolutePath());
@@ -100,10 +101,12 @@ bool convert(const QString& input, const FileKind& inputFile, const QString& out
 } // namespace
 
 bool convertFile(const QString& input, const QString& output, const PlacementOptions& placement,
-                 const QString& gameDataFrom, std::optional<ModelFileType> type, const EmbeddedTextures& embedded)
+                 const QString& gameDataFrom, std::optional<ModelFileType> type, const EmbeddedTextures& embedded,
+                 bool keepsLayout)
 {
     const FileKind inputFile = identityOf(input);
-    return convert(input, inputFile, output, identityOf(output), placement, {inputFile}, gameDataFrom, type, embedded);
+    return convert(input, inputFile, output, identityOf(output), placement, {inputFile}, gameDataFrom, type, embedded,
+                   keepsLayout);
 }
 
 namespace {
@@ -173,7 +176,8 @@ struct BatchCounts {
 // earlier conversion of the batch, is refused; the folder of an output is made when missing.
 // Every output is written in type.
 BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType type,
-                       const PlacementOptions& placement, bool showsProgress, const EmbeddedTextures& embedded)
+                       const PlacementOptions& placement, bool showsProgress, const EmbeddedTextures& embedded,
+                       bool keepsLayout)
 {
     std::vector<FileKind> inputFiles;
     FileSet inputSet;
@@ -202,7 +206,8 @@ BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType
         else if (!makeFolders(QFileInfo(output).absolutePath(), madeFolders))
             reportFailure(input, QStringLiteral("the folder of %1 cannot be made").arg(shownFileName(output)));
         else
-            converted = convert(input, inputFiles[i], output, outputFile, placement, inputFiles, QString(), type, embedded);
+            converted = convert(input, inputFiles[i], output, outputFile, placement, inputFiles, QString(), type, embedded,
+                                keepsLayout);
         if (!converted)
             removeFolders(madeFolders);
         if (converted) {
@@ -220,7 +225,7 @@ BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType
 } // namespace
 
 bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QString& outputDir,
-                  const PlacementOptions& placement, const EmbeddedTextures& embedded)
+                  const PlacementOptions& placement, const EmbeddedTextures& embedded, bool keepsLayout)
 {
     std::vector<Conversion> conversions;
     for (const QString& input : inputs) {
@@ -228,11 +233,12 @@ bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QS
         conversions.push_back(
             {input, outputIn(outputDir.isEmpty() ? info.absoluteDir() : QDir(outputDir), info, format), QString()});
     }
-    return convertAll(conversions, format.type, placement, false, embedded).failed == 0;
+    return convertAll(conversions, format.type, placement, false, embedded, keepsLayout).failed == 0;
 }
 
 bool convertTrees(const QStringList& folders, const ModelFormat& format, const QString& outputDir,
-                  const PlacementOptions& placement, bool showsProgress, const EmbeddedTextures& embedded)
+                  const PlacementOptions& placement, bool showsProgress, const EmbeddedTextures& embedded,
+                  bool keepsLayout)
 {
     std::vector<Conversion> conversions;
     BatchCounts counts;
@@ -270,7 +276,7 @@ bool convertTrees(const QStringList& folders, const ModelFormat& format, const Q
                 {info.filePath(), outputIn(QDir(into.filePath(QFileInfo(file).path())), info, format), outputDir});
         }
     }
-    const BatchCounts converted = convertAll(conversions, format.type, placement, showsProgress, embedded);
+    const BatchCounts converted = convertAll(conversions, format.type, placement, showsProgress, embedded, keepsLayout);
     counts.converted = converted.converted;
     counts.failed += converted.failed;
     reportSummary(counts.converted, counts.skipped, counts.failed);

@@ -28,9 +28,12 @@ class PlacementOptions;
 // With embedded, the texture images found among them or beside the input go into an output
 // that holds images (glTF); one that cannot gets the warning "--embed-textures: OBJ cannot
 // embed textures", and so does each image that is not found or cannot be held.
+// With keepsLayout, a PIE input saved as PIE of the version it was read in keeps the input's
+// layout (its white space, numbers' text and order of points and polygons) wherever the
+// model has not changed.
 bool convertFile(const QString& input, const QString& output, const PlacementOptions& placement,
                  const QString& gameDataFrom = QString(), std::optional<ModelFileType> type = std::nullopt,
-                 const EmbeddedTextures& embedded = std::nullopt);
+                 const EmbeddedTextures& embedded = std::nullopt, bool keepsLayout = false);
 
 // Converts every input to format, writing the input's name with its
 // last suffix replaced (tank.body.pie becomes tank.body.obj) beside the input or into
@@ -38,7 +41,8 @@ bool convertFile(const QString& input, const QString& output, const PlacementOpt
 // input of the same run, is refused, and so is a material file that is one of the inputs; files
 // are compared as files, not as names.
 bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QString& outputDir,
-                  const PlacementOptions& placement, const EmbeddedTextures& embedded = std::nullopt);
+                  const PlacementOptions& placement, const EmbeddedTextures& embedded = std::nullopt,
+                  bool keepsLayout = false);
 
 // Converts every model file under each folder (by its suffix, in every subfolder) to format,
 // mirroring the tree under outputDir: FOLDER/sub/tank.pie becomes outputDir/FOLDER/sub/tank.obj,
@@ -51,4 +55,4 @@ bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QS
 // and a folder made for outputs that all failed is taken away again.
 bool convertTrees(const QStringList& folders, const ModelFormat& format, const QString& outputDir,
                   const PlacementOptions& placement, bool showsProgress,
-                  const EmbeddedTextures& embedded = std::nullopt);
+                  const EmbeddedTextures& embedded = std::nullopt, bool keepsLayout = false);

@@ -95,6 +95,11 @@ int main(int argc, char* argv[])
     parser.addOption(toOption);
     parser.addOption(gameDataOption);
     parser.addOption(embedOption);
+    const QCommandLineOption keepLayoutOption(
+        QStringLiteral("keep-layout"),
+        QStringLiteral("Save a PIE input as PIE of the version it was read in with the input's layout: an unchanged "
+                       "model byte for byte, an edited one changing only the lines its edits change."));
+    parser.addOption(keepLayoutOption);
     parser.addOption(outputDirOption);
     parser.addOption(recursiveOption);
     parser.addOption(infoOption);
@@ -120,15 +125,16 @@ int main(int argc, char* argv[])
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(infoOption)) {
         if (parser.isSet(toOption) || parser.isSet(outputDirOption) || parser.isSet(recursiveOption)
-            || parser.isSet(gameDataOption) || parser.isSet(embedOption))
-            return usageError(parser,
-                              QStringLiteral("--info cannot be combined with --to, -o, -r, --game-data-from or --embed-textures"));
+            || parser.isSet(gameDataOption) || parser.isSet(embedOption) || parser.isSet(keepLayoutOption))
+            return usageError(parser, QStringLiteral("--info cannot be combined with --to, -o, -r, --game-data-from, "
+                                                     "--embed-textures or --keep-layout"));
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--info needs at least one FILE"));
         return printModelInfo(files, placement) ? 0 : kExitFailure;
     }
     const EmbeddedTextures embedded =
         parser.isSet(embedOption) ? EmbeddedTextures(searchFolderTextures(savedTextureSearchFolders())) : std::nullopt;
+    const bool keepsLayout = parser.isSet(keepLayoutOption);
     if (parser.isSet(toOption)) {
         const QString format = parser.value(toOption);
         const ModelFormat* target = modelFormatForConversionName(format.toStdString());
@@ -142,13 +148,13 @@ int main(int argc, char* argv[])
             if (!parser.isSet(outputDirOption))
                 return usageError(parser, QStringLiteral("-r needs -o DIR"));
             return convertTrees(files, *target, parser.value(outputDirOption), placement, isTerminal(std::cerr),
-                                embedded)
+                                embedded, keepsLayout)
                        ? 0
                        : kExitFailure;
         }
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--to needs at least one FILE"));
-        return convertFiles(files, *target, parser.value(outputDirOption), placement, embedded)
+        return convertFiles(files, *target, parser.value(outputDirOption), placement, embedded, keepsLayout)
                    ? 0
                    : kExitFailure;
     }
@@ -158,7 +164,8 @@ int main(int argc, char* argv[])
         return usageError(parser, QStringLiteral("-r goes with --to"));
     if (files.size() != 2)
         return usageError(parser, QStringLiteral("expected INPUT and OUTPUT"));
-    return convertFile(files.at(0), files.at(1), placement, parser.value(gameDataOption), std::nullopt, embedded)
+    return convertFile(files.at(0), files.at(1), placement, parser.value(gameDataOption), std::nullopt, embedded,
+                       keepsLayout)
                ? 0
                : kExitFailure;
 }

@@ -162,9 +162,9 @@ bool PlacementOptions::apply(KXM& model, std::string& refusal) const
     return true;
 }
 
-bool loadPlacedForCommand(const QString& fileName, const PlacementOptions& placement, KXM& model)
+bool loadPlacedForCommand(const QString& fileName, const PlacementOptions& placement, KXM& model, bool keepsLayout)
 {
-    if (!loadForCommand(fileName, model))
+    if (!loadForCommand(fileName, model, keepsLayout))
         return false;
     std::string refusal;
     if (placement.apply(model, refusal))

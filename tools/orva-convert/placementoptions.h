@@ -33,4 +33,5 @@ private:
 };
 
 // loadForCommand, then the placement; a refused one is reported as the load failures are.
-bool loadPlacedForCommand(const QString& fileName, const PlacementOptions& placement, KXM& model);
+bool loadPlacedForCommand(const QString& fileName, const PlacementOptions& placement, KXM& model,
+                          bool keepsLayout = false);

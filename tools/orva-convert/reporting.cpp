@@ -56,10 +56,10 @@ void reportWarning(const QString& fileName, const QString& text)
     reportLine(fileName, QStringLiteral("warning: ") + text);
 }
 
-bool loadForCommand(const QString& fileName, KXM& model)
+bool loadForCommand(const QString& fileName, KXM& model, bool keepsLayout)
 {
     LoadReport report;
-    if (!loadModelFile(fileName, model, report)) {
+    if (!loadModelFile(fileName, model, report, keepsLayout)) {
         // The load says why, except for a file that is not there.
         const QString reason = asOneLine(report);
         if (!reason.isEmpty())

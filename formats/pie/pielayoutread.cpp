@@ -1,0 +1,483 @@
+// Reading a PIE file's layout, after the file was read and converted: the text is cut into
+// records as the reader took them, and each record is set beside what the layout's writer
+// would write for it from the model.
+
+#include "pie/pielayout.h"
+
+#include "pie/pielayoutrecords.h"
+#include "pie/pierecords.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// White space as formatted extraction skips it.
+bool isSpace(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The words of the text, each with the white space before it, with one word of look-ahead.
+class WordReader {
+public:
+    explicit WordReader(std::streambuf& in) : m_in(in) {}
+
+    // Appends the white space and the next word to record; false at the end of the text.
+    bool next(std::string& record)
+    {
+        if (!m_hasPending)
+            fetch();
+        m_hasPending = false;
+        record += m_space;
+        record += m_word;
+        return !m_word.empty();
+    }
+    // The word next() would read, without reading it.
+    const std::string& peek()
+    {
+        if (!m_hasPending)
+            fetch();
+        m_hasPending = true;
+        return m_word;
+    }
+    const std::string& lastWord() const { return m_word; }
+    // Everything from here to the end of the text.
+    std::string rest()
+    {
+        std::string text;
+        if (m_hasPending)
+            text = m_space + m_word;
+        m_hasPending = false;
+        for (int c = m_in.sbumpc(); c != std::char_traits<char>::eof(); c = m_in.sbumpc())
+            text.push_back(static_cast<char>(c));
+        return text;
+    }
+
+private:
+    void fetch()
+    {
+        m_space.clear();
+        m_word.clear();
+        constexpr int kEnd = std::char_traits<char>::eof();
+        int c = m_in.sgetc();
+        for (; c != kEnd && isSpace(c); c = m_in.snextc())
+            m_space.push_back(static_cast<char>(c));
+        for (; c != kEnd && !isSpace(c); c = m_in.snextc())
+            m_word.push_back(static_cast<char>(c));
+    }
+
+    std::streambuf& m_in;
+    std::string m_space;
+    std::string m_word;
+    bool m_hasPending = false;
+};
+
+template <typename PieModel>
+PieModel headerModelOf(const KXM& model)
+{
+    PieModel header;
+    header.textureName = model.getTexture(TexDiffuse);
+    header.tcMaskName = model.getTexture(TexTCMask);
+    if (header.version() > 2)
+        header.normalMapName = model.getTexture(TexNormalMap);
+    header.type = model.gameData().typeBits;
+    header.events = model.gameData().events;
+    header.levels.resize(static_cast<std::size_t>(model.meshCount()));
+    return header;
+}
+
+class LayoutScanner {
+public:
+    LayoutScanner(std::istream& in, const KXM& model, PieLayout& layout)
+        : m_words(*in.rdbuf()), m_model(model), m_layout(layout)
+    {
+    }
+
+    bool scan()
+    {
+        if (!scanHeader())
+            return false;
+        for (int i = 0; i < m_model.meshCount(); ++i) {
+            if (!scanLevel(static_cast<std::size_t>(i), m_model.getMesh(i)))
+                return false;
+        }
+        m_layout.tail = m_words.rest();
+        return true;
+    }
+
+    const std::string& problem() const { return m_problem; }
+
+private:
+    bool fail(std::string why)
+    {
+        if (m_problem.empty())
+            m_problem = std::move(why);
+        return false;
+    }
+
+    bool word(std::string& record)
+    {
+        return m_words.next(record) || fail("the file ends before the model read from it");
+    }
+
+    bool number(std::string& record, std::uint32_t& value, int base = 10)
+    {
+        if (!word(record))
+            return false;
+        const std::string& text = m_words.lastWord();
+        const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value, base);
+        return (parsed.ec == std::errc() && parsed.ptr == text.data() + text.size())
+               || fail("'" + text.substr(0, 20) + "' is not read as the number it stands for");
+    }
+
+    bool words(std::string& record, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!word(record))
+                return false;
+        }
+        return true;
+    }
+
+    // The record ends where the text does, as a record cut short may: only its first word
+    // is needed.
+    bool wordsToEnd(std::string& record, std::size_t count)
+    {
+        if (!word(record))
+            return false;
+        for (std::size_t i = 1; i < count; ++i) {
+            if (!m_words.next(record))
+                return true;
+        }
+        return true;
+    }
+
+    PieLayout::Directive directive(const std::string& record, const std::string& written)
+    {
+        PieLayout::Directive kept{written, std::nullopt};
+        if (record != written)
+            kept.asRead = record;
+        return kept;
+    }
+
+    // "WORD count": what the layout's writer writes for it is the same line with count.
+    bool countedDirective(const char* name, std::uint32_t& count, PieLayout::Directive& kept)
+    {
+        std::string record;
+        if (!word(record))
+            return false;
+        if (m_words.lastWord() != name)
+            return fail(std::string("no ") + name + " where the reader found one");
+        if (!number(record, count))
+            return false;
+        TextBuffer written;
+        appendLayoutDirective(written, m_layout, std::string(name) + " " + std::to_string(count));
+        kept = directive(record, written.text());
+        return true;
+    }
+
+    bool scanHeader()
+    {
+        std::vector<std::string> records;
+        std::string record;
+        std::uint32_t version = 0;
+        if (!word(record) || !number(record, version))
+            return false;
+        m_layout.version = version >= 3 ? 3 : 2;
+        records.push_back(std::move(record));
+
+        record.clear();
+        std::uint32_t type = 0;
+        if (!word(record) || !number(record, type, 16))
+            return false;
+        m_layout.lineEnd = lineEndOf(record);
+        records.push_back(std::move(record));
+
+        record.clear();
+        if (!words(record, 5))
+            return false;
+        records.push_back(std::move(record));
+        if (m_layout.version > 2 && m_words.peek() == "NORMALMAP") {
+            record.clear();
+            if (!words(record, 3))
+                return false;
+            records.push_back(std::move(record));
+        }
+        while (m_words.peek() == "EVENT") {
+            record.clear();
+            if (!words(record, 3))
+                return false;
+            records.push_back(std::move(record));
+        }
+        record.clear();
+        std::uint32_t levels = 0;
+        if (!word(record) || !number(record, levels))
+            return false;
+        records.push_back(std::move(record));
+
+        const std::vector<std::string> written =
+            m_layout.version == 2 ? pieHeaderLines(headerModelOf<Pie2Model>(m_model))
+                                  : pieHeaderLines(headerModelOf<Pie3Model>(m_model));
+        if (written.size() != records.size() || levels != static_cast<std::uint32_t>(m_model.meshCount()))
+            return fail("its lines before the first level are not those of the model read");
+        for (std::size_t i = 0; i < records.size(); ++i)
+            m_layout.header.push_back(directive(records[i], (i == 0 ? "" : m_layout.lineEnd) + written[i]));
+        return true;
+    }
+
+    // The first line end in the white space that starts a record: CR LF, LF or CR.
+    static std::string lineEndOf(const std::string& record)
+    {
+        const std::size_t at = record.find_first_of("\r\n");
+        if (at == std::string::npos)
+            return "\n";
+        if (record[at] == '\r')
+            return record.compare(at, 2, "\r\n") == 0 ? "\r\n" : "\r";
+        return "\n";
+    }
+
+    // The white space after the last line end before a record's first word.
+    static std::string indentOf(const std::string& record)
+    {
+        std::size_t first = 0;
+        while (first < record.size() && isSpace(record[first]))
+            ++first;
+        const std::size_t end = record.find_last_of("\r\n", first == 0 ? 0 : first - 1);
+        return end == std::string::npos ? record.substr(0, first) : record.substr(end + 1, first - end - 1);
+    }
+
+    bool scanLevel(std::size_t index, const Mesh& mesh)
+    {
+        PieLayout::Level& level = m_layout.levels.emplace_back();
+        std::uint32_t count = 0;
+        if (!countedDirective("LEVEL", count, level.level))
+            return false;
+        TextBuffer written;
+        appendLayoutDirective(written, m_layout, "LEVEL " + std::to_string(index + 1));
+        level.level = directive(level.level.asRead.value_or(level.level.written), written.text());
+
+        std::uint32_t pointCount = 0;
+        if (!countedDirective("POINTS", pointCount, level.points))
+            return false;
+        // The points are set beside their vertices once the polygons have told which.
+        std::string pointText;
+        std::vector<std::size_t> pointEnds;
+        for (std::uint32_t p = 0; p < pointCount; ++p) {
+            if (!words(pointText, kPointWords))
+                return false;
+            if (!m_hasIndent) {
+                m_layout.indent = indentOf(pointText);
+                m_hasIndent = true;
+            }
+            pointEnds.push_back(pointText.size());
+        }
+        level.vertexOfPoint.assign(pointCount, PieLayout::Level::kUnused);
+        level.pointOfVertex.assign(mesh.getVertices().size(), PieLayout::Level::kUnused);
+
+        return scanPolygons(level, mesh) && keepPoints(level, mesh, pointText, pointEnds)
+               && scanConnectors(level, mesh) && scanAnimation(level, mesh) && finishLevel(level, mesh);
+    }
+
+    bool scanPolygons(PieLayout::Level& level, const Mesh& mesh)
+    {
+        std::uint32_t count = 0;
+        if (!countedDirective("POLYGONS", count, level.polygons))
+            return false;
+        const std::vector<TriangleIndices>& triangles = mesh.getIndices();
+        std::size_t triangle = 0;
+        std::string record;
+        std::vector<std::uint32_t> corners;
+        for (std::uint32_t p = 0; p < count; ++p) {
+            record.clear();
+            std::uint32_t flags = 0;
+            std::uint32_t cornerCount = 0;
+            if (!number(record, flags, 16) || !number(record, cornerCount))
+                return false;
+            if (!m_hasIndent) {
+                m_layout.indent = indentOf(record);
+                m_hasIndent = true;
+            }
+            if (cornerCount > 16)
+                return fail("a polygon has more corners than the reader takes");
+            corners.resize(cornerCount);
+            for (std::uint32_t& corner : corners) {
+                if (!number(record, corner))
+                    return false;
+                if (corner >= level.vertexOfPoint.size())
+                    return fail("a polygon names a point the level does not have");
+            }
+            const std::size_t rest = ((flags & PieFlagTexAnim) ? 4 : 0) + 2 * std::size_t(cornerCount);
+            if (!(p + 1 == count ? wordsToEnd(record, rest) : words(record, rest)))
+                return false;
+
+            const std::size_t made = layoutTrianglesOf(cornerCount);
+            if (triangle + made > triangles.size())
+                return fail("the level's polygons make more triangles than its mesh has");
+            for (std::size_t k = 0; k < made; ++k) {
+                const TriangleIndices& t = triangles[triangle + k];
+                connect(level, corners[0], t.a);
+                connect(level, corners[k + 1], t.b);
+                connect(level, corners[k + 2], t.c);
+            }
+            level.cornersOfPolygon.push_back(static_cast<std::uint8_t>(cornerCount));
+            TextBuffer regenerated;
+            if (made > 0)
+                appendLayoutPolygon(regenerated, m_layout, level, mesh, triangle, cornerCount);
+            if (made == 0 || regenerated.text() != record)
+                level.polygonTexts.add(p, record, nullptr, 0);
+            triangle += made;
+        }
+        if (triangle != triangles.size())
+            return fail("the level's polygons make fewer triangles than its mesh has");
+        return true;
+    }
+
+    // The corner's point and vertex: a vertex comes from the first corner that made it.
+    static void connect(PieLayout::Level& level, std::uint32_t point, std::uint32_t vertex)
+    {
+        if (vertex >= level.pointOfVertex.size())
+            return;
+        if (level.pointOfVertex[vertex] == PieLayout::Level::kUnused)
+            level.pointOfVertex[vertex] = point;
+        if (level.vertexOfPoint[point] == PieLayout::Level::kUnused)
+            level.vertexOfPoint[point] = vertex;
+    }
+
+    bool keepPoints(PieLayout::Level& level, const Mesh& mesh, const std::string& text,
+                    const std::vector<std::size_t>& ends)
+    {
+        for (std::uint32_t vertex : level.pointOfVertex) {
+            if (vertex == PieLayout::Level::kUnused)
+                return fail("a vertex of the mesh comes from no polygon corner");
+        }
+        const std::vector<Vertex<float>>& vertices = mesh.getVertices();
+        float values[kPointWords] = {};
+        std::size_t begin = 0;
+        for (std::size_t p = 0; p < ends.size(); ++p) {
+            const std::string_view record = std::string_view(text).substr(begin, ends[p] - begin);
+            begin = ends[p];
+            const std::uint32_t vertex = level.vertexOfPoint[p];
+            if (vertex == PieLayout::Level::kUnused) {
+                level.pointTexts.add(static_cast<std::uint32_t>(p), record, values, kPointWords);
+                continue;
+            }
+            if (!isNear(record, vertices[vertex]))
+                return fail("a point is not where its vertex is");
+            TextBuffer regenerated;
+            appendLayoutPoint(regenerated, m_layout, vertices[vertex]);
+            if (regenerated.text() != record) {
+                pointWords(vertices[vertex], values);
+                level.pointTexts.add(static_cast<std::uint32_t>(p), record, values, kPointWords);
+            }
+        }
+        return true;
+    }
+
+    // Whether the point's words read within the weld's reach of its vertex.
+    static bool isNear(std::string_view record, const Vertex<float>& vertex)
+    {
+        const float expected[kPointWords] = {vertex.x, vertex.y, vertex.z};
+        std::size_t at = 0;
+        for (float want : expected) {
+            while (at < record.size() && isSpace(record[at]))
+                ++at;
+            std::size_t end = at;
+            while (end < record.size() && !isSpace(record[end]))
+                ++end;
+            float value = 0.0f;
+            const auto parsed = std::from_chars(record.data() + at, record.data() + end, value);
+            if (parsed.ec != std::errc() || !(std::fabs(value - want) <= 2 * FLT_EPSILON || value == want))
+                return false;
+            at = end;
+        }
+        return true;
+    }
+
+    bool scanConnectors(PieLayout::Level& level, const Mesh& mesh)
+    {
+        if (m_words.peek() != "CONNECTORS")
+            return true;
+        std::uint32_t count = 0;
+        level.connectors.emplace();
+        if (!countedDirective("CONNECTORS", count, *level.connectors))
+            return false;
+        const std::vector<KXMConnector>& connectors = mesh.getConnectors();
+        if (count != connectors.size())
+            return fail("the level's connectors are not those of its mesh");
+        level.connectorCount = count;
+        std::string record;
+        float values[kConnectorWords];
+        for (std::uint32_t c = 0; c < count; ++c) {
+            record.clear();
+            if (!wordsToEnd(record, kConnectorWords))
+                return false;
+            TextBuffer regenerated;
+            appendLayoutConnector(regenerated, m_layout, connectors[c]);
+            if (regenerated.text() != record) {
+                connectorWords(connectors[c], values);
+                level.connectorTexts.add(c, record, values, kConnectorWords);
+            }
+        }
+        return true;
+    }
+
+    bool scanAnimation(PieLayout::Level& level, const Mesh& mesh)
+    {
+        if (m_words.peek() != "ANIMOBJECT")
+            return true;
+        const std::optional<AnimationObject>& animation = mesh.gameData().animation;
+        if (!animation)
+            return fail("the level's ANIMOBJECT block is not its mesh's");
+        std::string record;
+        std::uint32_t keyframes = 0;
+        if (!words(record, 3) || !number(record, keyframes))
+            return false;
+        if (keyframes != animation->keyframes.size())
+            return fail("the level's ANIMOBJECT block is not its mesh's");
+        TextBuffer written;
+        written << m_layout.lineEnd;
+        appendAnimationDirective(written, *animation);
+        level.animation = directive(record, written.text());
+        level.keyframeCount = keyframes;
+        for (std::uint32_t k = 0; k < keyframes; ++k) {
+            record.clear();
+            if (!words(record, kKeyframeWords))
+                return false;
+            TextBuffer regenerated;
+            appendLayoutKeyframe(regenerated, m_layout, animation->keyframes[k]);
+            if (regenerated.text() != record)
+                level.keyframeTexts.add(k, record, animation->keyframes[k].data(), kKeyframeWords);
+        }
+        return true;
+    }
+
+    bool finishLevel(PieLayout::Level& level, const Mesh& mesh)
+    {
+        level.shape = pieLayoutShapeOf(mesh);
+        level.positions = pieLayoutPositionsOf(mesh);
+        level.vertexCount = mesh.getVertices().size();
+        level.triangleCount = mesh.faceCount();
+        return true;
+    }
+
+    WordReader m_words;
+    const KXM& m_model;
+    PieLayout& m_layout;
+    bool m_hasIndent = false;
+    std::string m_problem;
+};
+
+} // namespace
+
+std::shared_ptr<const PieLayout> readPieLayout(std::istream& in, const KXM& model, std::string& problem)
+{
+    auto layout = std::make_shared<PieLayout>();
+    LayoutScanner scanner(in, model, *layout);
+    if (!scanner.scan()) {
+        problem = scanner.problem();
+        return nullptr;
+    }
+    return layout;
+}
