@@ -48,6 +48,45 @@ bool isWhole(float value)
     return value >= -2147483648.0f && value < 2147483648.0f && value == static_cast<float>(static_cast<int>(value));
 }
 
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The words of a record text one after another, each with the white space before it.
+class Words {
+public:
+    explicit Words(std::string_view text) : m_text(text) {}
+    bool next(std::string_view& space, std::string_view& word)
+    {
+        const std::size_t begin = m_at;
+        while (m_at < m_text.size() && isSpace(m_text[m_at]))
+            ++m_at;
+        space = m_text.substr(begin, m_at - begin);
+        const std::size_t wordBegin = m_at;
+        while (m_at < m_text.size() && !isSpace(m_text[m_at]))
+            ++m_at;
+        word = m_text.substr(wordBegin, m_at - wordBegin);
+        return !word.empty();
+    }
+    std::string_view rest() const { return m_text.substr(m_at); }
+
+private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+std::size_t wordCount(std::string_view text)
+{
+    Words words(text);
+    std::string_view space;
+    std::string_view word;
+    std::size_t count = 0;
+    while (words.next(space, word))
+        ++count;
+    return count;
+}
+
 void appendWord(TextBuffer& text, float value, LayoutWord form)
 {
     switch (form) {
@@ -73,30 +112,32 @@ void beginRecord(TextBuffer& text, const PieLayout& layout)
 
 } // namespace
 
-void PieLayout::KeptTexts::add(std::uint32_t record, std::string_view text, const float* values, std::size_t valueCount)
+void PieLayout::KeptTexts::add(std::uint32_t record, std::uint32_t pattern, const float* values, std::size_t valueCount)
 {
     m_records.push_back(record);
-    m_text.append(text);
-    m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
+    m_patterns.push_back(pattern);
     m_values.insert(m_values.end(), values, values + valueCount);
 }
 
-std::string_view PieLayout::KeptTexts::text(std::size_t i) const
+void PieLayout::KeptTexts::shrink()
 {
-    const std::uint32_t begin = i == 0 ? 0 : m_ends[i - 1];
-    return std::string_view(m_text).substr(begin, m_ends[i] - begin);
+    m_records.shrink_to_fit();
+    m_patterns.shrink_to_fit();
+    m_values.shrink_to_fit();
 }
 
 std::size_t PieLayout::KeptTexts::bytes() const
 {
-    return m_records.capacity() * sizeof(std::uint32_t) + m_ends.capacity() * sizeof(std::uint32_t) + m_text.capacity()
-           + m_values.capacity() * sizeof(float);
+    return (m_records.capacity() + m_patterns.capacity()) * sizeof(std::uint32_t) + m_values.capacity() * sizeof(float);
 }
 
 std::size_t PieLayout::bytes() const
 {
     auto directive = [](const Directive& d) { return d.written.capacity() + (d.asRead ? d.asRead->capacity() : 0); };
-    std::size_t total = tail.capacity() + levels.capacity() * sizeof(Level) + header.capacity() * sizeof(Directive);
+    std::size_t total = tail.capacity() + levels.capacity() * sizeof(Level) + header.capacity() * sizeof(Directive)
+                        + patterns.capacity() * sizeof(std::string);
+    for (const std::string& pattern : patterns)
+        total += pattern.capacity();
     for (const Directive& d : header)
         total += directive(d);
     for (const Level& level : levels) {
@@ -251,20 +292,62 @@ LayoutWord connectorWordForm(const PieLayout& layout)
 void appendChangedWords(TextBuffer& text, std::string_view kept, const float* asRead, const float* now,
                         std::size_t count, LayoutWord form)
 {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    std::size_t at = 0;
-    for (std::size_t word = 0; word < count && at < kept.size(); ++word) {
-        const std::size_t begin = at;
-        while (at < kept.size() && isSpace(kept[at]))
-            ++at;
-        text << std::string(kept.substr(begin, at - begin));
-        const std::size_t wordBegin = at;
-        while (at < kept.size() && !isSpace(kept[at]))
-            ++at;
-        if (std::memcmp(&asRead[word], &now[word], sizeof(float)) == 0)
-            text << std::string(kept.substr(wordBegin, at - wordBegin));
+    Words words(kept);
+    std::string_view space;
+    std::string_view word;
+    for (std::size_t i = 0; i < count && words.next(space, word); ++i) {
+        text.appendView(space);
+        if (std::memcmp(&asRead[i], &now[i], sizeof(float)) == 0)
+            text.appendView(word);
         else
-            appendWord(text, now[word], form);
+            appendWord(text, now[i], form);
     }
-    text << std::string(kept.substr(at));
+    text.appendView(words.rest());
+}
+
+std::string layoutPattern(std::string_view text, std::string_view written)
+{
+    const bool hasMarks = text.find(PieLayout::kSameWord) != std::string_view::npos
+                          || text.find(PieLayout::kOwnText) != std::string_view::npos;
+    if (hasMarks || wordCount(text) != wordCount(written))
+        return PieLayout::kOwnText + std::string(text);
+    std::string pattern;
+    Words own(text);
+    Words writers(written);
+    std::string_view space;
+    std::string_view word;
+    std::string_view writersSpace;
+    std::string_view writersWord;
+    while (own.next(space, word) && writers.next(writersSpace, writersWord)) {
+        pattern += space;
+        if (word == writersWord)
+            pattern += PieLayout::kSameWord;
+        else
+            pattern += word;
+    }
+    pattern += own.rest();
+    return pattern;
+}
+
+void expandLayoutPattern(std::string& text, std::string_view pattern, std::string_view written)
+{
+    text.clear();
+    if (!pattern.empty() && pattern.front() == PieLayout::kOwnText) {
+        text.append(pattern.substr(1));
+        return;
+    }
+    Words own(pattern);
+    Words writers(written);
+    std::string_view space;
+    std::string_view word;
+    std::string_view writersSpace;
+    std::string_view writersWord;
+    while (own.next(space, word) && writers.next(writersSpace, writersWord)) {
+        text += space;
+        if (word.size() == 1 && word.front() == PieLayout::kSameWord)
+            text += writersWord;
+        else
+            text += word;
+    }
+    text += own.rest();
 }

@@ -18,29 +18,31 @@
 // The file is cut into records, each the text from the end of the record before it to the end
 // of its own last word: a line's end and indent come first. Most records read as the writer
 // would write them again from the model, in the file's line end and indent; only the others
-// keep their text. A point keeps the mesh vertex it stands for, a vertex the point it was made
+// keep their text, as a pattern of what differs. A point keeps the mesh vertex it stands for, a vertex the point it was made
 // from, a polygon its corner count, and a level what it was made of (its shape: triangles,
 // texture coordinates and animation, and its positions), so that a save can tell what an edit
 // changed: a level of the same shape writes its polygons as they stood, a moved point only the
 // numbers that moved; a level of another shape is written as the writer writes it.
 class PieLayout : public FileLayout {
 public:
-    // Texts of the records that read otherwise than the writer writes them, by record number,
-    // in rising order; each may keep the values its words stood for, to tell which changed.
+    // The records that read otherwise than the writer writes them, by record number, in
+    // rising order: each by the pattern of its text (patterns), and with the values its words
+    // stood for where a record has them, to tell which changed.
     class KeptTexts {
     public:
-        void add(std::uint32_t record, std::string_view text, const float* values, std::size_t valueCount);
+        void add(std::uint32_t record, std::uint32_t pattern, const float* values, std::size_t valueCount);
         std::size_t size() const { return m_records.size(); }
         std::uint32_t record(std::size_t i) const { return m_records[i]; }
-        std::string_view text(std::size_t i) const;
+        std::uint32_t pattern(std::size_t i) const { return m_patterns[i]; }
         // The values of entry i, valueCount of them as added.
         const float* values(std::size_t i, std::size_t valueCount) const { return m_values.data() + i * valueCount; }
+        // Gives back the room that growing left over.
+        void shrink();
         std::size_t bytes() const;
 
     private:
         std::vector<std::uint32_t> m_records;
-        std::vector<std::uint32_t> m_ends;
-        std::string m_text;
+        std::vector<std::uint32_t> m_patterns;
         std::vector<float> m_values;
     };
 
@@ -75,6 +77,14 @@ public:
         std::size_t connectorCount = 0;
         std::size_t keyframeCount = 0;
     };
+
+    // The text of a kept record, its words that read as the writer writes them marked by
+    // kSameWord; a pattern that starts with kOwnText is the record's whole text after it.
+    // Records of the same shape share one: a file indented with two spaces keeps one pattern
+    // for its points, not one per point.
+    static constexpr char kSameWord = '\x01';
+    static constexpr char kOwnText = '\x02';
+    std::vector<std::string> patterns;
 
     unsigned version = 3;
     std::string lineEnd = "\n";

@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -19,10 +20,11 @@ bool isSpace(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The words of the text, each with the white space before it, with one word of look-ahead.
+// The words of the text, each with the white space before it, with one word of look-ahead;
+// the text is read in large pieces.
 class WordReader {
 public:
-    explicit WordReader(std::streambuf& in) : m_in(in) {}
+    explicit WordReader(std::streambuf& in) : m_in(in), m_buffer(kBufferBytes) {}
 
     // Appends the white space and the next word to record; false at the end of the text.
     bool next(std::string& record)
@@ -50,25 +52,52 @@ public:
         if (m_hasPending)
             text = m_space + m_word;
         m_hasPending = false;
-        for (int c = m_in.sbumpc(); c != std::char_traits<char>::eof(); c = m_in.sbumpc())
-            text.push_back(static_cast<char>(c));
+        while (fill()) {
+            text.append(m_next, m_end);
+            m_next = m_end;
+        }
         return text;
     }
 
 private:
+    static constexpr std::size_t kBufferBytes = std::size_t(1) << 20;
+
+    bool fill()
+    {
+        if (m_next != m_end)
+            return true;
+        const std::streamsize got = m_in.sgetn(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+        m_next = m_buffer.data();
+        m_end = m_next + (got > 0 ? got : 0);
+        return m_next != m_end;
+    }
+
+    // Appends to text the run from here on of characters that are (or are not) white space.
+    void take(std::string& text, bool spaces)
+    {
+        while (fill()) {
+            const char* at = m_next;
+            while (at != m_end && isSpace(static_cast<unsigned char>(*at)) == spaces)
+                ++at;
+            text.append(m_next, at);
+            m_next = at;
+            if (at != m_end)
+                return;
+        }
+    }
+
     void fetch()
     {
         m_space.clear();
         m_word.clear();
-        constexpr int kEnd = std::char_traits<char>::eof();
-        int c = m_in.sgetc();
-        for (; c != kEnd && isSpace(c); c = m_in.snextc())
-            m_space.push_back(static_cast<char>(c));
-        for (; c != kEnd && !isSpace(c); c = m_in.snextc())
-            m_word.push_back(static_cast<char>(c));
+        take(m_space, true);
+        take(m_word, false);
     }
 
     std::streambuf& m_in;
+    std::vector<char> m_buffer;
+    const char* m_next = nullptr;
+    const char* m_end = nullptr;
     std::string m_space;
     std::string m_word;
     bool m_hasPending = false;
@@ -152,6 +181,20 @@ private:
                 return true;
         }
         return true;
+    }
+
+    // The record into kept, as the pattern of how its text differs from regenerated (what the
+    // writer writes for it) when it does; the pattern is shared with the records like it.
+    void keep(PieLayout::KeptTexts& kept, std::uint32_t index, std::string_view record, std::string_view regenerated,
+              const float* values, std::size_t valueCount)
+    {
+        if (record == regenerated)
+            return;
+        std::string pattern = layoutPattern(record, regenerated);
+        const auto [found, isNew] = m_patternIds.emplace(std::move(pattern), m_layout.patterns.size());
+        if (isNew)
+            m_layout.patterns.push_back(found->first);
+        kept.add(index, found->second, values, valueCount);
     }
 
     PieLayout::Directive directive(const std::string& record, const std::string& written)
@@ -322,11 +365,10 @@ private:
                 connect(level, corners[k + 2], t.c);
             }
             level.cornersOfPolygon.push_back(static_cast<std::uint8_t>(cornerCount));
-            TextBuffer regenerated;
+            m_regenerated.clear();
             if (made > 0)
-                appendLayoutPolygon(regenerated, m_layout, level, mesh, triangle, cornerCount);
-            if (made == 0 || regenerated.text() != record)
-                level.polygonTexts.add(p, record, nullptr, 0);
+                appendLayoutPolygon(m_regenerated, m_layout, level, mesh, triangle, cornerCount);
+            keep(level.polygonTexts, p, record, m_regenerated.view(), nullptr, 0);
             triangle += made;
         }
         if (triangle != triangles.size())
@@ -360,17 +402,15 @@ private:
             begin = ends[p];
             const std::uint32_t vertex = level.vertexOfPoint[p];
             if (vertex == PieLayout::Level::kUnused) {
-                level.pointTexts.add(static_cast<std::uint32_t>(p), record, values, kPointWords);
+                keep(level.pointTexts, static_cast<std::uint32_t>(p), record, {}, values, kPointWords);
                 continue;
             }
             if (!isNear(record, vertices[vertex]))
                 return fail("a point is not where its vertex is");
-            TextBuffer regenerated;
-            appendLayoutPoint(regenerated, m_layout, vertices[vertex]);
-            if (regenerated.text() != record) {
-                pointWords(vertices[vertex], values);
-                level.pointTexts.add(static_cast<std::uint32_t>(p), record, values, kPointWords);
-            }
+            m_regenerated.clear();
+            appendLayoutPoint(m_regenerated, m_layout, vertices[vertex]);
+            pointWords(vertices[vertex], values);
+            keep(level.pointTexts, static_cast<std::uint32_t>(p), record, m_regenerated.view(), values, kPointWords);
         }
         return true;
     }
@@ -413,12 +453,10 @@ private:
             record.clear();
             if (!wordsToEnd(record, kConnectorWords))
                 return false;
-            TextBuffer regenerated;
-            appendLayoutConnector(regenerated, m_layout, connectors[c]);
-            if (regenerated.text() != record) {
-                connectorWords(connectors[c], values);
-                level.connectorTexts.add(c, record, values, kConnectorWords);
-            }
+            m_regenerated.clear();
+            appendLayoutConnector(m_regenerated, m_layout, connectors[c]);
+            connectorWords(connectors[c], values);
+            keep(level.connectorTexts, c, record, m_regenerated.view(), values, kConnectorWords);
         }
         return true;
     }
@@ -445,10 +483,9 @@ private:
             record.clear();
             if (!words(record, kKeyframeWords))
                 return false;
-            TextBuffer regenerated;
-            appendLayoutKeyframe(regenerated, m_layout, animation->keyframes[k]);
-            if (regenerated.text() != record)
-                level.keyframeTexts.add(k, record, animation->keyframes[k].data(), kKeyframeWords);
+            m_regenerated.clear();
+            appendLayoutKeyframe(m_regenerated, m_layout, animation->keyframes[k]);
+            keep(level.keyframeTexts, k, record, m_regenerated.view(), animation->keyframes[k].data(), kKeyframeWords);
         }
         return true;
     }
@@ -459,6 +496,8 @@ private:
         level.positions = pieLayoutPositionsOf(mesh);
         level.vertexCount = mesh.getVertices().size();
         level.triangleCount = mesh.faceCount();
+        for (PieLayout::KeptTexts* kept : {&level.pointTexts, &level.polygonTexts, &level.connectorTexts, &level.keyframeTexts})
+            kept->shrink();
         return true;
     }
 
@@ -467,6 +506,8 @@ private:
     PieLayout& m_layout;
     bool m_hasIndent = false;
     std::string m_problem;
+    TextBuffer m_regenerated;
+    std::unordered_map<std::string, std::uint32_t> m_patternIds;
 };
 
 } // namespace

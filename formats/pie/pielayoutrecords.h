@@ -42,3 +42,10 @@ void appendChangedWords(TextBuffer& text, std::string_view kept, const float* as
 // The form of a point's and a connector's words in the layout's version.
 LayoutWord pointWordForm(const PieLayout& layout);
 LayoutWord connectorWordForm(const PieLayout& layout);
+
+// The pattern a kept record is stored as (PieLayout::patterns): its text, with each word
+// that is the same word of written, what the writer writes for it, marked; the whole text
+// when the two have not as many words.
+std::string layoutPattern(std::string_view text, std::string_view written);
+// The record's text again from its pattern and what the writer writes for it.
+void expandLayoutPattern(std::string& text, std::string_view pattern, std::string_view written);

@@ -6,7 +6,7 @@
 #include "pie/pielayoutrecords.h"
 #include "pie/pierecords.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -89,6 +89,14 @@ private:
         }
     }
 
+    // The text of kept entry i as it was read, from its pattern and m_written, what the writer
+    // writes for the record as it was read.
+    std::string_view keptText(const PieLayout::KeptTexts& kept, std::size_t i)
+    {
+        expandLayoutPattern(m_keptText, m_layout.patterns[kept.pattern(i)], m_written.view());
+        return m_keptText;
+    }
+
     std::string directiveText(const std::string& directive) const
     {
         TextBuffer text;
@@ -107,10 +115,14 @@ private:
         std::size_t triangle = 0;
         for (std::size_t p = 0; p < level.cornersOfPolygon.size(); ++p) {
             const std::ptrdiff_t kept = polygons.find(static_cast<std::uint32_t>(p));
-            if (kept >= 0)
-                m_text << std::string(level.polygonTexts.text(static_cast<std::size_t>(kept)));
-            else
+            if (kept >= 0) {
+                m_written.clear();
+                if (layoutTrianglesOf(level.cornersOfPolygon[p]) > 0)
+                    appendLayoutPolygon(m_written, m_layout, level, mesh, triangle, level.cornersOfPolygon[p]);
+                m_text.appendView(keptText(level.polygonTexts, static_cast<std::size_t>(kept)));
+            } else {
                 appendLayoutPolygon(m_text, m_layout, level, mesh, triangle, level.cornersOfPolygon[p]);
+            }
             triangle += layoutTrianglesOf(level.cornersOfPolygon[p]);
             m_text.flushIfLarge(m_out);
         }
@@ -131,14 +143,16 @@ private:
                 appendLayoutPoint(m_text, m_layout, vertices[vertex]);
             } else {
                 const auto entry = static_cast<std::size_t>(kept);
-                const std::string_view text = level.pointTexts.text(entry);
+                const float* asRead = level.pointTexts.values(entry, kPointWords);
+                m_written.clear();
+                appendLayoutPoint(m_written, m_layout, {asRead[0], asRead[1], asRead[2]});
+                const std::string_view text = keptText(level.pointTexts, entry);
                 // A point no corner names has no vertex to follow.
                 if (!hasMoved || vertex == PieLayout::Level::kUnused) {
-                    m_text << std::string(text);
+                    m_text.appendView(text);
                 } else {
                     pointWords(vertices[vertex], now);
-                    appendChangedWords(m_text, text, level.pointTexts.values(entry, kPointWords), now, kPointWords,
-                                       pointWordForm(m_layout));
+                    appendChangedWords(m_text, text, asRead, now, kPointWords, pointWordForm(m_layout));
                 }
             }
             m_text.flushIfLarge(m_out);
@@ -163,8 +177,12 @@ private:
             }
             connectorWords(connectors[c], now);
             const auto at = static_cast<std::size_t>(entry);
-            appendChangedWords(m_text, level.connectorTexts.text(at), level.connectorTexts.values(at, kConnectorWords),
-                               now, kConnectorWords, connectorWordForm(m_layout));
+            const float* asRead = level.connectorTexts.values(at, kConnectorWords);
+            m_written.clear();
+            // The words hold x, the depth, then the height.
+            appendLayoutConnector(m_written, m_layout, KXMConnector(asRead[0], asRead[2], asRead[1]));
+            appendChangedWords(m_text, keptText(level.connectorTexts, at), asRead, now, kConnectorWords,
+                               connectorWordForm(m_layout));
         }
     }
 
@@ -188,8 +206,13 @@ private:
                 continue;
             }
             const auto at = static_cast<std::size_t>(entry);
-            appendChangedWords(m_text, level.keyframeTexts.text(at), level.keyframeTexts.values(at, kKeyframeWords),
-                               keyframe.data(), kKeyframeWords, LayoutWord::Float);
+            const float* asRead = level.keyframeTexts.values(at, kKeyframeWords);
+            AnimationKeyframe read{};
+            std::copy(asRead, asRead + kKeyframeWords, read.begin());
+            m_written.clear();
+            appendLayoutKeyframe(m_written, m_layout, read);
+            appendChangedWords(m_text, keptText(level.keyframeTexts, at), asRead, keyframe.data(), kKeyframeWords,
+                               LayoutWord::Float);
         }
     }
 
@@ -239,6 +262,8 @@ private:
     const KXM& m_model;
     const PieModel& m_converted;
     TextBuffer m_text;
+    TextBuffer m_written;
+    std::string m_keptText;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 // Builds text output in memory with the number forms of a standard stream's default
@@ -34,6 +35,8 @@ public:
         appendRange(text.data(), text.data() + text.size());
         return *this;
     }
+
+    void appendView(std::string_view text) { appendRange(text.data(), text.data() + text.size()); }
 
     // The first length bytes of a small array, copied as the whole array so that the copy
     // stays inline.
@@ -96,6 +99,10 @@ public:
     }
 
     std::string text() const { return std::string(m_data.get(), m_size); }
+    // The text so far, valid until the next change.
+    std::string_view view() const { return std::string_view(m_data.get(), m_size); }
+    // Empty again, keeping its room.
+    void clear() { m_size = 0; }
 
 private:
     static constexpr std::size_t kFlushSize = 1 << 16;
