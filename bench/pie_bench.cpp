@@ -1,6 +1,8 @@
 // PIE conversion and reading speed.
 
 #include "benchmodels.h"
+#include "modelbytes.h"
+#include "modelformats.h"
 #include "pie/piemodel.h"
 
 #include <benchmark/benchmark.h>
@@ -115,5 +117,70 @@ void BM_ReadPie3LineEnds(benchmark::State& state)
     state.SetLabel(state.range(0) == 0 ? "LF" : state.range(0) == 1 ? "CR alone" : "one line per level");
 }
 BENCHMARK(BM_ReadPie3LineEnds)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The generated file in the layout of a file ORVA did not write: CR LF line ends and tabs
+// between the numbers, so that every record keeps a pattern of its own white space.
+std::string pie3TextOfAnotherLayout()
+{
+    std::string text;
+    for (const char c : benchmodels::pie3Text()) {
+        if (c == '\n')
+            text += "\r\n";
+        else
+            text += c == ' ' ? '\t' : c;
+    }
+    return text;
+}
+
+bool readKeepingLayout(const std::string& text, KXM& model)
+{
+    std::istringstream in(text);
+    ReadInput input{in, {}, {}, nullptr};
+    input.keepLayout = true;
+    LoadReport report;
+    return readModel(ModelFileType::Pie, input, model, report) && model.fileLayout();
+}
+
+// The read of a file with its layout: the model as without it, then the file once more.
+void BM_ReadPie3KeepingLayout(benchmark::State& state)
+{
+    const std::string text = state.range(0) ? pie3TextOfAnotherLayout() : benchmodels::pie3Text();
+    for (auto _ : state) {
+        KXM model;
+        if (!readKeepingLayout(text, model)) {
+            state.SkipWithError("the layout was not kept");
+            break;
+        }
+        benchmark::DoNotOptimize(model);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadPie3KeepingLayout)->ArgName("otherLayout")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The save of that model in its layout, after a move of every point.
+void BM_SavePie3InLayout(benchmark::State& state)
+{
+    const std::string text = state.range(0) ? pie3TextOfAnotherLayout() : benchmodels::pie3Text();
+    KXM model;
+    if (!readKeepingLayout(text, model)) {
+        state.SkipWithError("the layout was not kept");
+        return;
+    }
+    model.scale(2.0f, 2.0f, 2.0f, -1);
+    SaveOptions options;
+    options.keepLayout = true;
+    for (auto _ : state) {
+        SaveReport report;
+        const ModelWriter writer = modelFormat(ModelFileType::Pie).prepareWriter(model, {}, options, report);
+        std::ostringstream out;
+        if (!writer || !writer(out, report)) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_SavePie3InLayout)->ArgName("otherLayout")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
