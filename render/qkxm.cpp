@@ -158,9 +158,10 @@ Pie3Model QKXM::toPie3Model() const
     return withPreviewApplied([](const KXM& exported) { return exported.KXM::toPie3Model(); });
 }
 
-SaveResult QKXM::saveAs(const QString& fileName, ModelFileType type) const
+SaveResult QKXM::saveAs(const QString& fileName, ModelFileType type, const SaveOptions& options) const
 {
-    return withPreviewApplied([&fileName, type](const KXM& exported) { return saveModelFile(fileName, type, exported); });
+    return withPreviewApplied(
+        [&fileName, type, &options](const KXM& exported) { return saveModelFile(fileName, type, exported, {}, options); });
 }
 
 void QKXM::setPreviewScale(PreviewScale::Axis axis, GLfloat factor)

@@ -109,7 +109,7 @@ public:
     // by the safe save of saveModelFile (in the format named, checked and
     // serialized before the file is replaced).
     Pie3Model toPie3Model() const override;
-    SaveResult saveAs(const QString& fileName, ModelFileType type) const;
+    SaveResult saveAs(const QString& fileName, ModelFileType type, const SaveOptions& options = SaveOptions()) const;
 
     // Texture slots: slot k is drawn on texture unit k (see ModelDrawing).
     void loadTexture(kxm_texture_type_t slot, const QString& fileName) { m_drawing.loadTexture(slot, fileName); }

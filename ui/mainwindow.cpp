@@ -55,6 +55,7 @@ const QString kRecentFilesKey = QStringLiteral("recentFiles");
 const QString kTeamColourKey = QStringLiteral("teamColour");
 const QString kGeometryKey = QStringLiteral("geometry");
 const QString kWindowStateKey = QStringLiteral("windowState");
+const QString kKeepLayoutKey = QStringLiteral("keepLayout");
 
 // The one existing local file of a drop, or empty when the drop is anything else (text,
 // several files, a folder, a remote URL).
@@ -90,6 +91,15 @@ MainWindow::MainWindow(QWidget* parent)
     m_searchFoldersAction->setObjectName(QStringLiteral("actionTextureSearchFolders"));
     ui->menuModel->insertAction(ui->menuModel->actions().value(ui->menuModel->actions().indexOf(ui->actionSetupTextures) + 1),
                                 m_searchFoldersAction);
+    // Off until chosen: a file is written in ORVA's own layout unless the user asks otherwise.
+    m_keepLayoutAction = new QAction(tr("Keep the layout of the file that was read"), this);
+    m_keepLayoutAction->setObjectName(QStringLiteral("actionKeepLayout"));
+    m_keepLayoutAction->setCheckable(true);
+    m_keepLayoutAction->setChecked(settings->value(kKeepLayoutKey, false).toBool());
+    ui->menuFile->insertAction(ui->menuFile->actions().value(ui->menuFile->actions().indexOf(ui->actionSave_As) + 1),
+                               m_keepLayoutAction);
+    connect(m_keepLayoutAction, &QAction::toggled, this,
+            [this](bool keeps) { settings->setValue(kKeepLayoutKey, keeps); });
     m_viewMenu = new ViewMenu(ui->centralWidget, &model, settings, this);
     ui->menuBar->addMenu(m_viewMenu);
     m_messages = new StatusMessages(this);
@@ -199,6 +209,7 @@ void MainWindow::changeEvent(QEvent* event)
             m_renderedMenu->setTitle(tr("Rendered"));
         retranslateEditActions();
         m_searchFoldersAction->setText(tr("Texture Search Folders..."));
+        m_keepLayoutAction->setText(tr("Keep the layout of the file that was read"));
         retranslateGameDataTransfer();
         updateTitle();
         updateSummary();
@@ -536,7 +547,9 @@ bool MainWindow::saveTo(const QString& fileName, std::optional<ModelFileType> ch
     } else if (!confirmLossySave(this, fileName, savingLosses(type))) {
         return false;
     }
-    const SaveResult result = model.saveAs(fileName, type);
+    SaveOptions options;
+    options.keepLayout = m_keepLayoutAction->isChecked();
+    const SaveResult result = model.saveAs(fileName, type, options);
     if (!result.ok) {
         showError(tr("Save Failed"), tr("Could not save %1: %2").arg(file.fileName(), result.error));
         return false;
@@ -662,7 +675,7 @@ bool MainWindow::loadModel(const QString& fileName, KXM& loaded, const QString& 
     LoadReport report;
     QString reason;
     const QString name = QFileInfo(fileName).fileName();
-    if (!loadModelFile(fileName, loaded, report)) {
+    if (!loadModelFile(fileName, loaded, report, m_keepLayoutAction->isChecked())) {
         // The reader stops at its first error; a missing file has no message.
         reason = QFileInfo::exists(fileName) ? QString::fromLocal8Bit(report.oneLine().c_str()) : tr("the file does not exist");
     } else if (loaded.meshCount() == 0) {

@@ -217,6 +217,9 @@ private:
     QUndoStack* m_undoStack = nullptr;
     ModelEditor* m_editor = nullptr;
     QAction* m_searchFoldersAction = nullptr;
+    // File > Keep the layout of the file that was read: models are read remembering their
+    // file's layout, and saved in it (SaveOptions::keepLayout).
+    QAction* m_keepLayoutAction = nullptr;
     // The preview factors and mesh of a scale preview pending at the last save: the file holds
     // the meshes scaled by it.
     struct SavedPreview {

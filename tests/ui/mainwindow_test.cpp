@@ -204,6 +204,8 @@ private slots:
     void saveShortcuts();
     void savingOverPie2AsksForTheVersion_data();
     void savingOverPie2AsksForTheVersion();
+    void keepingTheLayoutIsChosenOnceAndSavesTheFileAsRead_data();
+    void keepingTheLayoutIsChosenOnceAndSavesTheFileAsRead();
     void notFoundTextureKeepsNameThroughSave();
     void texturelessModelAfterTexturedDrawsNoTexture_data();
     void texturelessModelAfterTexturedDrawsNoTexture();
@@ -1491,6 +1493,38 @@ void MainWindowTest::savingOverPie2AsksForTheVersion()
     press(QKeySequence::Save);
     QVERIFY(noQuestion.isDone());
     QVERIFY(readFile(path.toStdString()) == written);
+}
+
+void MainWindowTest::keepingTheLayoutIsChosenOnceAndSavesTheFileAsRead_data()
+{
+    QTest::addColumn<bool>("keeps");
+    QTest::newRow("off, as by default: written afresh") << false;
+    QTest::newRow("on: written as read") << true;
+}
+
+void MainWindowTest::keepingTheLayoutIsChosenOnceAndSavesTheFileAsRead()
+{
+    QFETCH(bool, keeps);
+    QAction* keepLayout = action("actionKeepLayout");
+    QVERIFY(keepLayout && keepLayout->isCheckable() && !keepLayout->isChecked());
+    QCOMPARE(keepLayout->text(), QStringLiteral("Keep the layout of the file that was read"));
+    QVERIFY(m_window->findChild<QMenu*>(QStringLiteral("menuFile"))->actions().contains(keepLayout));
+    keepLayout->setChecked(keeps);
+    // Remembered: a new window starts with the choice.
+    createWindow();
+    keepLayout = action("actionKeepLayout");
+    QCOMPARE(keepLayout->isChecked(), keeps);
+
+    const std::string original = readFile(std::string(ORVA_TEST_DATA_DIR) + "/pie/layout/crlf_v3.pie");
+    const QString path = QString::fromStdString(m_dir->write("kept.pie", original));
+    openModel(path);
+    activateWindow();
+    ModalDriver noQuestion;
+    press(QKeySequence::Save);
+    QVERIFY(noQuestion.isDone());
+    const std::string written = readFile(path.toStdString());
+    QVERIFY2((written == original) == keeps, written.c_str());
+    QCOMPARE(written.find('\r') != std::string::npos, keeps);
 }
 
 void MainWindowTest::notFoundTextureKeepsNameThroughSave()
