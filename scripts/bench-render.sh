@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # How long orva-render -r takes per model over a folder of a few hundred small models, in one
-# process (optimised build), and, when F3D is installed, a loop of F3D's --output over the same
+# process (optimised build), one thumbnail in a process of its own, and, when F3D is installed, a loop of F3D's --output over the same
 # models converted to OBJ (F3D reads no PIE), one process per file as F3D works.
 # Usage: scripts/bench-render.sh [COUNT] [SIZE]     (default 300 models, 256 pixels)
 set -euo pipefail
@@ -31,6 +31,12 @@ start=$(seconds)
 env -u DISPLAY "$render" -r "$work/mod" -o "$work/orva" --size "$size" >/dev/null 2>"$work/orva.log"
 end=$(seconds)
 echo "orva-render -r: $count models, $(per_model_ms "$start" "$end" "$count") ms per model ($(nproc) processors, load $(cut -d' ' -f1 /proc/loadavg))"
+
+# A file manager's thumbnail: one new process for one small model, as the file manager runs it.
+start=$(seconds)
+env -u DISPLAY "$render" --thumbnail -s 256 tests/data/pie/mount_on_top.pie "$work/thumbnail.png" 2>/dev/null
+end=$(seconds)
+echo "orva-render --thumbnail: $(per_model_ms "$start" "$end" 1) ms for one small model in a new process"
 
 if command -v f3d >/dev/null; then
   "$convert" --to obj -r "$work/mod" -o "$work/obj" >/dev/null 2>&1 || true
