@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+// The name of the node at the root of each model, which carries the model's game data: a file
+// that has it (or an editor's copy of it) comes from ORVA.
+constexpr const char* kGltfModelRootName = "PIE model";
+
 // The names of connector nodes. ORVA writes "connector.L.N", unique within the model: level L
 // from 1 (the mesh's place in the model), connector N from 0 in the mesh's order, as a PIE file
 // lists them. Read too: "connector" and "connector.N" (files ORVA wrote before, and Blender's

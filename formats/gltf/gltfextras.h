@@ -19,7 +19,7 @@
 //   node:  "pieAnimationObject" ({"time", "cycles", "keyframes": [[10 numbers], ...]}), and
 //          "emptyMesh" (true) on the node of a mesh without triangles (gltfwriter.h)
 //   material: "pieTexture" (texture name), "pieTextureAnimation" ({"frames", "playbackRate",
-//          "frameWidth", "frameHeight"}), which the material's name also spells (gltfmaterialname.h)
+//          "frameWidth", "frameHeight"}), which the material's name also spells (materialname.h)
 //   primitive: "pieTriangles" ([index, ...]), the mesh's triangle numbers of its triangles, on
 //          every primitive of a mesh whose primitives do not hold its triangles in its order
 // Each is written only when the model has it; a file without them reads as a plain model.

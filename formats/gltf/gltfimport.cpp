@@ -5,7 +5,7 @@
 #include "gltf/gltfextras.h"
 #include "gltf/gltfinputcheck.h"
 #include "gltf/gltfscenegraph.h"
-#include "gltf/gltfmaterialname.h"
+#include "materialname.h"
 #include "texturename.h"
 #include "textureframes.h"
 
@@ -57,7 +57,7 @@ bool meaningsOf(const GltfDocument& document, std::vector<MaterialMeaning>& mean
 {
     for (std::size_t m = 0; m < document.materials.size(); ++m) {
         const GltfMaterial& material = document.materials[m];
-        const GltfMaterialMeaning named = gltfMaterialMeaning(material.name);
+        const MaterialNameMeaning named = materialNameMeaning(material.name);
         MaterialMeaning meaning;
         if (!readMaterialExtras(material.extras, meaning.texture, meaning.animation, problem)) {
             problem = "material " + std::to_string(m) + ": " + problem;
@@ -369,8 +369,9 @@ bool applyDiffuseTexture(const GltfDocument& document, const std::vector<Materia
         if (!warning.empty())
             warnings.push_back(warning);
         if (model.getTexture(TexDiffuse).empty()) {
-            const std::string named = gltfMaterialMeaning(document.materials.front().name).texture;
-            if (!named.empty())
+            // An editor's own name for a material ("Red Paint") is no page.
+            const std::string named = materialNameMeaning(document.materials.front().name).texture;
+            if (isPageName(bareTextureName(named)))
                 model.setTexture(TexDiffuse, bareTextureName(named));
         }
     }

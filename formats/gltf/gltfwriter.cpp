@@ -4,7 +4,7 @@
 #include "gltf/gltfconnectornames.h"
 #include "gltf/gltfextras.h"
 #include "gltf/gltfinputcheck.h"
-#include "gltf/gltfmaterialname.h"
+#include "materialname.h"
 #include "gltf/gltfprimitives.h"
 
 #include <algorithm>
@@ -132,7 +132,7 @@ public:
         }
         const std::string texture = m_model.getTexture(TexDiffuse);
         GltfMaterial material;
-        material.name = gltfMaterialName(texture, animation);
+        material.name = materialNameOf(texture, animation);
         material.baseColorTexture = m_diffuse;
         material.normalTexture = m_normal;
         material.metallicFactor = 0.0;

@@ -2,7 +2,7 @@
 
 #include "gltf/gltfadapter.h"
 #include "gltf/gltfimport.h"
-#include "gltf/gltfmaterialname.h"
+#include "gltf/gltfconnectornames.h"
 #include "modelbuilders.h"
 
 #include <gtest/gtest.h>
@@ -72,40 +72,6 @@ std::vector<std::optional<TextureAnimation>> animationsOf(const Mesh& mesh)
 
 } // namespace
 
-TEST(GltfEditorExport, MaterialNamesSpellTheTextureAndTheAnimation)
-{
-    const TextureAnimation animation{16, 1, 0.125f, 0.25f};
-    EXPECT_EQ(gltfMaterialName("page-3.png", animation), "page-3.png anim 16 1 0.125 0.25");
-    EXPECT_EQ(gltfMaterialName("page-3.png", std::nullopt), "page-3.png");
-    struct Case {
-        const char* name;
-        const char* texture;
-        std::optional<TextureAnimation> animation;
-    };
-    const Case cases[] = {
-        {"page-3.png", "page-3.png", std::nullopt},
-        {"page-3.png.001", "page-3.png", std::nullopt},
-        {"page-3.png.1234", "page-3.png", std::nullopt},
-        // Two digits are part of the name, not a copy number.
-        {"page.12", "page.12", std::nullopt},
-        {"page-3.png anim 16 1 0.125 0.25", "page-3.png", animation},
-        {"page-3.png anim 16 1 0.125 0.25 ", "page-3.png", animation},
-        // A rest that is no animation leaves the name whole.
-        {"page 3.png", "page 3.png", std::nullopt},
-        {"page-3.png anim -16 1 0.125 0.25", "page-3.png anim -16 1 0.125 0.25", std::nullopt},
-        {"page-3.png anim 16 1 0.5", "page-3.png anim 16 1 0.5", std::nullopt},
-        {"page-3.png anim 16 1 0.125 0.25 7", "page-3.png anim 16 1 0.125 0.25 7", std::nullopt},
-        // Three decimals are a frame size when the name spells an animation as it stands.
-        {"page-3.png anim 16 1 0.125 0.125", "page-3.png", TextureAnimation{16, 1, 0.125f, 0.125f}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const GltfMaterialMeaning meaning = gltfMaterialMeaning(c.name);
-        EXPECT_EQ(meaning.texture, c.texture);
-        EXPECT_EQ(meaning.animation, c.animation);
-    }
-}
-
 TEST(GltfEditorExport, OrvasOwnImportRestoresTheTriangleOrderAnEditorGroupsByMaterial)
 {
     const KXM model = animatedHull();
@@ -169,17 +135,33 @@ TEST(GltfEditorExport, ThePlainestModelStillSaysItsGameDataWasLeftBehind)
     EXPECT_EQ(elsewhere.output, "");
 }
 
-TEST(GltfEditorExport, AFileWithoutAnyTextureNameSaysSoOnce)
+TEST(GltfEditorExport, AMaterialNameIsThePageOnlyWhenItIsAFileName)
 {
-    GltfDocument edited = documentOf(animatedHull());
-    dropExtrasAndImages(edited);
-    edited.materials.at(0).name = "";
-    const GltfRead read = readGltfBytes(bytesOf(edited));
-    ASSERT_TRUE(read.ok) << read.errors;
-    EXPECT_EQ(read.model.getTexture(TexDiffuse), "");
-    EXPECT_NE(read.output.find("no material names a texture: the model has no Diffuse texture name"),
-              std::string::npos)
-        << read.output;
+    const struct {
+        const char* material;
+        const char* texture;
+    } cases[] = {
+        {"page-7.png.001", "page-7.png"},
+        {"", ""},
+        // An editor's own names, which no PIE file may hold as a page.
+        {"Red Paint", ""},
+        {"Material.001", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.material);
+        GltfDocument edited = documentOf(animatedHull());
+        dropExtrasAndImages(edited);
+        edited.materials.at(0).name = c.material;
+        const GltfRead read = readGltfBytes(bytesOf(edited));
+        ASSERT_TRUE(read.ok) << read.errors;
+        EXPECT_EQ(read.model.getTexture(TexDiffuse), c.texture);
+        const bool saysSo = read.output.find("no material names a texture: the model has no Diffuse texture name") !=
+                            std::string::npos;
+        EXPECT_EQ(saysSo, std::string(c.texture).empty()) << read.output;
+        std::string pie;
+        std::string problem;
+        EXPECT_TRUE(serializeModel(ModelFileType::Pie, read.model, pie, problem)) << problem;
+    }
 }
 
 TEST(GltfEditorExport, ConnectorsAreOrderedByLevelAndNumberThroughCopyNumbers)
