@@ -100,38 +100,6 @@ std::optional<std::vector<std::uint32_t>> originalOrder(const std::vector<Primit
     return order;
 }
 
-// The animation frames as texture-coordinate sets after the first, rebuilt from each vertex's
-// animation numbers; a vertex with fewer frames repeats them, a still one its first set. The
-// file's own further sets follow the frames.
-void rebuildFrames(std::vector<Mesh::TextureArray>& sets, const std::vector<TriangleIndices>& triangles,
-                   const std::vector<std::optional<TextureAnimation>>& animations)
-{
-    std::uint32_t frames = 1;
-    for (const auto& animation : animations)
-        frames = animation ? std::max(frames, animation->frames) : frames;
-    if (frames <= 1 || sets.empty())
-        return;
-    std::vector<const TextureAnimation*> animationOf(sets[0].size(), nullptr);
-    for (std::size_t t = 0; t < triangles.size(); ++t) {
-        for (const std::uint16_t corner : {triangles[t].a, triangles[t].b, triangles[t].c}) {
-            if (!animationOf[corner] && animations[t])
-                animationOf[corner] = &*animations[t];
-        }
-    }
-    std::vector<Mesh::TextureArray> rebuilt{sets[0]};
-    for (std::uint32_t frame = 1; frame < frames; ++frame) {
-        Mesh::TextureArray set = sets[0];
-        for (std::size_t v = 0; v < set.size(); ++v) {
-            const TextureAnimation* animation = animationOf[v];
-            if (animation && animation->frames > 1)
-                set[v] = frameCoordinate(sets[0][v], frame % animation->frames, animation->frameWidth, animation->frameHeight);
-        }
-        rebuilt.push_back(std::move(set));
-    }
-    rebuilt.insert(rebuilt.end(), std::make_move_iterator(sets.begin() + 1), std::make_move_iterator(sets.end()));
-    sets = std::move(rebuilt);
-}
-
 class MeshBuilder {
 public:
     MeshBuilder(const GltfDocument& document, const std::vector<MaterialMeaning>& meanings, GltfDecodeBudget& budget)
@@ -246,7 +214,7 @@ public:
             triangles = std::move(ordered);
             animations = std::move(orderedAnimations);
         }
-        rebuildFrames(sets, triangles, animations);
+        rebuildAnimationFrames(sets, triangles, animations);
         for (const Vertex<float>& vertex : positions)
             mesh.addVertex(vertex);
         for (Mesh::TextureArray& set : sets)

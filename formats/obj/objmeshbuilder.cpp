@@ -1,5 +1,9 @@
 #include "obj/objmeshbuilder.h"
 
+#include "geometry/meshparts.h"
+
+#include <limits>
+
 ObjMeshBuilder::ObjMeshBuilder(std::size_t expectedVertices, ObjLastCorners& lastCorners)
     : m_welder(kObjWeldRule, expectedVertices), m_lastCorners(lastCorners), m_object(lastCorners.startObject())
 {
@@ -23,9 +27,20 @@ std::size_t ObjLastCorners::countPositions(const std::vector<ObjFace>& faces, st
 void ObjMeshBuilder::addFace(const ObjFace& face, const ObjPositions& positions,
                              const ObjTextureCoordinates& textureCoordinates)
 {
-    if (m_tooManyVertices)
+    if (addFaceToPart(face, positions, textureCoordinates))
         return;
+    finishPart();
+    // An empty part has room for any face.
+    addFaceToPart(face, positions, textureCoordinates);
+}
+
+bool ObjMeshBuilder::addFaceToPart(const ObjFace& face, const ObjPositions& positions,
+                                   const ObjTextureCoordinates& textureCoordinates)
+{
     std::uint16_t corners[3];
+    // The face's new vertices join the mesh only once all three corners fit.
+    WeldCorner added[3];
+    std::size_t addedCount = 0;
     for (int i = 0; i < 3; ++i) {
         const std::uint32_t t = face.textureCoordinate[i];
         // Faces use only the positions read before them, so the table grows with the list.
@@ -39,22 +54,41 @@ void ObjMeshBuilder::addFace(const ObjFace& face, const ObjPositions& positions,
         const VertexWelder::Weld weld = m_welder.weld(corner);
         last = {m_object, t, weld.vertex + 1};
         if (weld.isNew) {
-            if (m_mesh.vertexCount() == kMaxMeshVertices) {
-                m_tooManyVertices = true;
-                return;
-            }
-            m_mesh.addVertex(corner.position);
-            m_textureCoordinates.push_back(corner.uv);
+            // The welder and the table of last corners are left for the next part.
+            if (m_mesh.vertexCount() + addedCount == kMaxMeshVertices)
+                return false;
+            added[addedCount++] = corner;
         }
         corners[i] = static_cast<std::uint16_t>(weld.vertex);
     }
+    for (std::size_t i = 0; i < addedCount; ++i) {
+        m_mesh.addVertex(added[i].position);
+        m_textureCoordinates.push_back(added[i].uv);
+    }
     m_mesh.addTriangle({corners[0], corners[1], corners[2]});
+    return true;
 }
 
-Mesh ObjMeshBuilder::takeMesh(const std::string& name)
+void ObjMeshBuilder::finishPart()
 {
     m_mesh.addTextureArray(std::move(m_textureCoordinates));
-    m_mesh.setName(name);
     m_mesh.updateBounds();
-    return std::move(m_mesh);
+    m_parts.push_back(std::move(m_mesh));
+    m_mesh = Mesh();
+    m_textureCoordinates = Mesh::TextureArray();
+    m_welder = VertexWelder(kObjWeldRule, kMaxMeshVertices);
+    m_object = m_lastCorners.startObject();
+}
+
+std::vector<Mesh> ObjMeshBuilder::takeMeshes(const std::string& name)
+{
+    finishPart();
+    std::vector<Mesh> parts = std::move(m_parts);
+    for (Mesh& part : parts)
+        part.setName(name);
+    if (parts.size() > 1) {
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            parts[k].setName(meshPartName(parts[k], 0, k + 1, std::numeric_limits<std::size_t>::max()));
+    }
+    return parts;
 }

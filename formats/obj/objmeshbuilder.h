@@ -39,22 +39,28 @@ private:
     std::uint32_t m_object = 0;
 };
 
-// One object's mesh, built face by face in the reader's order: corners that name the same file
-// entries, or entries that the corner order takes as equal, share a vertex. Each corner is
-// welded as its face is added, so no face list is kept beyond the run being added.
+// One object's meshes, built face by face in the reader's order: corners that name the same
+// file entries, or entries that the corner order takes as equal, share a vertex. Each corner is
+// welded as its face is added, so no face list is kept beyond the run being added. An object
+// that needs more than kMaxMeshVertices vertices goes on in a new part, as a mesh of its own,
+// from the face that does not fit: its parts hold its faces whole and in order.
 class ObjMeshBuilder {
 public:
     // Room for expectedVertices vertices is made at once.
     ObjMeshBuilder(std::size_t expectedVertices, ObjLastCorners& lastCorners);
 
     // A triangle whose indices point into the file's shared lists (checked by the reader).
-    // Once the object needs more than kMaxMeshVertices vertices, faces are no longer taken.
     void addFace(const ObjFace& face, const ObjPositions& positions, const ObjTextureCoordinates& textureCoordinates);
-    bool tooManyVertices() const { return m_tooManyVertices; }
-    // The mesh built so far, named name.
-    Mesh takeMesh(const std::string& name);
+    // The parts built so far: one mesh named name, or for an object of several parts, each
+    // named as its part ("name.1", "name.2", ...).
+    std::vector<Mesh> takeMeshes(const std::string& name);
 
 private:
+    // False, adding nothing, when the face needs more vertices than the part has room for.
+    bool addFaceToPart(const ObjFace& face, const ObjPositions& positions, const ObjTextureCoordinates& textureCoordinates);
+    void finishPart();
+
+    std::vector<Mesh> m_parts;
     Mesh m_mesh;
     Mesh::TextureArray m_textureCoordinates;
     VertexWelder m_welder;
@@ -62,5 +68,4 @@ private:
     // at each position is kept while the welder repeats its vertices.
     ObjLastCorners& m_lastCorners;
     std::uint32_t m_object;
-    bool m_tooManyVertices = false;
 };

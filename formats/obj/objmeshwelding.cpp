@@ -44,8 +44,7 @@ public:
             m_object->addFace(face, run.positions, run.textureCoordinates);
         if (!run.endsObject)
             return false;
-        built.tooManyVertices = m_object->tooManyVertices();
-        built.mesh = m_object->takeMesh(run.name);
+        built.meshes = m_object->takeMeshes(run.name);
         m_object.reset();
         return true;
     }

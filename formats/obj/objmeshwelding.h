@@ -19,11 +19,10 @@ class ObjMeshWelding {
 public:
     static constexpr std::size_t kFacesPerRun = 1 << 14;
 
-    // What became of one object.
+    // What became of one object: its mesh, or its parts when it needs more than
+    // kMaxMeshVertices vertices.
     struct Built {
-        Mesh mesh;
-        // Faces were dropped once the object needed more than kMaxMeshVertices vertices.
-        bool tooManyVertices = false;
+        std::vector<Mesh> meshes;
     };
 
     // The lists are the file's, which the reader fills on its thread: the faces' indices

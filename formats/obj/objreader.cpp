@@ -1,7 +1,9 @@
 // The OBJ reader: positions, texture coordinates, faces, object names and the material files
 // and first material used, one line at a time, numbers read by formatted stream extraction.
 // Everything else an OBJ file may hold (normals, groups, smoothing groups, free-form data) is
-// skipped; lines, points and faces of fewer than three corners are warned about once each. Every object becomes one mesh.
+// skipped; lines, points and faces of fewer than three corners are warned about once each. Every
+// object becomes one mesh, or several parts when it needs more vertices than a mesh holds; the
+// materials its faces use give their texture animation when their names spell one.
 //
 // The lines are parsed first (objlines.h), then used here in file order: indices are resolved
 // against the lists read so far, and each face goes on to be numbered into its object's mesh
@@ -9,6 +11,7 @@
 
 #include "kxm.h"
 #include "loadreport.h"
+#include "materialname.h"
 #include "names.h"
 #include "obj/objlines.h"
 #include "obj/objmaterials.h"
@@ -17,6 +20,8 @@
 #include "obj/objreading.h"
 #include "obj/objstablelist.h"
 #include "text/textlines.h"
+#include "texturename.h"
+#include "textureframes.h"
 
 #include <algorithm>
 #include <optional>
@@ -31,6 +36,53 @@ constexpr const char* kPointWarning = "Warning! Points are not supported and wil
 constexpr const char* kOrigin = "KXM::importFromOBJ";
 constexpr const char* kShortFaceWarning =
     "Warning! Faces of fewer than three corners make no triangle and will be ignored!";
+
+// The material a run of an object's faces uses, from its first face (counted in the object) on.
+struct MaterialRun {
+    std::size_t firstFace = 0;
+    std::string material;
+};
+
+// The mesh with its triangles' texture animations and the frames they show: animations has one
+// for each triangle.
+void animate(Mesh& mesh, std::vector<std::optional<TextureAnimation>> animations)
+{
+    std::vector<Mesh::TextureArray> sets = mesh.getTextureArrays();
+    rebuildAnimationFrames(sets, mesh.getIndices(), animations);
+    Mesh animated;
+    animated.setName(mesh.getName());
+    for (const Vertex<float>& vertex : mesh.getVertices())
+        animated.addVertex(vertex);
+    for (Mesh::TextureArray& set : sets)
+        animated.addTextureArray(std::move(set));
+    for (const TriangleIndices& triangle : mesh.getIndices())
+        animated.addTriangle(triangle);
+    animated.gameData().triangleAnimations = std::move(animations);
+    animated.updateBounds();
+    mesh = std::move(animated);
+}
+
+// The parts of one object hold its faces in order, one triangle each.
+void animateByMaterials(std::vector<Mesh>& parts, const std::vector<MaterialRun>& runs)
+{
+    std::vector<std::optional<TextureAnimation>> runAnimations;
+    for (const MaterialRun& run : runs)
+        runAnimations.push_back(materialNameMeaning(run.material).animation);
+    if (std::none_of(runAnimations.begin(), runAnimations.end(), [](const auto& a) { return a.has_value(); }))
+        return;
+    std::size_t face = 0;
+    std::size_t run = 0;
+    for (Mesh& part : parts) {
+        std::vector<std::optional<TextureAnimation>> animations;
+        for (std::size_t t = 0; t < part.faceCount(); ++t, ++face) {
+            while (run + 1 < runs.size() && runs[run + 1].firstFace <= face)
+                ++run;
+            animations.push_back(runs.empty() || runs[run].firstFace > face ? std::nullopt : runAnimations[run]);
+        }
+        if (std::any_of(animations.begin(), animations.end(), [](const auto& a) { return a.has_value(); }))
+            animate(part, std::move(animations));
+    }
+}
 
 // One import: the shared lists, the current object and the meshes finished so far.
 class ObjImport {
@@ -63,8 +115,12 @@ private:
     ObjStableList<UV<float>> m_textureCoordinates;
     std::string m_name = "Default";
     ObjMeshWelding m_welding;
-    // Whether the current object has had a face.
+    // Whether the current object has had a face, and how many.
     bool m_hasFaces = false;
+    std::size_t m_objectFaces = 0;
+    // The material of the usemtl line last read, and the runs of the current object.
+    std::optional<std::string> m_material;
+    std::vector<MaterialRun> m_materialRuns;
     // The positions read when the last object ended.
     std::size_t m_positionsBeforeObject = 0;
     // The objects with faces that have ended, and of those not yet collected, each one's name
@@ -73,6 +129,7 @@ private:
     struct Ended {
         std::string name;
         std::size_t warnings;
+        std::vector<MaterialRun> materials;
     };
     std::vector<Ended> m_ended;
     std::vector<Mesh> m_meshes;
@@ -122,6 +179,9 @@ bool ObjImport::useLine(const ObjLine& line, const ObjParsedText& text)
     case ObjLine::Kind::UseMaterial:
         if (!m_materials.firstMaterial)
             m_materials.firstMaterial = text.names[line.first];
+        m_material = text.names[line.first];
+        if (m_hasFaces)
+            m_materialRuns.push_back({m_objectFaces, *m_material});
         return true;
     case ObjLine::Kind::LineElement:
         warnOnce(m_warnedLines, kLineWarning);
@@ -144,7 +204,10 @@ void ObjImport::addFace(const ObjFace& face)
     if (!m_hasFaces) {
         m_welding.startObject(expectedObjectVertices());
         m_hasFaces = true;
+        if (m_material)
+            m_materialRuns.push_back({0, *m_material});
     }
+    ++m_objectFaces;
     m_welding.addFace(face);
 }
 
@@ -214,8 +277,10 @@ bool ObjImport::finishObject(bool isLast)
         return true;
     m_welding.finishObject(m_name, isLast);
     m_hasFaces = false;
+    m_objectFaces = 0;
     m_positionsBeforeObject = m_positions.size();
-    m_ended.push_back({m_name, m_report.warnings.size()});
+    m_ended.push_back({m_name, m_report.warnings.size(), std::move(m_materialRuns)});
+    m_materialRuns.clear();
     if (++m_objectCount > kMaxModelMeshes)
         return fail("The file has more than " + std::to_string(kMaxModelMeshes) + " objects with faces");
     return true;
@@ -225,14 +290,16 @@ bool ObjImport::collectMeshes()
 {
     std::vector<ObjMeshWelding::Built> built = m_welding.takeBuilt();
     for (std::size_t i = 0; i < built.size(); ++i) {
-        if (built[i].tooManyVertices) {
+        std::vector<Mesh>& parts = built[i].meshes;
+        if (m_meshes.size() + parts.size() > kMaxModelMeshes) {
             // The import ends with this object: what came after it was never read.
             m_report.warnings.resize(m_ended[i].warnings);
-            return m_report.fail("Object \"" + m_ended[i].name + "\" needs more than "
-                                     + std::to_string(kMaxMeshVertices) + " vertices",
+            return m_report.fail("The file's objects make more than " + std::to_string(kMaxModelMeshes) + " meshes",
                                  kOrigin);
         }
-        m_meshes.push_back(std::move(built[i].mesh));
+        animateByMaterials(parts, m_ended[i].materials);
+        for (Mesh& part : parts)
+            m_meshes.push_back(std::move(part));
     }
     m_ended.clear();
     return true;
@@ -290,16 +357,27 @@ bool readObj(std::istream& in, const std::string& materialFolder, KXM& model, Lo
     ObjMaterialUse used;
     if (!readObjMeshes(in, read, report, &used))
         return false;
+    if (read.empty())
+        report.warn("Warning! The file has no faces: the model is empty", kOrigin);
     model.setMeshes(std::move(read));
-    if (!materialFolder.empty() && used.firstMaterial) {
-        ObjMaterialTextures found;
-        if (readObjMaterialFiles(used, materialFolder, found, report)) {
-            if (!found.diffuse.empty())
-                model.setTexture(TexDiffuse, found.diffuse);
-            if (!found.normalMap.empty())
-                model.setTexture(TexNormalMap, found.normalMap);
+    ObjMaterialTextures found;
+    if (!materialFolder.empty() && used.firstMaterial)
+        readObjMaterialFiles(used, materialFolder, found, report);
+    // An editor names the material after the page and writes no file name for a page it holds
+    // itself ("map_Kd ." or none): the name is the best guess at the page.
+    if (found.diffuse.empty() && used.firstMaterial) {
+        const std::string page = bareTextureName(materialNameMeaning(*used.firstMaterial).texture);
+        if (isPageName(page)) {
+            found.diffuse = page;
+            report.warn("Warning! The material " + printableName(*used.firstMaterial)
+                            + " names no texture file; the Diffuse texture is taken to be its name, " + page,
+                        kOrigin);
         }
     }
+    if (!found.diffuse.empty())
+        model.setTexture(TexDiffuse, found.diffuse);
+    if (!found.normalMap.empty())
+        model.setTexture(TexNormalMap, found.normalMap);
     return true;
 }
 

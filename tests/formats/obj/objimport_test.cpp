@@ -242,44 +242,85 @@ TEST(ObjImport, PositionListMayOutgrowSixteenBitIndices)
     EXPECT_EQ(model.getMesh(2).getVertices(), (std::vector<Vertex<float>>{{65539, 0, 0}, {65538, 0, 0}, {65537, 0, 0}}));
 }
 
-TEST(ObjImport, ObjectMayNeedAtMost65536Vertices)
+// The texture coordinate u of each corner, triangle after triangle, over the meshes from first
+// on: objectNeedingVertices gives corner k of the file the u of k.
+std::vector<float> cornerUs(const KXM& model, int first = 0, int end = -1)
 {
-    KXM model;
-    const ObjImportOutcome largest = importObjText(model, objectNeedingVertices(65536));
-    ASSERT_TRUE(largest.ok) << largest.errors;
-    ASSERT_EQ(model.meshCount(), 1);
-    EXPECT_EQ(model.getMesh(0).vertexCount(), 65536u);
-    EXPECT_EQ(model.getMesh(0).getIndices().back(), (TriangleIndices{65535, 0, 0}));
-
-    const ObjImportOutcome tooLarge = importObjText(model, objectNeedingVertices(65537));
-    EXPECT_FALSE(tooLarge.ok);
-    EXPECT_EQ(tooLarge.errors, "KXM::importFromOBJ - Object \"Default\" needs more than 65536 vertices");
-    EXPECT_EQ(model.meshCount(), 0);
+    std::vector<float> us;
+    for (int m = first; m < (end < 0 ? model.meshCount() : end); ++m) {
+        const Mesh& mesh = model.getMesh(m);
+        for (const TriangleIndices& t : mesh.getIndices()) {
+            for (const std::uint16_t corner : {t.a, t.b, t.c})
+                us.push_back(mesh.getTextureArrays()[0][corner].u);
+        }
+    }
+    return us;
 }
 
-// Objects are numbered on other threads while the lines after them are read: an object that
-// needs too many vertices must still fail the import where it ends, before the failures and
-// warnings of the lines after it, as reading it in turn would.
-TEST(ObjImport, AnObjectWithTooManyVerticesFailsBeforeTheLinesAfterIt)
+std::vector<float> expectedUs(int vertexCount)
 {
-    const std::string tooLarge = "o huge\n" + objectNeedingVertices(65537);
+    std::vector<float> us;
+    for (int first = 1; first <= vertexCount; first += 3) {
+        for (int corner = first; corner < first + 3; ++corner)
+            us.push_back(static_cast<float>(corner <= vertexCount ? corner : 1));
+    }
+    return us;
+}
+
+// An object past the limit of a mesh goes on in a part of its own from the face that does not
+// fit, its faces whole and in order, the parts named by their number.
+TEST(ObjImport, AnObjectOverTheMeshLimitIsSplitIntoNamedParts)
+{
     const struct {
-        const char* name;
-        std::string text;
+        int vertices;
+        std::vector<std::string> names;
+        std::vector<std::size_t> vertexCounts;
     } cases[] = {
-        {"an object before", "o small\nv 0 1 0\nf 1 1 1\n" + tooLarge},
-        {"a later bad corner", tooLarge + "o next\nl 1 2\nf 1 1 99999999\n"},
-        {"a later bad number", tooLarge + "o next\np 1\nv 1 x 2\n"},
+        {65536, {"Default"}, {65536}},
+        {65537, {"Default.1", "Default.2"}, {65535, 3}},
+        {2 * 65536 + 7, {"Default.1", "Default.2", "Default.3"}, {65535, 65535, 9}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.vertices);
         KXM model;
-        const ObjImportOutcome outcome = importObjText(model, c.text);
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_EQ(outcome.errors, "KXM::importFromOBJ - Object \"huge\" needs more than 65536 vertices");
+        const ObjImportOutcome outcome = importObjText(model, objectNeedingVertices(c.vertices));
+        ASSERT_TRUE(outcome.ok) << outcome.errors;
         EXPECT_EQ(outcome.output, "");
-        EXPECT_EQ(model.meshCount(), 0);
+        std::vector<std::string> names;
+        std::vector<std::size_t> vertexCounts;
+        for (int m = 0; m < model.meshCount(); ++m) {
+            names.push_back(model.getMesh(m).getName());
+            vertexCounts.push_back(model.getMesh(m).vertexCount());
+            EXPECT_TRUE(model.getMesh(m).isValid());
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(vertexCounts, c.vertexCounts);
+        EXPECT_EQ(cornerUs(model), expectedUs(c.vertices));
     }
+}
+
+// Objects are numbered on other threads while the lines after them are read: an object split
+// into parts keeps its place among the others, and a line after it still fails the import
+// there, as reading it in turn would.
+TEST(ObjImport, ASplitObjectKeepsItsPlaceAmongTheOthers)
+{
+    const std::string huge = "o huge\n" + objectNeedingVertices(65537);
+    KXM model;
+    const ObjImportOutcome around = importObjText(model, "o small\nv 0 1 0\nf 1 1 1\n" + huge + "o next\nf 1 1 1\n");
+    ASSERT_TRUE(around.ok) << around.errors;
+    ASSERT_EQ(model.meshCount(), 4);
+    EXPECT_EQ(model.getMesh(0).getName(), "small");
+    EXPECT_EQ(model.getMesh(1).getName(), "huge.1");
+    EXPECT_EQ(model.getMesh(2).getName(), "huge.2");
+    EXPECT_EQ(model.getMesh(3).getName(), "next");
+    EXPECT_EQ(cornerUs(model, 1, 3), expectedUs(65537));
+
+    const ObjImportOutcome failed = importObjText(model, huge + "o next\nf 1 1 99999999\n");
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.errors,
+              "KXM::importFromOBJ - Line " + std::to_string(1 + 1 + 65537 + 21846 + 1 + 1) +
+                  ": the corner 99999999 refers to none of the 1 positions read so far");
+    EXPECT_EQ(model.meshCount(), 0);
 }
 
 // Many objects, some of them longer than a run of faces handed to a thread, come back in file

@@ -4,6 +4,7 @@
 
 #include "loadmessages.h"
 #include "modelbuilders.h"
+#include "modelbytes.h"
 #include "modelfiles.h"
 #include "obj/objmaterials.h"
 #include "objtesting.h"
@@ -14,6 +15,8 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
 namespace {
 
@@ -172,4 +175,78 @@ TEST(ObjMaterials, NeverReplacesAMaterialFileOrvaDidNotWriteOrAnInput)
     ASSERT_TRUE(saved.ok);
     EXPECT_TRUE(saved.warnings.isEmpty());
     EXPECT_EQ(readFile(dir.file("tank.mtl")), objMaterialFileText(model));
+}
+
+// An editor's OBJ export names its materials after the page, the animated ones with ORVA's
+// numbers joined by underscores, and writes no file name for a page it holds itself.
+TEST(ObjMaterials, AnEditorsMaterialNamesGiveThePageAndTheAnimation)
+{
+    const struct {
+        const char* file;
+        const char* material;
+        const char* page;
+    } cases[] = {
+        {"blender-packed.obj", "page-99-custom.png", "page-99-custom.png"},
+        {"blender-animated.obj", "page-3-fire.png_anim_4_10_0.25_0.5", "page-3-fire.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        KXM model;
+        const FileLoad loaded = loadFile(objFixturePath(c.file), model);
+        ASSERT_TRUE(loaded.ok) << loaded.messages;
+        EXPECT_EQ(loaded.messages, std::string("Warning! The material ") + c.material +
+                                       " names no texture file; the Diffuse texture is taken to be its name, " + c.page);
+        EXPECT_EQ(model.getTexture(TexDiffuse), c.page);
+        // The game sees the page, not a placeholder.
+        std::string pie;
+        std::string problem;
+        ASSERT_TRUE(serializeModel(ModelFileType::Pie, model, pie, problem)) << problem;
+        EXPECT_NE(pie.find(std::string("TEXTURE 0 ") + c.page), std::string::npos) << pie;
+    }
+}
+
+TEST(ObjMaterials, AnimatedMaterialsAnimateTheirTrianglesThroughEveryObject)
+{
+    KXM model;
+    const FileLoad loaded = loadFile(objFixturePath("blender-animated.obj"), model);
+    ASSERT_TRUE(loaded.ok) << loaded.messages;
+    ASSERT_EQ(model.meshCount(), 2);
+    const TextureAnimation fire{4, 10, 0.25f, 0.5f};
+    const std::vector<std::optional<TextureAnimation>> firstStill = {fire, std::nullopt};
+    const std::vector<std::optional<TextureAnimation>> firstAnimated = {std::nullopt, fire};
+    EXPECT_EQ(model.getMesh(0).gameData().triangleAnimations, firstStill);
+    // The material goes on into the next object, and an editor's copy of it means the same.
+    EXPECT_EQ(model.getMesh(1).gameData().triangleAnimations, firstAnimated);
+
+    // The frames follow from the numbers, as a PIE file holds them.
+    const Mesh& hull = model.getMesh(0);
+    ASSERT_EQ(hull.textureArrayCount(), 4u);
+    const TriangleIndices& animated = hull.getIndices()[0];
+    const TriangleIndices& still = hull.getIndices()[1];
+    for (std::size_t frame = 1; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(hull.getTextureArrays()[frame][animated.b].u, hull.getTextureArrays()[0][animated.b].u + 0.25f * frame);
+        EXPECT_EQ(hull.getTextureArrays()[frame][still.c], hull.getTextureArrays()[0][still.c]);
+    }
+
+    std::string pie;
+    std::string problem;
+    ASSERT_TRUE(serializeModel(ModelFileType::Pie, model, pie, problem)) << problem;
+    KXM back;
+    LoadReport report;
+    std::istringstream in(pie);
+    ASSERT_TRUE(readModel(ModelFileType::Pie, in, back, report)) << report.error.shown();
+    ASSERT_EQ(back.meshCount(), 2);
+    EXPECT_EQ(back.getMesh(0).gameData().triangleAnimations, firstStill);
+    EXPECT_EQ(back.getMesh(1).gameData().triangleAnimations, firstAnimated);
+}
+
+TEST(ObjMaterials, AFileWithoutFacesSaysSo)
+{
+    KXM model;
+    const ObjImportOutcome outcome = importObjText(model, "v 0 0 0\nv 1 0 0\np 1 2\n");
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(model.meshCount(), 0);
+    EXPECT_NE(outcome.output.find("Warning! The file has no faces: the model is empty"), std::string::npos)
+        << outcome.output;
 }
