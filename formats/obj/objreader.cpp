@@ -37,6 +37,11 @@ constexpr const char* kOrigin = "KXM::importFromOBJ";
 constexpr const char* kShortFaceWarning =
     "Warning! Faces of fewer than three corners make no triangle and will be ignored!";
 
+const std::string kTooManyObjectsProblem =
+    "The file has more than " + std::to_string(kMaxModelMeshes) + " objects with faces";
+const std::string kTooManyPartsProblem = "The file's objects make more than " + std::to_string(kMaxModelMeshes) +
+                                         " meshes, counting the parts of those too large for one";
+
 // The material a run of an object's faces uses, from its first face (counted in the object) on.
 struct MaterialRun {
     std::size_t firstFace = 0;
@@ -133,6 +138,7 @@ private:
     };
     std::vector<Ended> m_ended;
     std::vector<Mesh> m_meshes;
+    std::size_t m_collectedObjects = 0;
     ObjMaterialUse m_materials;
     LoadReport& m_report;
     std::size_t m_lineNumber = 0;
@@ -282,7 +288,7 @@ bool ObjImport::finishObject(bool isLast)
     m_ended.push_back({m_name, m_report.warnings.size(), std::move(m_materialRuns)});
     m_materialRuns.clear();
     if (++m_objectCount > kMaxModelMeshes)
-        return fail("The file has more than " + std::to_string(kMaxModelMeshes) + " objects with faces");
+        return fail(kTooManyObjectsProblem);
     return true;
 }
 
@@ -294,9 +300,10 @@ bool ObjImport::collectMeshes()
         if (m_meshes.size() + parts.size() > kMaxModelMeshes) {
             // The import ends with this object: what came after it was never read.
             m_report.warnings.resize(m_ended[i].warnings);
-            return m_report.fail("The file's objects make more than " + std::to_string(kMaxModelMeshes) + " meshes",
-                                 kOrigin);
+            const bool isSplit = m_meshes.size() + parts.size() > ++m_collectedObjects;
+            return m_report.fail(isSplit ? kTooManyPartsProblem : kTooManyObjectsProblem, kOrigin);
         }
+        ++m_collectedObjects;
         animateByMaterials(parts, m_ended[i].materials);
         for (Mesh& part : parts)
             m_meshes.push_back(std::move(part));
