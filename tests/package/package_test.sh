@@ -56,10 +56,21 @@ env -u DISPLAY "$bin/orva-render" --size 64 "$model" "$work/model.png" || fail "
 [ -s "$work/model.png" ] || fail "orva-render from the package wrote no picture"
 env -u DISPLAY "$bin/orva-convert" "$model" "$work/model.obj" >/dev/null || fail "orva-convert from the package"
 if [ -f /usr/share/bash-completion/bash_completion ]; then
-  for program in orva-convert orva-render; do
-    bash -c "source /usr/share/bash-completion/bash_completion; source '$work/root/usr/share/bash-completion/completions/$program'; complete -p $program" \
-      >/dev/null || fail "the completion of $program"
-  done
+  # What pressing Tab after the words offers, with the package's programs and completions.
+  completes() {
+    PATH="$bin:$PATH" bash -c '
+      source /usr/share/bash-completion/bash_completion
+      source "$0/$1"
+      function=$(complete -p "$1" | sed "s/.* -F \([^ ]*\) .*/\1/")
+      COMP_WORDS=("${@:1}"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+      COMP_LINE="${*:1}"; COMP_POINT=${#COMP_LINE}
+      "$function" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+      echo "${COMPREPLY[*]}"' "$work/root/usr/share/bash-completion/completions" "$@"
+  }
+  [ "$(completes orva-convert --to g)" = "gltf glb" ] || fail "orva-convert --to g completes to: $(completes orva-convert --to g)"
+  [ "$(completes orva-convert --emb)" = "--embed-textures" ] || fail "orva-convert --emb completes to: $(completes orva-convert --emb)"
+  [ "$(completes orva-render --view s)" = "side" ] || fail "orva-render --view s completes to: $(completes orva-render --view s)"
+  [ "$(completes orva-render --ov)" = "--overlays" ] || fail "orva-render --ov completes to: $(completes orva-render --ov)"
 fi
 
 if [ "${ORVA_TEST_INSTALL:-0}" = 1 ] && [ "$(id -u)" -eq 0 ]; then

@@ -21,13 +21,19 @@ RenderCommand usageError(RenderCommand& command, const QCommandLineParser& parse
     return command;
 }
 
-// The team colour the window was last given (Model > Team Colour), kept in its settings; none
-// when it was never changed, and the drawing's own default holds.
-QColor savedTeamColour()
+// The team colour the window was last given (Model > Team Colour); none when it was never
+// changed, and the drawing's own default holds.
+QColor savedTeamColour(const QSettings& settings)
 {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ORVA"), QStringLiteral("ORVA"));
     const QColor colour(settings.value(QStringLiteral("teamColour")).toString());
     return colour.isValid() ? colour : QColor();
+}
+
+// View > Flat Shading or Smooth Shading, as last chosen.
+Shading savedShading(const QSettings& settings)
+{
+    return settings.value(QStringLiteral("view/shading")).toString() == QLatin1String("smooth") ? Shading::Smooth
+                                                                                                : Shading::Flat;
 }
 
 bool isPngName(const QString& fileName)
@@ -113,8 +119,10 @@ RenderCommand readCommandLine(const QStringList& arguments)
         || (parser.isSet(backgroundOption) && !parseColour(parser.value(backgroundOption), true, choices.view.background, problem)))
         return usageError(command, parser, problem);
     choices.view.overlays = parser.isSet(overlaysOption);
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ORVA"), QStringLiteral("ORVA"));
     if (!parser.isSet(teamColourOption))
-        choices.teamColour = savedTeamColour();
+        choices.teamColour = savedTeamColour(settings);
+    choices.shading = savedShading(settings);
 
     const QStringList files = parser.positionalArguments();
     const bool isRecursive = parser.isSet(recursiveOption);

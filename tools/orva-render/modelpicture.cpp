@@ -47,6 +47,7 @@ ModelPicture drawModelFile(OffscreenView& view, const QString& fileName, const P
         else
             drawing.loadTexture(name.key(), path);
     }
+    drawing.setShading(choices.shading);
     if (choices.teamColour.isValid())
         drawing.setTeamColour(choices.teamColour);
     // The window frames a model as it opens it, at the first frame, and keeps that frame while

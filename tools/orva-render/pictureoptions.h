@@ -1,5 +1,6 @@
 #pragma once
 
+#include "displaymesh.h"
 #include "offscreenview.h"
 
 #include <QColor>
@@ -8,11 +9,13 @@
 class QCommandLineParser;
 
 // What orva-render's options choose for every picture: the view's settings, the frame of the
-// animation (from 1, as the window's transport counts) and the team colour.
+// animation (from 1, as the window's transport counts), the team colour and the shading (the
+// window's, from its settings).
 struct PictureChoices {
     PictureSettings view;
     int frame = 1;
     QColor teamColour;
+    Shading shading = Shading::Flat;
 };
 
 // Each reads one option's text; false with a one-line problem for text it cannot take.

@@ -28,6 +28,14 @@ protected:
     }
 
     RenderRun run(const QStringList& arguments) const { return runRender(arguments, m_dir.path()); }
+    // The settings file of the window, as the runs read it.
+    void writeWindowSettings(const QByteArray& text) const
+    {
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("ORVA"))));
+        QFile settings(path(QStringLiteral("ORVA/ORVA.ini")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(text);
+    }
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
@@ -231,11 +239,7 @@ TEST_F(OrvaRenderCommand, SheetHoldsEveryModelInAGridLabelledWithItsName)
 // The team colour is the window's, as kept in its settings, unless --team-colour names one.
 TEST_F(OrvaRenderCommand, TheTeamColourIsTheWindowsUnlessNamed)
 {
-    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("ORVA"))));
-    QFile settings(path(QStringLiteral("ORVA/ORVA.ini")));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("[General]\nteamColour=#1030e0\n");
-    settings.close();
+    writeWindowSettings("[General]\nteamColour=#1030e0\n");
     const auto teamPixel = [&](QStringList extra) {
         const QString file = path(QStringLiteral("team.png"));
         const RenderRun result = run(QStringList{m_strip, file, QStringLiteral("--size"), QStringLiteral("120"),
@@ -249,6 +253,26 @@ TEST_F(OrvaRenderCommand, TheTeamColourIsTheWindowsUnlessNamed)
     EXPECT_GT(saved.blue(), saved.red() + 60) << saved.name().toStdString();
     const QColor named = teamPixel({QStringLiteral("--team-colour"), QStringLiteral("#e03010")});
     EXPECT_GT(named.red(), named.blue() + 60) << named.name().toStdString();
+}
+
+// The shading is the window's too: smooth shading blends the normals where the cube's faces
+// meet, so its faces are shaded otherwise than flat.
+TEST_F(OrvaRenderCommand, TheShadingIsTheWindows)
+{
+    const QString model = QStringLiteral(ORVA_TEST_DATA_DIR "/pie/mount_on_top.pie");
+    const auto picture = [&](const QString& name) {
+        const QString file = path(name);
+        EXPECT_EQ(run({model, file, QStringLiteral("--size"), QStringLiteral("96")}).exitCode, 0);
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage flat = picture(QStringLiteral("flat.png"));
+    writeWindowSettings("[view]\nshading=smooth\n");
+    const QImage smooth = picture(QStringLiteral("smooth.png"));
+    int changed = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x)
+            changed += channelDistance(flat.pixelColor(x, y), smooth.pixelColor(x, y)) > 8;
+    EXPECT_GT(changed, 200);
 }
 
 // Three levels side by side, each shown by one keyframe of its own: the frame chooses the level
