@@ -69,15 +69,20 @@ void OffscreenView::detach(IGLRenderable& drawable)
         shaded->setShaderManager(nullptr);
 }
 
-void OffscreenView::prepareFramebuffers(const QSize& size)
+bool OffscreenView::prepareFramebuffers(const QSize& size)
 {
     if (m_resolved && m_resolved->size() == size)
-        return;
+        return true;
     QOpenGLFramebufferObjectFormat format;
     format.setAttachment(QOpenGLFramebufferObject::Depth);
     format.setSamples(kSamples);
     m_multisampled = std::make_unique<QOpenGLFramebufferObject>(size, format);
     m_resolved = std::make_unique<QOpenGLFramebufferObject>(size);
+    if (m_multisampled->isValid() && m_resolved->isValid())
+        return true;
+    m_multisampled.reset();
+    m_resolved.reset();
+    return false;
 }
 
 void OffscreenView::frameScene(const ModelDrawing& drawing)
@@ -95,7 +100,8 @@ void OffscreenView::frameScene(const ModelDrawing& drawing)
 
 QImage OffscreenView::draw(ModelDrawing& drawing, const PictureSettings& settings)
 {
-    prepareFramebuffers(settings.size);
+    if (!prepareFramebuffers(settings.size))
+        return QImage();
     m_multisampled->bind();
     glViewport(0, 0, settings.size.width(), settings.size.height());
     const QColor background = settings.background.isValid() ? settings.background : defaultViewBackground();

@@ -53,7 +53,8 @@ public:
     // (and View > Frame Model does): its drawn bounds, or the empty view's scene without any.
     void frameScene(const ModelDrawing& drawing);
     // The drawing at the time its clock shows, in the scene framed last, seen from the view
-    // point as the window frames the scene from it.
+    // point as the window frames the scene from it. A null image when the context cannot hold
+    // a picture of that size.
     QImage draw(ModelDrawing& drawing, const PictureSettings& settings);
 
     GLTexture createTexture(const QString& fileName) override;
@@ -72,7 +73,7 @@ private:
     };
 
     OffscreenView();
-    void prepareFramebuffers(const QSize& size);
+    bool prepareFramebuffers(const QSize& size);
     // The connectors' numbers, written over the picture as the window writes them over its view.
     void drawMarkerLabels(const ModelDrawing& drawing, QImage& image) const;
 

@@ -55,6 +55,10 @@ ModelPicture drawModelFile(OffscreenView& view, const QString& fileName, const P
     view.frameScene(drawing);
     drawing.setElapsedMs(static_cast<long long>(choices.frame - 1) * animationStepMs(model));
     picture.image = view.draw(drawing, choices.view);
+    if (picture.image.isNull())
+        picture.failure = QStringLiteral("OpenGL cannot draw a picture of %1 x %2 pixels here")
+                              .arg(choices.view.size.width())
+                              .arg(choices.view.size.height());
     view.detach(drawing);
     return picture;
 }

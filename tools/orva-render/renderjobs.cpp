@@ -164,8 +164,11 @@ RenderCounts renderSheet(OffscreenView& view, const QVector<RenderJob>& jobs, co
     }
     endProgressLine();
     const QColor background = choices.view.background.isValid() ? choices.view.background : defaultViewBackground();
+    const QImage sheet = composeSheet(cells, choices.view.size, background);
     QString problem;
-    if (!writePng(composeSheet(cells, choices.view.size, background), sheetFile, problem)) {
+    if (sheet.isNull())
+        problem = QStringLiteral("a sheet of %1 pictures of that size is too large; choose a smaller --size").arg(jobs.size());
+    if (!problem.isEmpty() || !writePng(sheet, sheetFile, problem)) {
         reportProblem(sheetFile, problem);
         counts.failed = static_cast<std::size_t>(jobs.size());
         counts.rendered = 0;

@@ -35,6 +35,9 @@ QImage composeSheet(const QVector<SheetCell>& cells, const QSize& pictureSize, c
     const int labelHeight = sheetLabelHeight(pictureSize);
     const QSize cell(pictureSize.width(), pictureSize.height() + labelHeight);
     QImage sheet(columns * cell.width(), rows * cell.height(), QImage::Format_ARGB32);
+    // Too large for one image (Qt holds at most 2 GiB).
+    if (sheet.isNull())
+        return sheet;
     sheet.fill(background);
 
     QPainter painter(&sheet);

@@ -18,5 +18,5 @@ int sheetLabelHeight(const QSize& pictureSize);
 // The number of columns of a sheet of count cells.
 int sheetColumns(int count);
 // The sheet, on the background colour (which may be transparent); cells without a picture keep
-// their label over an empty cell.
+// their label over an empty cell. A null image when the sheet is too large for one image.
 QImage composeSheet(const QVector<SheetCell>& cells, const QSize& pictureSize, const QColor& background);
