@@ -500,11 +500,9 @@ bool MainWindow::saveAs()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(modelFileFilters());
     dialog.setWindowTitle(tr("Choose output file"));
-    dialog.setDefaultSuffix(QLatin1String(modelFormat(kDefaultSaveFormat).suffixes.front()));
-    // A name typed without a suffix gets the chosen filter's, not always PIE's.
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog](const QString& filter) { dialog.setDefaultSuffix(filterSuffix(filter)); });
     dialog.setDirectory(exportFolder);
+    // A name typed without a suffix gets the chosen filter's, not always PIE's.
+    followFilterSuffix(dialog, modelBaseName());
     if (dialog.exec() != QDialog::Accepted)
         return false;
 
@@ -750,10 +748,15 @@ void MainWindow::showError(const QString& title, const QString& text)
     QMessageBox::warning(this, title, text);
 }
 
+QString MainWindow::modelBaseName() const
+{
+    // The file name without its last suffix: tank.body.pie is tank.body.
+    return currentFile.isEmpty() ? QString() : QFileInfo(currentFile).completeBaseName();
+}
+
 void MainWindow::updateTitle()
 {
-    // The file name without its last suffix: tank.body.pie shows as tank.body.
-    const QString name = currentFile.isEmpty() ? QString() : QFileInfo(currentFile).completeBaseName();
+    const QString name = modelBaseName();
     setWindowTitle(name.isEmpty() ? tr("ORVA[*]") : tr("%1[*] - ORVA").arg(name));
     updateModified();
     updateSaveAction();

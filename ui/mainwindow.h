@@ -131,6 +131,8 @@ private:
     void showFailure(const QString& reason);
     // The failure in the status bar and in a message box.
     void showError(const QString& title, const QString& text);
+    // The open model's file name without its last suffix; empty without a file.
+    QString modelBaseName() const;
     void updateTitle();
     void updateModified();
     void updateSaveAction();

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "panels/uvdock.h"
+#include "filtersuffix.h"
 #include "qtglview.h"
 #include "statusmessages.h"
 #include "triangleclicks.h"
@@ -82,7 +83,9 @@ void MainWindow::exportUvLayout()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("png"));
+    // Not the model's own name alone: tank.png beside tank.pie is likely its texture page.
+    const QString name = modelBaseName();
+    followFilterSuffix(dialog, name.isEmpty() ? QString() : tr("%1-uv").arg(name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString fileName = dialog.selectedFiles().first();

@@ -220,6 +220,7 @@ private slots:
     void everyMenuEntryHasALetterOfItsOwn();
     void transportGoesToTheFrameClicked();
     void windowAndDialogsShowTheIcon();
+    void saveDialogsProposeTheModelsName();
     void altLettersOpenMenusAndRunEntries();
 
 private:
@@ -1790,6 +1791,51 @@ void MainWindowTest::windowAndDialogsShowTheIcon()
     QVERIFY(isRed(icon.pixel(16, 16)));
     QVERIFY(qAlpha(icon.pixel(4, 28)) == 255 && qRed(icon.pixel(4, 28)) < 80);
     QCOMPARE(m_window->findChild<TextureDialog*>()->windowIcon().cacheKey(), m_window->windowIcon().cacheKey());
+}
+
+void MainWindowTest::saveDialogsProposeTheModelsName()
+{
+    const QString exportFolder = QString::fromStdString(m_dir->path().string()) + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(exportFolder));
+    QSettings().setValue("exportFolder", exportFolder);
+    createWindow();
+    openModel(writeModel(*m_dir, "tank.body.kxm", makeTexturedModel(1)));
+    const auto nameField = [](QFileDialog* dialog) {
+        return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+    };
+    QStringList proposed;
+    QString folder;
+    ModalDriver driver;
+    driver.expect<QFileDialog>([&](QFileDialog* dialog) {
+        folder = dialog->directory().absolutePath();
+        proposed << nameField(dialog);
+        const QString obj = dialog->nameFilters().filter(QStringLiteral("*.obj")).value(0);
+        dialog->selectNameFilter(obj);
+        emit dialog->filterSelected(obj);
+        proposed << nameField(dialog);
+        // A name the user typed keeps its stem through a change of filter.
+        dialog->selectFile(QStringLiteral("turret.obj"));
+        const QString kxm = dialog->nameFilters().filter(QStringLiteral("*.kxm")).value(0);
+        dialog->selectNameFilter(kxm);
+        emit dialog->filterSelected(kxm);
+        proposed << nameField(dialog);
+        dialog->reject();
+    });
+    action("actionSave_As")->trigger();
+    QVERIFY(driver.isDone());
+    QCOMPARE(proposed, (QStringList{"tank.body.pie", "tank.body.obj", "turret.kxm"}));
+    QCOMPARE(folder, exportFolder);
+
+    // The layout is not offered the page's own name, tank.png.
+    QString layoutName;
+    ModalDriver exporting;
+    exporting.expect<QFileDialog>([&](QFileDialog* dialog) {
+        layoutName = nameField(dialog);
+        dialog->reject();
+    });
+    action("actionExportUvLayout")->trigger();
+    QVERIFY(exporting.isDone());
+    QCOMPARE(layoutName, QStringLiteral("tank.body-uv.png"));
 }
 
 void MainWindowTest::altLettersOpenMenusAndRunEntries()
