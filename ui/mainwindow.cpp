@@ -514,8 +514,12 @@ bool MainWindow::saveAs()
 
 QStringList MainWindow::savingLosses(ModelFileType type) const
 {
+    // The model as the save writes it: a pending scale preview moves points and connectors off
+    // the whole numbers PIE 2 holds.
+    KXM saved(model.model());
+    model.applyPendingTransformTo(saved);
     QStringList losses;
-    for (const std::string& loss : unkeptData(model.model(), type))
+    for (const std::string& loss : unkeptData(saved, type))
         losses << QString::fromStdString(loss);
     const QString collapse = model.isTransformPending() ? collapsingScale(model.previewFactors()) : QString();
     if (!collapse.isEmpty())

@@ -99,8 +99,8 @@ private:
     // Saves in the chosen format, else the one the name's suffix gives; asks first what the
     // format cannot hold, and before PIE 3 replaces a PIE 2 file, whether to write PIE 3 or PIE 2.
     bool saveTo(const QString& fileName, std::optional<ModelFileType> chosen);
-    // What a save in type would lose: what the format cannot hold, and what a pending scale
-    // of 0 flattens.
+    // What a save in type would lose: what the format cannot hold of the model as saved (a
+    // pending scale preview applied), and what a pending scale of 0 flattens.
     QStringList savingLosses(ModelFileType type) const;
     // Runs the texture dialog; when reinit, first hands it the model's texture names and
     // folder. False when the user cancelled, and then nothing changed.
