@@ -76,15 +76,19 @@ QString appendCommandText(const KXM& model, const KXM& appended)
 
 bool confirmAppendOnto(QWidget* parent, const KXM& model, const KXM& appended)
 {
-    QStringList clauses;
-    for (const kxm_texture_type_t slot : remappedSlots(model, appended))
-        clauses << tr("the appended model uses %1; %2").arg(nameIn(appended, slot), whatThisModelHas(model, slot));
+    // The question, then a sentence for each texture the appended meshes lose.
+    QStringList reasons;
+    QStringList lost;
+    for (const kxm_texture_type_t slot : remappedSlots(model, appended)) {
+        reasons << tr("The appended model uses %1; %2.").arg(nameIn(appended, slot), whatThisModelHas(model, slot));
+        lost << nameIn(appended, slot);
+    }
     const QStringList onto = mappedOnto(model, appended);
-    const QString question = onto.isEmpty() ? tr("append anyway, without them?")
-                                            : tr("append anyway and map it onto %1?").arg(onto.join(tr(" and ")));
-    QMessageBox box(QMessageBox::Question, tr("Append Model"),
-                    clauses.join(QStringLiteral("; ")) + QStringLiteral(": ") + question, QMessageBox::Cancel, parent);
+    const QString question = onto.isEmpty() ? tr("Append the model without %1?").arg(lost.join(tr(" and ")))
+                                            : tr("Append the model and map it onto %1?").arg(onto.join(tr(" and ")));
+    QMessageBox box(QMessageBox::Question, tr("Append Model"), question, QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("appendTexturesBox"));
+    box.setInformativeText(reasons.join(QLatin1Char('\n')));
     QPushButton* append = box.addButton(tr("&Append"), QMessageBox::AcceptRole);
     box.setDefaultButton(QMessageBox::Cancel);
     box.exec();

@@ -17,7 +17,7 @@ QString appendCommandText(const KXM& model, const KXM& appended);
 // Whether the appended model names a texture file that the open model does not use.
 bool isAppendRemapped(const KXM& model, const KXM& appended);
 
-// Asks before such an append: "the appended model uses page-17.png; this model has one texture
-// page, page-7.png: append anyway and map it onto page-7.png?". True when the user chose
-// Append.
+// Asks before such an append: "Append the model and map it onto page-7.png?", with a sentence
+// for each texture the appended meshes lose ("The appended model uses page-17.png; this model
+// has one texture page, page-7.png."). True when the user chose Append.
 bool confirmAppendOnto(QWidget* parent, const KXM& model, const KXM& appended);

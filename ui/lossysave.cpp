@@ -32,8 +32,8 @@ bool confirmLossySave(QWidget* parent, const QString& fileName, const QStringLis
     return box.exec() == QMessageBox::Save;
 }
 
-std::optional<ModelFileType> askPieVersion(QWidget* parent, const QString& fileName, const QStringList& losses,
-                                           const QString& versionChange)
+std::optional<ModelFileType> askPieVersion(QWidget* parent, const QString& fileName, const QStringList& pie3Losses,
+                                           const QStringList& pie2Losses)
 {
     QMessageBox box(QMessageBox::Warning, tr("Save"),
                     tr("%1 is a PIE 2 file. Save it as PIE 3 or keep it PIE 2?").arg(QFileInfo(fileName).fileName()),
@@ -43,7 +43,13 @@ std::optional<ModelFileType> askPieVersion(QWidget* parent, const QString& fileN
     pie3->setObjectName(QStringLiteral("savePie3Button"));
     QPushButton* pie2 = box.addButton(tr("Save as PIE &2"), QMessageBox::AcceptRole);
     pie2->setObjectName(QStringLiteral("savePie2Button"));
-    box.setInformativeText(lossList(QStringList(losses) << versionChange));
+    // Both answers' consequences at once, so that either choice is made knowing the other's.
+    const auto consequences = [](const QString& lossTitle, const QString& nothingLost, const QStringList& losses) {
+        return losses.isEmpty() ? nothingLost : lossTitle + QStringLiteral("\n- ") + losses.join(QStringLiteral("\n- "));
+    };
+    box.setInformativeText(consequences(tr("As PIE 3:"), tr("As PIE 3, nothing is lost."), pie3Losses)
+                           + QStringLiteral("\n\n")
+                           + consequences(tr("As PIE 2:"), tr("As PIE 2, nothing is lost."), pie2Losses));
     box.setDefaultButton(QMessageBox::Cancel);
     box.exec();
     if (box.clickedButton() == pie3)

@@ -15,11 +15,12 @@ class QWidget;
 // is empty; otherwise true only when the user chose Save.
 bool confirmLossySave(QWidget* parent, const QString& fileName, const QStringList& losses);
 
-// Asks before a PIE 3 save replaces a PIE 2 file: the losses of PIE 3 and the line that says
-// so (versionChange), with "Save as PIE 3", "Save as PIE 2" and Cancel. The format chosen, or
-// nothing when the user cancelled.
-std::optional<ModelFileType> askPieVersion(QWidget* parent, const QString& fileName, const QStringList& losses,
-                                           const QString& versionChange);
+// Asks before a PIE 3 save replaces a PIE 2 file whether to write PIE 3 or keep PIE 2, with
+// "Save as PIE 3", "Save as PIE 2" and Cancel, listing what each answer loses: pie3Losses
+// (with the line that says the file becomes PIE 3) and pie2Losses. The format chosen, or
+// nothing when the user cancelled; the answer needs no further question.
+std::optional<ModelFileType> askPieVersion(QWidget* parent, const QString& fileName, const QStringList& pie3Losses,
+                                           const QStringList& pie2Losses);
 
 // What a scale preview with a factor of 0 does to the saved points: "the scale 0 on Y puts
 // every point in one plane"; empty when no factor is 0.

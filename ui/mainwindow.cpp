@@ -539,11 +539,9 @@ bool MainWindow::saveTo(const QString& fileName, std::optional<ModelFileType> ch
     type = chosen.value_or(type);
     const QString change = versionChange(fileName, type);
     if (!change.isEmpty()) {
-        const std::optional<ModelFileType> answer = askPieVersion(this, fileName, savingLosses(type), change);
+        const std::optional<ModelFileType> answer =
+            askPieVersion(this, fileName, savingLosses(type) << change, savingLosses(ModelFileType::Pie2));
         if (!answer)
-            return false;
-        // PIE 2 has losses of its own to name.
-        if (*answer != type && !confirmLossySave(this, fileName, savingLosses(*answer)))
             return false;
         type = *answer;
     } else if (!confirmLossySave(this, fileName, savingLosses(type))) {

@@ -206,6 +206,7 @@ private slots:
     void savingOverPie2AsksForTheVersion();
     void keepingTheLayoutIsChosenOnceAndSavesTheFileAsRead_data();
     void keepingTheLayoutIsChosenOnceAndSavesTheFileAsRead();
+    void pieVersionQuestionNamesWhatEachVersionLoses();
     void notFoundTextureKeepsNameThroughSave();
     void texturelessModelAfterTexturedDrawsNoTexture_data();
     void texturelessModelAfterTexturedDrawsNoTexture();
@@ -453,7 +454,7 @@ void MainWindowTest::appendAddsOnlyMeshes()
     // The appended meshes are mapped onto this model's page: asked first.
     QString question;
     driver.expect<QMessageBox>([&question](QMessageBox* box) {
-        question = box->text();
+        question = box->text() + QLatin1Char('|') + box->informativeText();
         for (QAbstractButton* button : box->buttons()) {
             if (button->text() == "&Append")
                 button->click();
@@ -462,8 +463,8 @@ void MainWindowTest::appendAddsOnlyMeshes()
     action("actionAppend_Model")->trigger();
     QVERIFY(driver.isDone());
     // KXM keeps no mask name, so only the page differs.
-    QCOMPARE(question, QStringLiteral("the appended model uses other.png; this model has one texture page, tank.png: "
-                                      "append anyway and map it onto tank.png?"));
+    QCOMPARE(question, QStringLiteral("Append the model and map it onto tank.png?|"
+                                      "The appended model uses other.png; this model has one texture page, tank.png."));
     QCOMPARE(withoutMnemonic(action("actionUndo")->text()), QStringLiteral("Undo Append Model (mapped onto tank.png)"));
 
     QCOMPARE(model().meshCount(), 3);
@@ -538,8 +539,13 @@ void MainWindowTest::appendOntoOtherTexturesAsksOnlyWhenTheyDiffer()
     ModalDriver driver;
     driver.expect<QFileDialog>(typePath(podPath));
     QString question;
-    if (asks)
-        driver.expect<QMessageBox>(pressButton(QMessageBox::Cancel, &question));
+    QString reasons;
+    if (asks) {
+        driver.expect<QMessageBox>([&](QMessageBox* box) {
+            reasons = box->informativeText();
+            pressButton(QMessageBox::Cancel, &question)(box);
+        });
+    }
     action("actionAppend_Model")->trigger();
     QVERIFY(driver.isDone());
     QCOMPARE(model().meshCount(), asks ? 1 : 2);
@@ -548,12 +554,14 @@ void MainWindowTest::appendOntoOtherTexturesAsksOnlyWhenTheyDiffer()
         QCOMPARE(withoutMnemonic(action("actionUndo")->text()), QStringLiteral("Undo Append Model"));
         return;
     }
-    const QString expected = normalMap.isEmpty()
-                                 ? "the appended model uses page-17.png; this model has one texture page, tank.png: "
-                                   "append anyway and map it onto tank.png?"
-                                 : "the appended model uses page-17_nm.png; this model has no normal map: append "
-                                   "anyway, without them?";
-    QCOMPARE(question, expected);
+    // A short question first, then why, in sentences.
+    if (normalMap.isEmpty()) {
+        QCOMPARE(question, QStringLiteral("Append the model and map it onto tank.png?"));
+        QCOMPARE(reasons, QStringLiteral("The appended model uses page-17.png; this model has one texture page, tank.png."));
+    } else {
+        QCOMPARE(question, QStringLiteral("Append the model without page-17_nm.png?"));
+        QCOMPARE(reasons, QStringLiteral("The appended model uses page-17_nm.png; this model has no normal map."));
+    }
 }
 
 void MainWindowTest::saveAsAddsDefaultSuffixAndStoresFolder_data()
@@ -1462,7 +1470,8 @@ void MainWindowTest::savingOverPie2AsksForTheVersion()
         press(QKeySequence::Save);
     QVERIFY(driver.isDone());
 
-    QVERIFY2(question.endsWith("\n- weapon.pie is PIE 2; it will be written as PIE 3 (page size 256 256 becomes 0 0)"),
+    QVERIFY2(question.endsWith("\n- weapon.pie is PIE 2; it will be written as PIE 3 (page size 256 256 becomes 0 0)"
+                               "\n\nAs PIE 2, nothing is lost."),
              qPrintable(question));
     QVERIFY2(buttons.contains("Save as PIE &3") && buttons.contains("Save as PIE &2") && buttons.contains("Cancel"),
              qPrintable(buttons.join(", ")));
@@ -1508,7 +1517,7 @@ void MainWindowTest::keepingTheLayoutIsChosenOnceAndSavesTheFileAsRead()
     QFETCH(bool, keeps);
     QAction* keepLayout = action("actionKeepLayout");
     QVERIFY(keepLayout && keepLayout->isCheckable() && !keepLayout->isChecked());
-    QCOMPARE(keepLayout->text(), QStringLiteral("Keep the layout of the file that was read"));
+    QCOMPARE(withoutMnemonic(keepLayout->text()), QStringLiteral("Keep the layout of the file that was read"));
     QVERIFY(m_window->findChild<QMenu*>(QStringLiteral("menuFile"))->actions().contains(keepLayout));
     keepLayout->setChecked(keeps);
     // Remembered: a new window starts with the choice.
@@ -1526,6 +1535,33 @@ void MainWindowTest::keepingTheLayoutIsChosenOnceAndSavesTheFileAsRead()
     const std::string written = readFile(path.toStdString());
     QVERIFY2((written == original) == keeps, written.c_str());
     QCOMPARE(written.find('\r') != std::string::npos, keeps);
+}
+
+void MainWindowTest::pieVersionQuestionNamesWhatEachVersionLoses()
+{
+    // Scaled by 0.3, PIE 2 rounds the connector (0, 4, 30) off the whole numbers and PIE 3
+    // drops the page size: the one question names both, and its answer is the last word.
+    const QString path = QString::fromStdString(
+        m_dir->write("weapon.pie", readFile(std::string(ORVA_TEST_DATA_DIR) + "/pie/weapon_v2.pie")));
+    openModel(path);
+    dock()->show();
+    dock()->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox"))->setValue(0.3);
+    activateWindow();
+    ModalDriver driver;
+    QString question;
+    driver.expect<QMessageBox>([&](QMessageBox* box) {
+        question = box->informativeText();
+        box->findChild<QPushButton*>(QStringLiteral("savePie2Button"))->click();
+    });
+    press(QKeySequence::Save);
+    QVERIFY(driver.isDone());
+    QCOMPARE(question, QStringLiteral("As PIE 3:\n- weapon.pie is PIE 2; it will be written as PIE 3 (page size 256 256 "
+                                      "becomes 0 0)\n\nAs PIE 2:\n- 1 connector has a position off whole numbers: "
+                                      "PIE 2 rounds them"));
+    QCOMPARE(statusText(), QStringLiteral("Saved weapon.pie as PIE 2"));
+    const std::string written = readFile(path.toStdString());
+    QVERIFY2(written.rfind("PIE 2\n", 0) == 0 && written.find("CONNECTORS 1\n\t0 1 9\n") != std::string::npos,
+             written.c_str());
 }
 
 void MainWindowTest::notFoundTextureKeepsNameThroughSave()
