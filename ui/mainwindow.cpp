@@ -142,6 +142,12 @@ MainWindow::MainWindow(QWidget* parent)
         connect(transformDock, scaleChanged, m_viewMenu->measureTool(), &MeasureTool::forgetPoints);
     }
     connect(m_searchFoldersAction, &QAction::triggered, textureDialog, &TextureDialog::showSearchFolders);
+    // The File menu's entry and the texture dialog's box are the one setting.
+    ui->actionAskForTexturesOnlyWhenMissing->setChecked(textureDialog->asksOnlyWhenPageMissing());
+    connect(ui->actionAskForTexturesOnlyWhenMissing, &QAction::toggled, textureDialog,
+            &TextureDialog::setAskOnlyWhenPageMissing);
+    connect(textureDialog, &TextureDialog::askOnlyWhenPageMissingChanged, ui->actionAskForTexturesOnlyWhenMissing,
+            &QAction::setChecked);
     connect(textureDialog, &TextureDialog::searchFoldersChanged, this, &MainWindow::resolveMissingTextures);
     connect(&model, &QKXM::meshCountChanged, m_viewMenu, &ViewMenu::modelChanged);
     // The selected mesh may be highlighted.
@@ -591,7 +597,9 @@ bool MainWindow::runTextureDialog(bool reinit)
         textureDialog->setTexturesMap(textures);
         textureDialog->initSlots(importFolder, currentFile);
     }
-    if (textureDialog->exec() != QDialog::Accepted)
+    // Opened with every page found, the model may show at once, as the dialog would have it.
+    const bool isAsked = !reinit || !textureDialog->asksOnlyWhenPageMissing() || !textureDialog->keptTextureNames().isEmpty();
+    if (isAsked && textureDialog->exec() != QDialog::Accepted)
         return false;
 
     textureDialog->getTexturesMap(textures);

@@ -103,7 +103,8 @@ private:
     // pending scale preview applied), and what a pending scale of 0 flattens.
     QStringList savingLosses(ModelFileType type) const;
     // Runs the texture dialog; when reinit, first hands it the model's texture names and
-    // folder. False when the user cancelled, and then nothing changed.
+    // folder, and skips it when every page was found and the user asks only for missing ones.
+    // False when the user cancelled, and then nothing changed.
     bool runTextureDialog(bool reinit);
     void showMissingTextures(const QStringList& names);
     // Looks the texture names whose files were not found up in the search folders again, and

@@ -4,6 +4,7 @@
 #include "texturesearch.h"
 #include "ui_texturedialog.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QPixmap>
+#include <QSettings>
 
 // The placeholder lives in a static library, where only a reference keeps its resource linked.
 static void initImageResources()
@@ -21,6 +23,7 @@ static void initImageResources()
 namespace {
 
 const QString kPlaceholder = QStringLiteral(":/data/images/notex.png");
+const QString kAskOnlyWhenMissingKey = QStringLiteral("textures/askOnlyWhenPageMissing");
 constexpr int kSlotCount = 4;
 
 QString slotName(kxm_texture_type_t slot)
@@ -75,6 +78,22 @@ TextureDialog::TextureDialog(QWidget* parent)
     connect(texConfigDialog, &TexConfigDialog::updateTextureSearchDirs, this, &TextureDialog::setSearchDirs);
 
     texConfigDialog->loadSettings();
+
+    ui->cbAskOnlyWhenMissing->setChecked(QSettings().value(kAskOnlyWhenMissingKey, false).toBool());
+    connect(ui->cbAskOnlyWhenMissing, &QCheckBox::toggled, this, [this](bool isOn) {
+        QSettings().setValue(kAskOnlyWhenMissingKey, isOn);
+        emit askOnlyWhenPageMissingChanged(isOn);
+    });
+}
+
+bool TextureDialog::asksOnlyWhenPageMissing() const
+{
+    return ui->cbAskOnlyWhenMissing->isChecked();
+}
+
+void TextureDialog::setAskOnlyWhenPageMissing(bool isOn)
+{
+    ui->cbAskOnlyWhenMissing->setChecked(isOn);
 }
 
 TextureDialog::~TextureDialog() = default;

@@ -49,8 +49,12 @@ public:
     // The file of that name directly in a search folder, the first folder's first; empty when
     // none has it.
     QString searchFolderFile(const QString& name) const;
+    // Whether an open shows the model at once when every page was found, without this dialog;
+    // kept in the settings, off by default.
+    bool asksOnlyWhenPageMissing() const;
 
 signals:
+    void askOnlyWhenPageMissingChanged(bool isOn);
     // The search folders were set; slots shown as not found have been looked up again.
     void searchFoldersChanged();
 
@@ -63,6 +67,7 @@ public slots:
     void iconDoubleClicked(QListWidgetItem* icon);
     // Shows the search-folder dialog without blocking.
     void showSearchFolders();
+    void setAskOnlyWhenPageMissing(bool isOn);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -19,6 +19,7 @@
 #include "windowtesting.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QComboBox>
@@ -222,6 +223,7 @@ private slots:
     void transportGoesToTheFrameClicked();
     void windowAndDialogsShowTheIcon();
     void saveDialogsProposeTheModelsName();
+    void textureDialogOnlyForAMissingPageWhenAsked();
     void altLettersOpenMenusAndRunEntries();
 
 private:
@@ -1872,6 +1874,39 @@ void MainWindowTest::saveDialogsProposeTheModelsName()
     action("actionExportUvLayout")->trigger();
     QVERIFY(exporting.isDone());
     QCOMPARE(layoutName, QStringLiteral("tank.body-uv.png"));
+}
+
+void MainWindowTest::textureDialogOnlyForAMissingPageWhenAsked()
+{
+    // The default asks on every open (the other tests' openModel); the File menu's entry and
+    // the dialog's box are the one setting.
+    QAction* askOnlyWhenMissing = action("actionAskForTexturesOnlyWhenMissing");
+    QVERIFY(!askOnlyWhenMissing->isChecked());
+    auto* box = m_window->findChild<TextureDialog*>()->findChild<QCheckBox*>(QStringLiteral("cbAskOnlyWhenMissing"));
+    QCOMPARE(box->text(), QStringLiteral("Ask for textures only when a page is missing"));
+    askOnlyWhenMissing->trigger();
+    QVERIFY(box->isChecked());
+    QCOMPARE(QSettings().value("textures/askOnlyWhenPageMissing").toBool(), true);
+
+    // Every page found: the model shows at once, with its page.
+    ModalDriver found;
+    found.expect<QFileDialog>(typePath(writeModel(*m_dir, "tank.kxm", makeTexturedModel(1))));
+    action("actionOpen")->trigger();
+    QVERIFY(found.isDone());
+    QCOMPARE(title(), QStringLiteral("tank - ORVA"));
+    QVERIFY(isRed(modelPixel()));
+
+    // A page missing: the dialog comes as before.
+    openModel(QString::fromStdString(m_dir->write("droid.pie", pieSquare("200", "page-9.png"))));
+    QCOMPARE(title(), QStringLiteral("droid - ORVA"));
+
+    // Kept for the next start, and off again from the dialog.
+    createWindow();
+    askOnlyWhenMissing = action("actionAskForTexturesOnlyWhenMissing");
+    QVERIFY(askOnlyWhenMissing->isChecked());
+    m_window->findChild<TextureDialog*>()->findChild<QCheckBox*>(QStringLiteral("cbAskOnlyWhenMissing"))->setChecked(false);
+    QVERIFY(!askOnlyWhenMissing->isChecked());
+    QCOMPARE(QSettings().value("textures/askOnlyWhenPageMissing").toBool(), false);
 }
 
 void MainWindowTest::altLettersOpenMenusAndRunEntries()
