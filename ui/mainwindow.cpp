@@ -205,6 +205,9 @@ MainWindow::~MainWindow()
     // drawables on its own destruction.
     ui->centralWidget->removeFromRenderList(&model);
     ui->centralWidget->removeFromRenderList(&m_attachments);
+    // The model's last announcement, as it empties itself on destruction, would reach the
+    // docks (still alive, as children) after the attachments they list are gone.
+    disconnect(&model, nullptr, nullptr, nullptr);
 }
 
 void MainWindow::changeEvent(QEvent* event)
