@@ -20,7 +20,7 @@ void MainWindow::setupAttachments()
     m_viewMenu->addAction(attach);
     connect(attach, &QAction::triggered, this, &MainWindow::attachAtConnector);
 
-    m_attachmentDock = new AttachmentDock(&m_attachments, this);
+    m_attachmentDock = new AttachmentDock(&m_attachments, model.model(), this);
     m_attachmentDock->hide();
     addDockWidget(Qt::LeftDockWidgetArea, m_attachmentDock);
     m_viewMenu->addAction(m_attachmentDock->toggleViewAction());

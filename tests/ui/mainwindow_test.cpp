@@ -215,6 +215,7 @@ private slots:
     void searchFoldersReachableFromWindow();
     void animationPlaysStepsAndShowsChosenLevels();
     void attachmentSitsOnTheConnectorAndIsNeverPartOfTheModel();
+    void attachmentNotPlacedSaysWhy();
     void uvLayoutShowsAndExportsTheSelectedMesh();
     void addingASearchFolderShowsTheMissingTextures();
     void f1IsOnlyHelp();
@@ -2027,7 +2028,10 @@ void MainWindowTest::attachmentSitsOnTheConnectorAndIsNeverPartOfTheModel()
 
     auto* list = m_window->findChild<QListWidget*>(QStringLiteral("attachmentList"));
     QCOMPARE(list->count(), 1);
-    QCOMPARE(list->item(0)->text(), QStringLiteral("turret.kxm on level 1, connector 0"));
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Level 1, connector 0: turret.kxm"));
+    // The mount stays readable at the panel's width; a long file name loses its middle.
+    QVERIFY(list->fontMetrics().horizontalAdvance(QStringLiteral("Level 1, connector 0: ")) < list->viewport()->width());
+    QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
     QVERIFY(m_window->findChild<QDockWidget*>(QStringLiteral("attachmentDock"))->isVisible());
     QVERIFY2(isBlue(turretPixel(80.0f)), qPrintable(QColor(turretPixel(80.0f)).name()));
     QVERIFY(!isBlue(turretPixel(-48.0f)));
@@ -2062,6 +2066,47 @@ void MainWindowTest::attachmentSitsOnTheConnectorAndIsNeverPartOfTheModel()
     // The key is in the window's table and the help.
     QCOMPARE(action("actionAttachAtConnector")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     QVERIFY(viewer()->helpString().contains(QStringLiteral("View \u25b8 Attach at Connector...")));
+}
+
+// An attachment stays across opens; where the model shown does not draw its connector it is
+// marked as not placed, with the reason, and placed again once the connector is back.
+void MainWindowTest::attachmentNotPlacedSaysWhy()
+{
+    KXM body = makeTexturedModel(2);
+    Mesh second = body.getMesh(1);
+    second.addConnector({64.0f, 8.0f, 0.0f});
+    KXM withConnector;
+    withConnector.addMesh(body.getMesh(0));
+    withConnector.addMesh(second);
+    const QString bodyPath = writeModel(*m_dir, "body.kxm", withConnector);
+    openModel(bodyPath);
+    const QString turretPath = writeModel(*m_dir, "turret.kxm", makeBox(32.0f));
+    ModalDriver driver;
+    driver.expect<AttachDialog>([&turretPath](AttachDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("attachFile"))->setText(turretPath);
+        dialog->findChild<QComboBox*>(QStringLiteral("attachLevel"))->setCurrentIndex(1);
+        dialog->accept();
+    });
+    action("actionAttachAtConnector")->trigger();
+    QVERIFY(driver.isDone());
+    auto* list = m_window->findChild<QListWidget*>(QStringLiteral("attachmentList"));
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Level 2, connector 0: turret.kxm"));
+
+    // The level hidden in the Levels panel, then models without the level or the connector.
+    auto* levels = m_window->findChild<QListWidget*>(QStringLiteral("levelList"));
+    levels->item(1)->setCheckState(Qt::Unchecked);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Level 2, connector 0: turret.kxm\nNot placed: level 2 is not shown now"));
+    QVERIFY(!list->item(0)->icon().isNull());
+    openModel(writeModel(*m_dir, "single.kxm", makeTexturedModel(1)));
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Level 2, connector 0: turret.kxm\nNot placed: the model has no level 2"));
+    openModel(writeModel(*m_dir, "pair.kxm", makeTexturedModel(2)));
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Level 2, connector 0: turret.kxm\nNot placed: level 2 has no connectors"));
+    QVERIFY(list->item(0)->toolTip().endsWith(QStringLiteral("\nNot placed: level 2 has no connectors")));
+    openModel(bodyPath);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Level 2, connector 0: turret.kxm"));
+    QVERIFY(list->item(0)->icon().isNull());
+    // The window goes with an attachment still listed.
+    m_window.reset();
 }
 
 // View > UV Layout shows the page under the selected mesh's triangles; File > Export UV

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -40,7 +41,8 @@ AttachDialog::AttachDialog(const KXM& host, std::function<QString()> chooseFile,
       m_chooseFile(std::move(chooseFile)),
       m_file(new QLineEdit(this)),
       m_level(new QComboBox(this)),
-      m_connector(new QSpinBox(this))
+      m_connector(new QSpinBox(this)),
+      m_problem(new QLabel(this))
 {
     setObjectName(QStringLiteral("attachDialog"));
     setWindowTitle(tr("Attach at Connector"));
@@ -58,14 +60,19 @@ AttachDialog::AttachDialog(const KXM& host, std::function<QString()> chooseFile,
         m_level->addItem(tr("%1 [%2]").arg(i + 1).arg(QString::fromStdString(host.getMesh(i).getName())));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_problem->setObjectName(QStringLiteral("attachProblem"));
+    m_problem->setWordWrap(true);
     auto* form = new QFormLayout(this);
     form->addRow(tr("Model:"), fileRow);
     form->addRow(tr("Level:"), m_level);
     form->addRow(tr("Connector:"), m_connector);
+    form->addRow(m_problem);
     form->addRow(buttons);
 
     connect(browse, &QPushButton::clicked, this, &AttachDialog::browse);
     connect(m_level, qOverload<int>(&QComboBox::currentIndexChanged), this, &AttachDialog::showConnectors);
+    connect(m_file, &QLineEdit::textChanged, this, &AttachDialog::showReadiness);
     connect(buttons, &QDialogButtonBox::accepted, this, &AttachDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &AttachDialog::reject);
 
@@ -101,6 +108,25 @@ void AttachDialog::showConnectors()
     m_connector->setRange(0, std::max(0, count - 1));
     m_connector->setEnabled(count > 0);
     m_connector->setSuffix(count > 0 ? QString() : tr(" (the level has no connectors)"));
+    showReadiness();
+}
+
+void AttachDialog::showReadiness()
+{
+    QString problem;
+    if (connectorCount(m_host, m_level->currentIndex()) == 0) {
+        bool isAnyConnector = false;
+        for (int level = 0; level < m_host.meshCount(); ++level)
+            isAnyConnector = isAnyConnector || connectorCount(m_host, level) > 0;
+        problem = isAnyConnector
+                      ? tr("Level %1 has no connectors: choose a level that has.").arg(m_level->currentIndex() + 1)
+                      : tr("The model has no connectors to attach at.");
+    } else if (fileName().isEmpty()) {
+        problem = tr("Choose the model to attach.");
+    }
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
+    m_ok->setEnabled(problem.isEmpty());
 }
 
 void AttachDialog::browse()

@@ -8,12 +8,16 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QLineEdit;
 class QSpinBox;
 class KXM;
 
 // Asks which model to attach and where: a model file, a level of the edited model and one of
 // that level's connectors. It starts with the choices last accepted while the program runs.
+// OK stays disabled, with the reason shown above it, while no file is named or the level has
+// no connectors.
 class AttachDialog : public QDialog {
     Q_OBJECT
 
@@ -28,6 +32,8 @@ public:
 
 private:
     void showConnectors();
+    // Enables OK, or says why not.
+    void showReadiness();
     void browse();
 
     const KXM& m_host;
@@ -35,4 +41,6 @@ private:
     QLineEdit* m_file;
     QComboBox* m_level;
     QSpinBox* m_connector;
+    QLabel* m_problem;
+    QPushButton* m_ok;
 };

@@ -1,21 +1,48 @@
 #include "panels/attachmentdock.h"
 
 #include "attachments.h"
+#include "kxm.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
-AttachmentDock::AttachmentDock(Attachments* attachments, QWidget* parent)
+namespace {
+
+// Why the host does not draw the mount's connector now. Levels are numbered from 1 as the
+// level dock lists them, connectors from 0 as the view labels them.
+QString whyNotPlaced(const KXM& host, Attachments::Mount at)
+{
+    if (host.meshCount() == 0)
+        return AttachmentDock::tr("no model is open");
+    if (at.level >= host.meshCount())
+        return AttachmentDock::tr("the model has no level %1").arg(at.level + 1);
+    const std::size_t connectors = host.getMesh(at.level).connectorCount();
+    if (connectors == 0)
+        return AttachmentDock::tr("level %1 has no connectors").arg(at.level + 1);
+    if (static_cast<std::size_t>(at.connector) >= connectors)
+        return AttachmentDock::tr("level %1 has no connector %2").arg(at.level + 1).arg(at.connector);
+    return AttachmentDock::tr("level %1 is not shown now").arg(at.level + 1);
+}
+
+} // namespace
+
+AttachmentDock::AttachmentDock(Attachments* attachments, const KXM& host, QWidget* parent)
     : QDockWidget(tr("Attachments"), parent),
       m_attachments(attachments),
+      m_host(host),
       m_list(new QListWidget(this)),
       m_remove(new QPushButton(tr("Remove"), this))
 {
     setObjectName(QStringLiteral("attachmentDock"));
     m_list->setObjectName(QStringLiteral("attachmentList"));
     m_remove->setObjectName(QStringLiteral("pbRemoveAttachment"));
+    // The mount comes first and a long file name loses its middle: the level and connector
+    // stay readable at the panel's width.
+    m_list->setTextElideMode(Qt::ElideMiddle);
     auto* panel = new QWidget(this);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -38,15 +65,18 @@ void AttachmentDock::showAttachments()
     m_list->clear();
     for (int i = 0; i < m_attachments->count(); ++i) {
         const Attachments::Mount at = m_attachments->mount(i);
-        // Levels numbered from 1 as the level dock lists them, connectors from 0 as the view
-        // labels them.
-        QString text = tr("%1 on level %2, connector %3")
-                           .arg(QFileInfo(m_attachments->fileName(i)).fileName())
-                           .arg(at.level + 1)
-                           .arg(at.connector);
-        if (!m_attachments->isMounted(i))
-            text += tr(" (not drawn now)");
-        m_list->addItem(text);
+        const QString file = m_attachments->fileName(i);
+        QString text = tr("Level %1, connector %2: %3").arg(at.level + 1).arg(at.connector).arg(QFileInfo(file).fileName());
+        QString tip = QDir::toNativeSeparators(file);
+        auto* item = new QListWidgetItem(m_list);
+        if (!m_attachments->isMounted(i)) {
+            const QString reason = tr("Not placed: %1").arg(whyNotPlaced(m_host, at));
+            text += QLatin1Char('\n') + reason;
+            tip += QLatin1Char('\n') + reason;
+            item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        }
+        item->setText(text);
+        item->setToolTip(tip);
     }
     m_list->setCurrentRow(m_list->count() - 1);
     m_remove->setEnabled(m_list->count() > 0);

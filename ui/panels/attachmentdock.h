@@ -3,16 +3,19 @@
 #include <QDockWidget>
 
 class Attachments;
+class KXM;
 class QListWidget;
 class QPushButton;
 
 // The models drawn on the edited model's connectors, each with its level and connector, and
-// a button that removes the selected one.
+// a button that removes the selected one. An attachment whose connector the edited model does
+// not draw now is marked as not placed, with the reason.
 class AttachmentDock : public QDockWidget {
     Q_OBJECT
 
 public:
-    AttachmentDock(Attachments* attachments, QWidget* parent);
+    // host is the edited model the attachments sit on.
+    AttachmentDock(Attachments* attachments, const KXM& host, QWidget* parent);
 
 signals:
     // An attachment was removed.
@@ -25,6 +28,7 @@ public slots:
 
 private:
     Attachments* m_attachments;
+    const KXM& m_host;
     QListWidget* m_list;
     QPushButton* m_remove;
 };
