@@ -94,7 +94,7 @@ EditResult addEvent(KXM& model, const GameEvent& event)
     return result;
 }
 
-EditResult changeEvent(KXM& model, int row, const GameEvent& event)
+EditResult editEvent(KXM& model, int row, const GameEvent& event)
 {
     std::string problem = eventRowProblem(model, row);
     if (problem.empty())

@@ -29,7 +29,7 @@ std::string eventProblem(const GameEvent& event);
 // Appends the line; a number the model has already is a warning (the game reads each once).
 EditResult addEvent(KXM& model, const GameEvent& event);
 // The line at row (from 0, in file order).
-EditResult changeEvent(KXM& model, int row, const GameEvent& event);
+EditResult editEvent(KXM& model, int row, const GameEvent& event);
 EditResult removeEvent(KXM& model, int row);
 // Every line with the number; the numbers the model has when it has none of them.
 EditResult removeEventsNumbered(KXM& model, int number);

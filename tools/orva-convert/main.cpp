@@ -66,8 +66,9 @@ int main(int argc, char* argv[])
                        "  orva-convert --to FORMAT FILE... [-o DIR]\n"
                        "  orva-convert --to FORMAT -r FOLDER... -o DIR\n"
                        "  orva-convert --info FILE...\n"
-                       "The placing options (--translate ... --mirror) place every model read, one after\n"
-                       "another in the order given, before it is written or described.")
+                       "The placing options (--translate ... --mirror) and the editing options (--type ...\n"
+                       "--event-remove) change every model read, one after another in the order given, before\n"
+                       "it is written or described.")
             .arg(formatNameList()));
     parser.addHelpOption();
     parser.addVersionOption();

@@ -1,5 +1,6 @@
 #include "placementoptions.h"
 
+#include "editingoptions.h"
 #include "placement.h"
 #include "reporting.h"
 
@@ -40,24 +41,24 @@ bool readAxis(const QString& value, MeshAxis& axis)
 
 // A step that is never refused.
 template <typename Place>
-std::function<std::string(KXM&)> always(Place place)
+std::function<EditResult(KXM&)> always(Place place)
 {
     return [place](KXM& model) {
         model = place(model);
-        return std::string();
+        return EditResult();
     };
 }
 
 // A turn, refused for a model that turnProblem names.
 template <typename Turn>
-std::function<std::string(KXM&)> turning(Turn turn)
+std::function<EditResult(KXM&)> turning(Turn turn)
 {
     return [turn](KXM& model) {
         const std::string why = turnProblem(model);
         if (!why.empty())
-            return "cannot turn the model: " + why;
+            return refusedEdit("cannot turn the model: " + why);
         model = turn(model);
-        return std::string();
+        return EditResult();
     };
 }
 
@@ -79,6 +80,8 @@ PlacementOptions::PlacementOptions()
            QStringLiteral("AXIS")},
       }
 {
+    for (QCommandLineOption& option : editingOptions())
+        m_options.push_back(std::move(option));
 }
 
 void PlacementOptions::addTo(QCommandLineParser& parser) const
@@ -109,7 +112,12 @@ bool PlacementOptions::addStep(const QString& name, const QString& value, QStrin
 {
     std::vector<float> n;
     MeshAxis axis = MeshAxisX;
-    if (name == QLatin1String("translate")) {
+    if (isEditingOption(name)) {
+        Step edit;
+        if (!readEditingStep(name, value, edit, problem))
+            return false;
+        m_steps.push_back(std::move(edit));
+    } else if (name == QLatin1String("translate")) {
         if (!readNumbers(value, 3, n)) {
             problem = QStringLiteral("--translate takes three numbers X,Y,Z, not \"%1\"").arg(value);
             return false;
@@ -152,12 +160,15 @@ bool PlacementOptions::addStep(const QString& name, const QString& value, QStrin
     return true;
 }
 
-bool PlacementOptions::apply(KXM& model, std::string& refusal) const
+bool PlacementOptions::apply(KXM& model, std::string& refusal, std::vector<std::string>& warnings) const
 {
     for (const Step& step : m_steps) {
-        refusal = step(model);
-        if (!refusal.empty())
+        EditResult result = step(model);
+        warnings.insert(warnings.end(), result.warnings.begin(), result.warnings.end());
+        if (!result.isDone()) {
+            refusal = std::move(result.error);
             return false;
+        }
     }
     return true;
 }
@@ -167,7 +178,11 @@ bool loadPlacedForCommand(const QString& fileName, const PlacementOptions& place
     if (!loadForCommand(fileName, model, keepsLayout))
         return false;
     std::string refusal;
-    if (placement.apply(model, refusal))
+    std::vector<std::string> warnings;
+    const bool isApplied = placement.apply(model, refusal, warnings);
+    for (const std::string& warning : warnings)
+        reportWarning(fileName, QString::fromStdString(warning));
+    if (isApplied)
         return true;
     reportFailure(fileName, QString::fromStdString(refusal));
     return false;

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ModelEdits,
             { "the model has an EVENT line 2 already" } },
         EditCase { "ChangeEvent",
             [](KXM& m) {
-                return changeEvent(m, 1, { 4, "hit.ogg" });
+                return editEvent(m, 1, { 4, "hit.ogg" });
             },
             "Change EVENT Line",
             [](const KXM&, const std::string& pie) {
