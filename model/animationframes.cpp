@@ -87,6 +87,42 @@ void setKeyframeAxes(AnimationKeyframe& keyframe, KeyframePart part, const Verte
     keyframe[first + 2] = value.y;
 }
 
+namespace {
+
+// The file's numbers that make one unit, degree or factor of the part as the view plays it.
+float fileUnitsOf(KeyframePart part)
+{
+    switch (part) {
+    case KeyframePart::Translation:
+        return kKeyframeUnitsPerModelUnit;
+    case KeyframePart::Rotation:
+        return kKeyframeUnitsPerDegree;
+    case KeyframePart::Scale:
+        break;
+    }
+    return 1.0f;
+}
+
+float& component(Vertex<float>& v, int axis)
+{
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+} // namespace
+
+float keyframeValue(const AnimationKeyframe& keyframe, KeyframePart part, int axis)
+{
+    Vertex<float> axes = keyframeAxes(keyframe, part);
+    return component(axes, axis) / fileUnitsOf(part);
+}
+
+void setKeyframeValue(AnimationKeyframe& keyframe, KeyframePart part, int axis, float value)
+{
+    Vertex<float> axes = keyframeAxes(keyframe, part);
+    component(axes, axis) = value * fileUnitsOf(part);
+    setKeyframeAxes(keyframe, part, axes);
+}
+
 std::array<float, 16> poseMatrix(const LevelPose& pose)
 {
     const Matrix scale{pose.scale.x, 0, 0, 0, 0, pose.scale.y, 0, 0, 0, 0, pose.scale.z, 0, 0, 0, 0, 1};

@@ -34,6 +34,12 @@ enum class KeyframePart { Translation = 1, Rotation = 4, Scale = 7 };
 Vertex<float> keyframeAxes(const AnimationKeyframe& keyframe, KeyframePart part);
 void setKeyframeAxes(AnimationKeyframe& keyframe, KeyframePart part, const Vertex<float>& value);
 
+// One number of a keyframe line as the view plays it: the part's axis (0 x, 1 the height y,
+// 2 the depth z) in model units, degrees or as a factor. Setting one leaves the others as
+// they are, to the digit.
+float keyframeValue(const AnimationKeyframe& keyframe, KeyframePart part, int axis);
+void setKeyframeValue(AnimationKeyframe& keyframe, KeyframePart part, int axis, float value);
+
 // The pose as a column-major 4x4 matrix (as OpenGL takes it): scale, then the rotations about
 // z, y and x, then the translation.
 std::array<float, 16> poseMatrix(const LevelPose& pose);

@@ -98,6 +98,38 @@ TEST(AnimationFrames, KeyframesAreThousandthsInConnectorAxisOrder)
         EXPECT_EQ(poseOfKeyframe(c.line).isShown, c.isShown);
 }
 
+TEST(AnimationFrames, AKeyframeIsWrittenBackAsTheViewPlaysIt)
+{
+    const AnimationKeyframe line = keyframe(3, {-514.0f, -5878.0f, -1084.0f}, {-16390.0f, 580.0f, -3905.0f}, -1.0f);
+    EXPECT_EQ(keyframeOfPose(3, poseOfKeyframe(line)), line);
+
+    // Each number as the panel edits it: the part's axis in model units, degrees or a factor,
+    // landing on its place in the line and leaving every other number as it was.
+    const struct {
+        KeyframePart part;
+        int axis;
+        float value;
+        std::size_t field;
+        float written;
+    } numbers[] = {
+        {KeyframePart::Translation, 0, 1.5f, 1, 1500.0f},
+        {KeyframePart::Translation, 1, 2.5f, 3, 2500.0f},
+        {KeyframePart::Translation, 2, -4.0f, 2, -4000.0f},
+        {KeyframePart::Rotation, 1, 90.0f, 6, 90000.0f},
+        {KeyframePart::Rotation, 2, -45.0f, 5, -45000.0f},
+        {KeyframePart::Scale, 1, 2.0f, 9, 2.0f},
+    };
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.field);
+        AnimationKeyframe edited = line;
+        setKeyframeValue(edited, n.part, n.axis, n.value);
+        AnimationKeyframe expected = line;
+        expected[n.field] = n.written;
+        EXPECT_EQ(edited, expected);
+        EXPECT_FLOAT_EQ(keyframeValue(edited, n.part, n.axis), n.value);
+    }
+}
+
 TEST(AnimationFrames, AMovingLevelTakesEachKeyframeInTurnAndStandsStillWithoutABlock)
 {
     Mesh leg = makeTriangle("leg");
