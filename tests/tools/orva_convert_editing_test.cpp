@@ -2,6 +2,7 @@
 // order given, among the placing options.
 
 #include "modelbuilders.h"
+#include "pietext.h"
 #include "orvaconvert.h"
 #include "tempdir.h"
 
@@ -17,29 +18,6 @@ namespace {
 std::string fixture(const std::string& name)
 {
     return std::string(ORVA_TEST_DATA_DIR) + "/pie/" + name;
-}
-
-// The lines of a text that start with the prefix, without the tab of a block's lines.
-std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix)
-{
-    std::vector<std::string> found;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t start = line.find_first_not_of("\t ");
-        if (start != std::string::npos && line.compare(start, prefix.size(), prefix) == 0)
-            found.push_back(line.substr(start));
-    }
-    return found;
-}
-
-// The PIE text from its LEVEL line n (from 1) to the next.
-std::string levelText(const std::string& text, int n)
-{
-    const std::size_t start = text.find("LEVEL " + std::to_string(n) + "\n");
-    if (start == std::string::npos)
-        return {};
-    const std::size_t end = text.find("\nLEVEL ", start + 1);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
 }
 
 using Lines = std::vector<std::string>;

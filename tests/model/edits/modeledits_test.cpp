@@ -6,6 +6,7 @@
 #include "edits/keyframeedits.h"
 #include "edits/leveledits.h"
 #include "modelbuilders.h"
+#include "pietext.h"
 #include "modelbytes.h"
 
 #include <gtest/gtest.h>
@@ -48,29 +49,6 @@ std::string pieText(const KXM& model)
     std::string problem;
     EXPECT_TRUE(serializeModel(ModelFileType::Pie, model, bytes, problem)) << problem;
     return bytes;
-}
-
-// The lines of the PIE text that start with the prefix (after the tab of a block's lines).
-std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix)
-{
-    std::vector<std::string> found;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t start = line.find_first_not_of('\t');
-        if (start != std::string::npos && line.compare(start, prefix.size(), prefix) == 0)
-            found.push_back(line.substr(start));
-    }
-    return found;
-}
-
-// The PIE text from its LEVEL line n (from 1) to the next LEVEL line.
-std::string levelText(const std::string& text, int n)
-{
-    const std::size_t start = text.find("LEVEL " + std::to_string(n) + "\n");
-    if (start == std::string::npos)
-        return {};
-    const std::size_t end = text.find("\nLEVEL ", start + 1);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
 }
 
 struct EditCase {
