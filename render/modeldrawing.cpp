@@ -79,8 +79,16 @@ float dot(const Vertex<float>& a, const Vertex<float>& b)
 
 // The distance along the ray (in lengths of direction) at which it meets the triangle; none
 // when it passes by, runs along its plane or meets it behind the origin.
-std::optional<float> rayHits(const Vertex<float>& origin, const Vertex<float>& direction,
-                             const std::array<Vertex<float>, 3>& corners)
+// Where a ray meets a triangle: its distance along the direction, and the weights of the
+// second and third corners (the first weighs 1 - u - v).
+struct RayHit {
+    float distance;
+    float u;
+    float v;
+};
+
+std::optional<RayHit> rayHits(const Vertex<float>& origin, const Vertex<float>& direction,
+                              const std::array<Vertex<float>, 3>& corners)
 {
     const Vertex<float> edge1 = minus(corners[1], corners[0]);
     const Vertex<float> edge2 = minus(corners[2], corners[0]);
@@ -99,7 +107,7 @@ std::optional<float> rayHits(const Vertex<float>& origin, const Vertex<float>& d
     const float t = dot(edge2, q) / determinant;
     if (t <= 0.0f)
         return std::nullopt;
-    return t;
+    return RayHit{t, u, v};
 }
 
 // A model-space position, scaled by the preview's factors, in the view's units.
@@ -406,7 +414,34 @@ std::vector<ShownPoint> ModelDrawing::shownPoints(bool withConnectors) const
 
 ModelDrawing::MeshTriangle ModelDrawing::triangleAt(const Vertex<float>& origin, const Vertex<float>& direction) const
 {
-    MeshTriangle nearest;
+    return nearestHit(origin, direction).triangle;
+}
+
+std::optional<ModelDrawing::FacePoint> ModelDrawing::facePointAt(const Vertex<float>& origin,
+                                                                 const Vertex<float>& direction) const
+{
+    const NearestHit hit = nearestHit(origin, direction);
+    if (hit.triangle.mesh < 0)
+        return std::nullopt;
+    const Mesh& mesh = m_model.getMesh(hit.triangle.mesh);
+    const TriangleIndices& t = mesh.getIndices()[static_cast<std::size_t>(hit.triangle.triangle)];
+    const auto& vertices = mesh.getVertices();
+    const float weights[] = {1.0f - hit.u - hit.v, hit.u, hit.v};
+    const std::uint16_t corners[] = {t.a, t.b, t.c};
+    const Vertex<float> f = m_preview.factorsFor(hit.triangle.mesh);
+    Vertex<float> point{0.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 3; ++i) {
+        const Vertex<float>& corner = vertices[corners[i]];
+        point.x += weights[i] * corner.x * f.x;
+        point.y += weights[i] * corner.y * f.y;
+        point.z += weights[i] * corner.z * f.z;
+    }
+    return FacePoint{hit.triangle.mesh, point};
+}
+
+ModelDrawing::NearestHit ModelDrawing::nearestHit(const Vertex<float>& origin, const Vertex<float>& direction) const
+{
+    NearestHit nearest;
     float nearestDistance = 0.0f;
     for (int i = 0; i < m_model.meshCount(); ++i) {
         const Mesh& mesh = m_model.getMesh(i);
@@ -421,10 +456,10 @@ ModelDrawing::MeshTriangle ModelDrawing::triangleAt(const Vertex<float>& origin,
         const auto& triangles = mesh.getIndices();
         for (std::size_t j = 0; j < triangles.size(); ++j) {
             const TriangleIndices& t = triangles[j];
-            const std::optional<float> distance = rayHits(origin, direction, {inView(t.a), inView(t.b), inView(t.c)});
-            if (distance && (nearest.mesh < 0 || *distance < nearestDistance)) {
-                nearest = {i, static_cast<int>(j)};
-                nearestDistance = *distance;
+            const std::optional<RayHit> hit = rayHits(origin, direction, {inView(t.a), inView(t.b), inView(t.c)});
+            if (hit && (nearest.triangle.mesh < 0 || hit->distance < nearestDistance)) {
+                nearest = {{i, static_cast<int>(j)}, hit->u, hit->v};
+                nearestDistance = hit->distance;
             }
         }
     }

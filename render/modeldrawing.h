@@ -127,10 +127,25 @@ public:
     // them.
     void setSelection(TriangleSelection selection) { m_selection = std::move(selection); }
     const TriangleSelection& selection() const { return m_selection; }
+    // The point where that ray meets that triangle, as a point of its mesh in model units (the
+    // keyframe pose taken off, the scale preview kept, as ShownPoint::position).
+    struct FacePoint {
+        int mesh = -1;
+        Vertex<float> position{0.0f, 0.0f, 0.0f};
+    };
+    std::optional<FacePoint> facePointAt(const Vertex<float>& origin, const Vertex<float>& direction) const;
 
     void render() override;
 
 private:
+    // The nearest drawn triangle a ray meets, and the weights of its second and third corners
+    // at the point it meets it.
+    struct NearestHit {
+        MeshTriangle triangle;
+        float u = 0.0f;
+        float v = 0.0f;
+    };
+    NearestHit nearestHit(const Vertex<float>& origin, const Vertex<float>& direction) const;
     bool bindTextures(QOpenGLFunctions_2_1& gl, int type);
     void unbindTextures(QOpenGLFunctions_2_1& gl, int type);
     std::uint32_t textureId(kxm_texture_type_t slot) const;
