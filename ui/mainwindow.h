@@ -26,6 +26,7 @@ class QSignalMapper;
 class QUndoStack;
 class TextureDialog;
 class TransformDock;
+class TypePanel;
 class QtGLView;
 class StatusMessages;
 class ViewMenu;
@@ -219,6 +220,8 @@ private:
     PlaceMenu* m_placeMenu = nullptr;
     QUndoStack* m_undoStack = nullptr;
     ModelEditor* m_editor = nullptr;
+    // Shows the TYPE bits that the texture slots set.
+    TypePanel* m_typePanel = nullptr;
     QAction* m_searchFoldersAction = nullptr;
     // File > Keep the layout of the file that was read: models are read remembering their
     // file's layout, and saved in it (SaveOptions::keepLayout).

@@ -1,6 +1,7 @@
 // The main window's undoable changes: the Edit menu, the undo stack and the modified state.
 #include "mainwindow.h"
 
+#include "panels/typepanel.h"
 #include "statecommand.h"
 #include "ui_mainwindow.h"
 
@@ -132,6 +133,7 @@ void MainWindow::setTextureSlots(const TextureSlots& slotTextures)
 {
     m_textureSlots = slotTextures;
     applyTextureSlots(model, slotTextures);
+    m_typePanel->showType();
     redraw();
 }
 
