@@ -14,8 +14,9 @@ unsigned byteAt(const std::string& bytes, std::size_t at)
 // UTF-16 text: a byte-order mark, or ASCII with a zero byte beside every character.
 bool isUtf16(const std::string& head)
 {
-    if (head.size() >= 2 && ((byteAt(head, 0) == 0xFF && byteAt(head, 1) == 0xFE)
-                             || (byteAt(head, 0) == 0xFE && byteAt(head, 1) == 0xFF)))
+    if (head.size() >= 2
+        && ((byteAt(head, 0) == 0xFF && byteAt(head, 1) == 0xFE)
+            || (byteAt(head, 0) == 0xFE && byteAt(head, 1) == 0xFF)))
         return true;
     const std::size_t pairs = std::min<std::size_t>(head.size() / 2, 32);
     if (pairs < 2)
@@ -32,16 +33,16 @@ bool isUtf16(const std::string& head)
 
 } // namespace
 
-std::optional<ModelFileType> modelFileTypeFromContent(const std::string& head, std::uint64_t fileSize,
-                                                      std::string& problem)
+std::optional<ModelFileType> modelFileTypeFromContent(
+    const std::string& head, std::uint64_t fileSize, std::string& problem)
 {
     if (const ModelFormat* format = formatFromContent(modelFormats(), head, fileSize, problem))
         return format->type;
     return std::nullopt;
 }
 
-const ModelFormat* formatFromContent(const std::vector<ModelFormat>& formats, const std::string& head,
-                                     std::uint64_t fileSize, std::string& problem)
+const ModelFormat* formatFromContent(
+    const std::vector<ModelFormat>& formats, const std::string& head, std::uint64_t fileSize, std::string& problem)
 {
     const std::string encodingProblem = textEncodingProblem(head);
     const ModelFormat* best = nullptr;

@@ -111,6 +111,9 @@ struct ModelFormatHolds {
     bool meshesWithoutTriangles = true;
     // The texture images themselves, not only their names (SaveOptions::readTextureImage).
     bool textureImages = false;
+    // Numbers as the model holds them, to the last digit; without it, to the 6 significant
+    // digits the text formats write.
+    bool everyDigit = false;
     // Whether a mesh's or a texture's name reads back as it is; null when every name does.
     bool (*keepsMeshName)(const std::string& name) = nullptr;
     bool (*keepsTextureName)(const std::string& name) = nullptr;
@@ -132,6 +135,11 @@ struct ModelFormat {
     ModelFileType type;
     // "PIE"
     const char* name;
+    // The name of its folders, shared by the rows of one format: formats/<folder>/ its code,
+    // tests/formats/<folder>/ its tests, tests/data/<folder>/ its fixtures (and in regressions/
+    // the inputs fuzzing found faults with), fuzz/corpus/<folder>/ its seeds and
+    // fuzz/<folder>.dict its fuzzing keywords.
+    const char* folder;
     // The suffixes it answers to, without the full stop, in lower case; the first is written.
     std::vector<const char*> suffixes;
     // The file dialog's name of the files: "PIE models".

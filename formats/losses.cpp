@@ -35,17 +35,18 @@ std::string lossMessage(const Loss& loss)
     const std::string animated = "the texture animation of " + std::to_string(n) + plural(n, " triangle", " triangles");
     switch (loss.kind) {
     case LossKind::TextureAnimationAsSets:
-        return animated + " is kept by " + format + " as texture-coordinate sets, without its frame counts and playback rates";
+        return animated + " is kept by " + format
+            + " as texture-coordinate sets, without its frame counts and playback rates";
     case LossKind::TextureAnimationFirstFrame:
         return animated + " is not kept by " + format + ": only the first frame is";
     case LossKind::TextureCoordinates:
-        return "the texture coordinates of " + std::to_string(n) + plural(n, " mesh are", " meshes are") + " not kept by "
-               + format;
+        return "the texture coordinates of " + std::to_string(n) + plural(n, " mesh are", " meshes are")
+            + " not kept by " + format;
     case LossKind::TextureSetsAfterFirst:
         return counted(n, "texture-coordinate set", "texture-coordinate sets") + " after each mesh's first" + notKept;
     case LossKind::TextureSetsPastLimit:
         return counted(n, "texture-coordinate set", "texture-coordinate sets") + " past each mesh's "
-               + std::to_string(loss.limit) + " (animation frames aside)" + notKept;
+            + std::to_string(loss.limit) + " (animation frames aside)" + notKept;
     case LossKind::Connectors:
         return counted(n, "connector", "connectors") + notKept;
     case LossKind::DiffuseTexture:
@@ -64,7 +65,7 @@ std::string lossMessage(const Loss& loss)
         if (n == 1)
             return "the mesh name " + printableName(loss.name) + " is not kept as it is by " + format;
         return std::to_string(n) + " mesh names are not kept as they are by " + format + " (the first is "
-               + printableName(loss.name) + ")";
+            + printableName(loss.name) + ")";
     case LossKind::DiffuseTextureNameChanged:
         return "the texture name " + printableName(loss.name) + " is not kept as it is by " + format;
     case LossKind::NormalMapNameChanged:
@@ -75,26 +76,26 @@ std::string lossMessage(const Loss& loss)
         return counted(n, "EVENT line", "EVENT lines") + notKept;
     case LossKind::AnimationBlocks:
         return counted(n, "ANIMOBJECT block", "ANIMOBJECT blocks") + " (with " + std::to_string(loss.number)
-               + plural(loss.number, " keyframe", " keyframes") + ")" + notKept;
+            + plural(loss.number, " keyframe", " keyframes") + ")" + notKept;
     case LossKind::MeshSplit:
         return loss.label + " (" + std::to_string(loss.number) + " vertices, " + std::to_string(loss.triangles)
-               + " triangles) is written as the " + std::to_string(loss.parts) + ' ' + format + " meshes "
-               + printableName(loss.name) + " to " + printableName(loss.last) + ", since a " + format
-               + " mesh holds at most " + std::to_string(loss.limit) + " vertices and " + std::to_string(loss.limit)
-               + " triangles";
+            + " triangles) is written as the " + std::to_string(loss.parts) + ' ' + format + " meshes "
+            + printableName(loss.name) + " to " + printableName(loss.last) + ", since a " + format
+            + " mesh holds at most " + std::to_string(loss.limit) + " vertices and " + std::to_string(loss.limit)
+            + " triangles";
     case LossKind::PositionsRounded:
         return std::to_string(n) + plural(n, " vertex has a position", " vertices have positions")
-               + " off whole numbers: " + format + " rounds them";
+            + " off whole numbers: " + format + " rounds them";
     case LossKind::ConnectorPositionsRounded:
         return std::to_string(n) + plural(n, " connector has a position", " connectors have positions")
-               + " off whole numbers: " + format + " rounds them";
+            + " off whole numbers: " + format + " rounds them";
     case LossKind::CoordinatesOnPixelGrid:
         return counted(n, "texture coordinate", "texture coordinates") + isOrAre + " off the pixel grid of the "
-               + std::to_string(loss.limit) + " x " + std::to_string(loss.limit) + " page: " + format
-               + " moves them to the nearest pixel";
+            + std::to_string(loss.limit) + " x " + std::to_string(loss.limit) + " page: " + format
+            + " moves them to the nearest pixel";
     case LossKind::FrameSizesRounded:
         return "the frame sizes of " + std::to_string(n) + plural(n, " animated triangle", " animated triangles")
-               + " are off the pixel grid: " + format + " rounds them to whole pixels";
+            + " are off the pixel grid: " + format + " rounds them to whole pixels";
     }
     return {};
 }

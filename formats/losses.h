@@ -41,7 +41,11 @@ enum class LossKind {
 // One loss of a save in the format named format ("OBJ"). Which facts a kind has lossMessage
 // says; the others stay as they are.
 struct Loss {
-    explicit Loss(LossKind lossKind, std::size_t lost = 0) : kind(lossKind), count(lost) {}
+    explicit Loss(LossKind lossKind, std::size_t lost = 0)
+        : kind(lossKind)
+        , count(lost)
+    {
+    }
 
     LossKind kind;
     const char* format = "";

@@ -13,6 +13,8 @@ const std::vector<ModelFormat>& modelFormats();
 const ModelFormat& modelFormat(ModelFileType type);
 // The format whose suffixes include suffix (compared without case), or null.
 const ModelFormat* modelFormatForSuffix(const std::string& suffix);
+// The first row of the format whose folders are named folder ("gltf"), or null.
+const ModelFormat* modelFormatOfFolder(const std::string& folder);
 // The format --to NAME means: the one of that conversion name, else the suffix's; or null.
 const ModelFormat* modelFormatForConversionName(const std::string& name);
 

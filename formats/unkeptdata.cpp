@@ -51,8 +51,8 @@ void addTextureSetLosses(const Tally& tally, const ModelFormatHolds& holds, std:
         return;
     }
     if (tally.animatedTriangles > 0 && !holds.pieGameData) {
-        const LossKind kind =
-            holds.severalTextureSets ? LossKind::TextureAnimationAsSets : LossKind::TextureAnimationFirstFrame;
+        const LossKind kind
+            = holds.severalTextureSets ? LossKind::TextureAnimationAsSets : LossKind::TextureAnimationFirstFrame;
         losses.push_back(Loss(kind, tally.animatedTriangles));
     }
     if (tally.extraSets > 0 && !holds.severalTextureSets)
@@ -89,8 +89,8 @@ void addNameLosses(const KXM& model, const ModelFormatHolds& holds, std::vector<
             losses.push_back(changed);
     }
     if (holds.keepsTextureName) {
-        const std::pair<kxm_texture_type_t, LossKind> written[] = {{TexDiffuse, LossKind::DiffuseTextureNameChanged},
-                                                                   {TexNormalMap, LossKind::NormalMapNameChanged}};
+        const std::pair<kxm_texture_type_t, LossKind> written[]
+            = { { TexDiffuse, LossKind::DiffuseTextureNameChanged }, { TexNormalMap, LossKind::NormalMapNameChanged } };
         for (const auto& [slot, kind] : written) {
             const std::string name = model.getTexture(slot);
             const bool isWritten = slot == TexDiffuse ? holds.diffuseTexture : holds.normalMap;

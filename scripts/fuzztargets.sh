@@ -1,6 +1,14 @@
-# The fuzz targets and where their inputs are, for scripts/fuzz.sh and scripts/test.sh.
-# Sourced, not run.
-fuzz_targets=(kxm pie obj threeds gltf readers)
+# The fuzz targets and where their inputs are, for scripts/fuzz.sh, scripts/test.sh and
+# fuzz/CMakeLists.txt. Sourced, not run.
+
+# One target per format, named as its folders (the row's folder in the table of formats):
+# every folder of seeds in fuzz/corpus is one.
+format_fuzz_targets=()
+for corpus in fuzz/corpus/*/; do
+  format_fuzz_targets+=("$(basename "$corpus")")
+done
+# readers compares the fast OBJ, KXM and PIE readers with their stream references.
+fuzz_targets=("${format_fuzz_targets[@]}" readers)
 
 # The formats whose seeds (fuzz/corpus/<format>) and found inputs
 # (tests/data/<format>/regressions) a target reads: its own, or for readers those of the

@@ -131,11 +131,22 @@ QString keyboardAndMouseHelp(const QtGLView& viewer, const QWidget& window)
 QString aboutText()
 {
     QStringList names;
-    for (const ModelFormat& format : modelFormats())
+    // Rows that share a suffix are versions of one format, told apart on reading.
+    QStringList versions;
+    for (const ModelFormat& format : modelFormats()) {
         names << QLatin1String(format.name);
+        const ModelFormat* written = modelFormatForSuffix(format.suffixes.front());
+        if (written != &format) {
+            versions << tr("a .%1 file is read in either of %2 and %3, and written as %2 unless %3 is chosen")
+                            .arg(QLatin1String(format.suffixes.front()), QLatin1String(written->name),
+                                 QLatin1String(format.name));
+        }
+    }
+    const QString versionNote =
+        versions.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(versions.join(QStringLiteral("; ")));
     return tr("<h3>ORVA %1</h3>"
               "<p>An editor and converter for the 3D models of the KX game.</p>"
-              "<p><b>Reads and writes:</b> %2 (PIE in versions 2 and 3 read; a .pie file is written as PIE 3 unless PIE 2 is chosen).</p>"
+              "<p><b>Reads and writes:</b> %2%3.</p>"
               "<p>Textures: PNG, BMP and JPEG images, with a team-colour mask and a normal map.</p>")
-        .arg(QStringLiteral(ORVA_VERSION), names.join(QStringLiteral(", ")));
+        .arg(QStringLiteral(ORVA_VERSION), names.join(QStringLiteral(", ")), versionNote);
 }

@@ -14,6 +14,7 @@ constexpr ModelFormatHolds gltfHolds = {
     .pieGameData = true,
     .specularMap = true,
     .textureImages = true,
+    .everyDigit = true,
     .textureSetLimit = kMaxGltfTextureSets,
 };
 

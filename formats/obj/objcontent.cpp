@@ -13,7 +13,8 @@ namespace {
 // goes on past it.
 bool looksLikeObj(const std::string& head)
 {
-    static const char* const kStatements[] = {"v", "vt", "vn", "vp", "f", "l", "p", "o", "g", "s", "usemtl", "mtllib"};
+    static const char* const kStatements[]
+        = { "v", "vt", "vn", "vp", "f", "l", "p", "o", "g", "s", "usemtl", "mtllib" };
     const bool isWholeFile = head.size() < kSniffBytes;
     bool hasStatement = false;
     for (std::size_t lineStart = 0; lineStart < head.size();) {
@@ -27,7 +28,8 @@ bool looksLikeObj(const std::string& head)
         if (first < lineEnd && head[first] != '#') {
             const std::size_t wordEnd = std::min(head.find_first_of(" \t\r\f\v\n", first), lineEnd);
             const std::string word = head.substr(first, wordEnd - first);
-            if (std::none_of(std::begin(kStatements), std::end(kStatements), [&word](const char* s) { return word == s; }))
+            if (std::none_of(
+                    std::begin(kStatements), std::end(kStatements), [&word](const char* s) { return word == s; }))
                 return false;
             hasStatement = true;
         }

@@ -52,10 +52,9 @@ std::vector<Loss> pie2Roundings(const KXM& model)
         }
     }
     std::vector<Loss> roundings;
-    const std::pair<LossKind, std::size_t> counts[] = {{LossKind::PositionsRounded, positions},
-                                                       {LossKind::ConnectorPositionsRounded, connectors},
-                                                       {LossKind::CoordinatesOnPixelGrid, coordinates},
-                                                       {LossKind::FrameSizesRounded, frameSizes}};
+    const std::pair<LossKind, std::size_t> counts[]
+        = { { LossKind::PositionsRounded, positions }, { LossKind::ConnectorPositionsRounded, connectors },
+              { LossKind::CoordinatesOnPixelGrid, coordinates }, { LossKind::FrameSizesRounded, frameSizes } };
     for (const auto& [kind, count] : counts) {
         if (count == 0)
             continue;

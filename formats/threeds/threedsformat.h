@@ -6,6 +6,7 @@
 // 3DS as a row of the table of formats: meshes and the diffuse texture only.
 
 constexpr ModelFormatHolds threeDsHolds = {
+    .everyDigit = true,
     .keepsMeshName = threeDsKeepsName,
     .keepsTextureName = threeDsKeepsName,
     .storedOtherwise = threeDsSplitMeshes,

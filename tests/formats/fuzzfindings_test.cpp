@@ -1,5 +1,6 @@
-// The inputs the fuzzers found faults with, kept in tests/data/<format>/regressions: each must
-// now be refused, or load into a model that every format saves and loads back.
+// The inputs the fuzzers found faults with, kept in tests/data/<folder>/regressions of each
+// format of the table: each must now be refused, or load into a model that every format saves
+// and loads back.
 #include "modelroundtrip.h"
 #include "tempdir.h"
 
@@ -9,12 +10,13 @@
 
 TEST(FuzzFindings, EveryFoundInputIsRefusedOrSavesSoundly)
 {
-    const std::pair<const char*, ModelFileType> formats[] = {
-        {"kxm", ModelFileType::Kxm}, {"pie", ModelFileType::Pie}, {"obj", ModelFileType::Obj}, {"threeds", ModelFileType::ThreeDs},
-        {"gltf", ModelFileType::Glb}};
     int inputs = 0;
-    for (const auto& [folder, type] : formats) {
-        const std::filesystem::path regressions = std::filesystem::path(ORVA_TEST_DATA_DIR) / folder / "regressions";
+    for (const ModelFormat& format : modelFormats()) {
+        // The rows of one format share its folders.
+        if (modelFormatOfFolder(format.folder) != &format)
+            continue;
+        const ModelFileType type = format.type;
+        const std::filesystem::path regressions = std::filesystem::path(ORVA_TEST_DATA_DIR) / format.folder / "regressions";
         if (!std::filesystem::exists(regressions))
             continue;
         for (const auto& entry : std::filesystem::directory_iterator(regressions)) {

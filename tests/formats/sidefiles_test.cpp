@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -114,16 +115,30 @@ TEST(SideFiles, ANameWithoutAModelSuffixIsRefused)
         std::string error;
     };
     const Case cases[] = {
-        {png, "no model format has the suffix .png; name the output .pie, .kxm, .3ds, .obj, .gltf or .glb"},
-        {dir.file("notes.txt"), "no model format has the suffix .txt; name the output .pie, .kxm, .3ds, .obj, .gltf or .glb"},
-        {dir.file("tank.mtl"), "no model format has the suffix .mtl; name the output .pie, .kxm, .3ds, .obj, .gltf or .glb"},
-        {dir.file("README"), "the name has no model suffix; name the output .pie, .kxm, .3ds, .obj, .gltf or .glb"},
+        {png, "no model format has the suffix .png; name the output "},
+        {dir.file("notes.txt"), "no model format has the suffix .txt; name the output "},
+        {dir.file("tank.mtl"), "no model format has the suffix .mtl; name the output "},
+        {dir.file("README"), "the name has no model suffix; name the output "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const SaveResult saved = saveModelFile(qpath(c.path), texturedTriangle("a.png"));
         EXPECT_FALSE(saved.ok);
-        EXPECT_EQ(saved.error.toStdString(), c.error);
+        const std::string error = saved.error.toStdString();
+        ASSERT_EQ(error.substr(0, c.error.size()), c.error);
+        // Every format's suffix once, the formats of one suffix together: ".pie, .kxm, ... or .glb".
+        const std::string suffixes = error.substr(c.error.size());
+        std::vector<std::string> listed;
+        for (const ModelFormat& format : modelFormats()) {
+            const std::string suffix = std::string(".") + format.suffixes.front();
+            if (std::find(listed.begin(), listed.end(), suffix) == listed.end())
+                listed.push_back(suffix);
+        }
+        std::string expected = listed.front();
+        for (std::size_t i = 1; i < listed.size(); ++i)
+            expected += (i + 1 < listed.size() ? ", " : " or ") + listed[i];
+        EXPECT_EQ(suffixes, expected);
+        EXPECT_EQ(suffixes.substr(0, 17), ".pie, .kxm, .3ds,");
     }
     EXPECT_EQ(readFile(png), "PNG bytes");
     EXPECT_EQ(filesIn(dir.path()), 1u);

@@ -32,15 +32,21 @@ inline bool loadBytes(ModelFileType type, const std::string& bytes, KXM& model)
     return readModel(type, in, model, report) && checkLoadedModel(model, problem);
 }
 
-// The triangle count of each mesh a save in the format keeps: OBJ writes no object for a mesh
-// without triangles.
-inline std::vector<std::size_t> keptMeshes(const KXM& model, ModelFileType type)
+// The triangle count of each mesh a save in the format keeps, as its holds say: a format
+// without meshes of no triangles writes none, and one of a single mesh joins them all.
+inline std::vector<std::size_t> keptMeshes(const KXM& model, const ModelFormatHolds& holds)
 {
     std::vector<std::size_t> triangles;
     for (int i = 0; i < model.meshCount(); ++i) {
         const std::size_t count = model.getMesh(i).getIndices().size();
-        if (count > 0 || type != ModelFileType::Obj)
+        if (count > 0 || holds.meshesWithoutTriangles)
             triangles.push_back(count);
+    }
+    if (!holds.severalMeshes && triangles.size() > 1) {
+        std::size_t all = 0;
+        for (const std::size_t count : triangles)
+            all += count;
+        triangles.assign(1, all);
     }
     return triangles;
 }
@@ -70,10 +76,10 @@ inline AnimationObject asWritten(const AnimationObject& animation)
 
 // "" when what only PIE holds came back from a save that keeps it: the TYPE bits (but the
 // textured and mask bits, which follow the texture names), the events, and each mesh's texture
-// animation and keyframes, to the digits written (PIE's text keeps 6, glTF every digit).
+// animation and keyframes, to the digits written (ModelFormatHolds::everyDigit).
 inline std::string pieGameDataFault(const KXM& model, const KXM& again, bool keepsEveryDigit = false)
 {
-    const std::uint32_t named = 0x200u | 0x10000u;
+    const std::uint32_t named = kTextureNamedTypeBits;
     if ((model.gameData().typeBits & ~named) != (again.gameData().typeBits & ~named))
         return "the TYPE bits changed";
     if (!(model.gameData().events == again.gameData().events))
@@ -112,10 +118,11 @@ inline std::string saveFault(const KXM& model, ModelFileType type)
     KXM again;
     if (!loadBytes(type, bytes, again))
         return format + "the saved file does not load again";
-    if (keptMeshes(again, type) != keptMeshes(model, type))
+    const ModelFormatHolds& holds = modelFormat(type).holds;
+    if (keptMeshes(again, holds) != keptMeshes(model, holds))
         return format + "the saved file loads other meshes or triangles";
-    if (modelFormat(type).holds.pieGameData) {
-        const std::string fault = pieGameDataFault(model, again, type != ModelFileType::Pie);
+    if (holds.pieGameData) {
+        const std::string fault = pieGameDataFault(model, again, holds.everyDigit);
         if (!fault.empty())
             return format + fault;
     }
@@ -155,9 +162,8 @@ inline std::string loadAndSaveFault(ModelFileType type, const std::string& bytes
         if (!loss.empty())
             return loss;
     }
-    for (const ModelFileType saved : {ModelFileType::Kxm, ModelFileType::Pie, ModelFileType::Obj, ModelFileType::ThreeDs,
-                                      ModelFileType::Gltf, ModelFileType::Glb}) {
-        const std::string fault = saveFault(model, saved);
+    for (const ModelFormat& saved : modelFormats()) {
+        const std::string fault = saveFault(model, saved.type);
         if (!fault.empty())
             return fault;
     }

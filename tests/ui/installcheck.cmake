@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and checks that the desktop files arrived and that
 # the MIME database accepts the model types.
-# Arguments: -DBUILD_DIR=... -DPREFIX=... -DUPDATE_MIME_DATABASE=...
+# Arguments: -DBUILD_DIR=... -DPREFIX=... -DUPDATE_MIME_DATABASE=... -DMIMEINFO=orva-mimeinfo
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
@@ -23,15 +23,36 @@ string(FIND "${entry}" "MimeType=model/x-kx-pie;" found)
 if(found EQUAL -1)
   message(FATAL_ERROR "the desktop entry declares no MIME types: ${entry}")
 endif()
-# The formats its MimeType lists are named where a search finds the program.
-foreach(line "Comment=View, edit and convert KX game models (PIE, KXM, 3DS, OBJ, glTF, GLB)"
-             "Keywords=PIE;KXM;3DS;OBJ;glTF;GLB;model;mesh;converter;")
-  string(FIND "${entry}" "${line}\n" found)
+# The formats its MimeType lists are named where a search finds the program: those of the
+# table (orva-mimeinfo names), the game's own first.
+foreach(line "Comment=View, edit and convert KX game models (PIE, KXM, 3DS, OBJ, glTF, GLB"
+             "Keywords=PIE;KXM;3DS;OBJ;glTF;GLB;")
+  string(FIND "${entry}" "${line}" found)
   if(found EQUAL -1)
-    message(FATAL_ERROR "the desktop entry lacks the line ${line}: ${entry}")
+    message(FATAL_ERROR "the desktop entry lacks ${line}: ${entry}")
   endif()
 endforeach()
-foreach(type model/x-kx-pie model/x-kx-kxm)
+execute_process(COMMAND ${MIMEINFO} names OUTPUT_VARIABLE names OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCH "\nComment=[^\n]*" comment "\n${entry}")
+string(REGEX MATCH "\nKeywords=[^\n]*" keywords "\n${entry}")
+foreach(name ${names})
+  string(FIND "${comment}" "${name}" in_comment)
+  string(FIND "${keywords}" "${name};" in_keywords)
+  if(in_comment EQUAL -1 OR in_keywords EQUAL -1)
+    message(FATAL_ERROR "the desktop entry's Comment and Keywords do not name ${name}: ${comment} ${keywords}")
+  endif()
+endforeach()
+# Every type ORVA declares itself, as the table of formats has them.
+execute_process(COMMAND ${MIMEINFO} own-types OUTPUT_VARIABLE own_types OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE ";" " " own_types "${own_types}")
+separate_arguments(own_types)
+list(FIND own_types model/x-kx-pie found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "orva-mimeinfo own-types lacks model/x-kx-pie: ${own_types}")
+endif()
+foreach(type ${own_types})
   string(FIND "${types}" "${type}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "MIME type missing: ${type}")

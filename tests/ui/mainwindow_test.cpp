@@ -795,6 +795,12 @@ void MainWindowTest::openFilterOffersKxm()
     QVERIFY(driver.isDone());
     QVERIFY(filters.value(0).contains("*.kxm"));
     QVERIFY(filters.contains("KXM models (*.kxm)"));
+    // One filter of every format of the table, after the one of them all.
+    for (const ModelFormat& format : modelFormats()) {
+        const QString filter = QStringLiteral("%1 (*.%2)").arg(QLatin1String(format.filterName), QLatin1String(format.suffixes.front()));
+        QVERIFY2(filters.contains(filter), qPrintable(filter));
+        QVERIFY2(filters.value(0).contains(QStringLiteral("*.") + QLatin1String(format.suffixes.front())), qPrintable(filter));
+    }
 }
 
 void MainWindowTest::dropRunsOpenForOneModelFile_data()
@@ -1100,8 +1106,13 @@ void MainWindowTest::aboutNamesVersionAndFormats()
     action("actionAboutOrva")->trigger();
     QVERIFY(driver.isDone());
     QVERIFY2(text.contains("ORVA " ORVA_VERSION), qPrintable(text));
-    QVERIFY2(text.contains("PIE, KXM, 3DS, OBJ, glTF, GLB, PIE 2 (PIE in versions 2 and 3 read; a .pie file is written as PIE 3 "
-                               "unless PIE 2 is chosen)"),
+    // Every format of the table, in its order, and what a suffix of two versions means.
+    QStringList names;
+    for (const ModelFormat& format : modelFormats())
+        names << QLatin1String(format.name);
+    QVERIFY2(text.contains("<b>Reads and writes:</b> " + names.join(", ") + " ("), qPrintable(text));
+    QVERIFY2(text.contains("PIE, KXM, 3DS, OBJ, glTF, GLB, PIE 2"), qPrintable(text));
+    QVERIFY2(text.contains("(a .pie file is read in either of PIE and PIE 2, and written as PIE unless PIE 2 is chosen)."),
              qPrintable(text));
 }
 

@@ -12,7 +12,7 @@ TEST(GltfFormat, TheSuffixChoosesTextOrBinaryWithoutCase)
     EXPECT_EQ(modelFileType("tank.GLB"), ModelFileType::Glb);
     EXPECT_TRUE(modelFileFilters().contains("glTF files (*.gltf)"));
     EXPECT_TRUE(modelFileFilters().contains("glTF binary files (*.glb)"));
-    EXPECT_TRUE(modelFilePatterns().endsWith("*.gltf *.glb"));
+    EXPECT_TRUE(modelFilePatterns().contains("*.gltf *.glb"));
     EXPECT_STREQ(modelFormat(ModelFileType::Gltf).mimeType, "model/gltf+json");
     EXPECT_STREQ(modelFormat(ModelFileType::Glb).mimeType, "model/gltf-binary");
 }

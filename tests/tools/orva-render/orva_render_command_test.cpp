@@ -2,6 +2,7 @@
 // line and their exit status, the tree kept by -r, the sheet's grid and labels, the thumbnailer
 // entry's own command, and the clear failure where there is no OpenGL.
 
+#include "modelformats.h"
 #include "renderfixture.h"
 
 #include <QCoreApplication>
@@ -337,7 +338,14 @@ TEST_F(OrvaRenderCommand, ThumbnailerEntryMakesAThumbnail)
     const QString exec = entry.value(QStringLiteral("Exec"));
     const QString tryExec = entry.value(QStringLiteral("TryExec"));
     const QStringList types = entry.value(QStringLiteral("MimeType")).split(';', Qt::SkipEmptyParts);
-    EXPECT_EQ(types, (QStringList{QStringLiteral("model/x-kx-pie"), QStringLiteral("model/x-kx-kxm")}));
+    // The types ORVA declares itself: file managers show the others already.
+    QStringList ownTypes;
+    for (const ModelFormat& format : modelFormats()) {
+        if (format.mimeComment)
+            ownTypes << QLatin1String(format.mimeType);
+    }
+    EXPECT_TRUE(ownTypes.contains(QStringLiteral("model/x-kx-pie")));
+    EXPECT_EQ(types, ownTypes);
     ASSERT_EQ(tryExec, QStringLiteral("orva-render"));
 
     const QString thumbnail = path(QStringLiteral("thumbnail.png"));
