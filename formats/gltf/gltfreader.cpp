@@ -8,7 +8,11 @@
 #include "io/inputlimits.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 namespace {
@@ -55,10 +59,10 @@ bool staysInFolder(const std::string& reference)
     return true;
 }
 
-// externalBytes: what the external callback has read so far, which the model may build on.
-// The file's bytes are let go once parsed: the document holds what the model is built from.
-bool readFrom(std::string& bytes, const GltfExternalBuffer& external, const std::uint64_t& externalBytes, KXM& model,
-              LoadReport& report)
+// inputBytes: the file's bytes with those of the external files read, which the model may
+// build on. The file's bytes are let go once parsed: the document holds what the model is built from.
+bool readFrom(std::string& bytes, const GltfExternalBuffer& external, const std::function<std::uint64_t()>& inputBytes,
+              KXM& model, LoadReport& report)
 {
     model.clear();
     const std::string inputProblem = gltfInputProblem(bytes);
@@ -68,10 +72,10 @@ bool readFrom(std::string& bytes, const GltfExternalBuffer& external, const std:
     std::string problem;
     if (!parseGltfDocument(bytes, external, document, problem))
         return refuse(model, report, problem);
-    const std::uint64_t inputBytes = bytes.size() + externalBytes;
+    const std::uint64_t input = inputBytes();
     std::string().swap(bytes);
     std::vector<std::string> warnings;
-    if (!modelFromGltf(document, inputBytes, model, problem, warnings))
+    if (!modelFromGltf(document, input, model, problem, warnings))
         return refuse(model, report, problem);
     for (const std::string& warning : warnings)
         report.warn(warning, kOrigin);
@@ -85,42 +89,86 @@ bool readGltf(std::istream& in, KXM& model, LoadReport& report)
     std::string bytes;
     if (!readBounded(in, kMaxInputBytes, bytes))
         return refuse(model, report, kInputTooLargeProblem);
-    return readFrom(bytes, {}, 0, model, report);
+    const std::uint64_t fileBytes = bytes.size();
+    return readFrom(bytes, {}, [fileBytes] { return fileBytes; }, model, report);
 }
 
-bool readGltfFile(std::istream& in, const std::string& folder, KXM& model, LoadReport& report)
-{
-    std::string bytes;
-    if (!readBounded(in, kMaxInputBytes, bytes))
-        return refuse(model, report, kInputTooLargeProblem);
+namespace {
 
-    std::uint64_t externalBytes = 0;
-    const GltfExternalBuffer external = [&folder, &bytes, &externalBytes](const std::string& reference,
-                                                                       std::vector<unsigned char>& buffer,
-                                                                       std::string& problem) {
+// The external files a .gltf names, each read once and counted once as input however many of
+// its buffers name it. The library holds each buffer's bytes apart, so every further naming
+// is a copy: copies are handed out only while all the bytes handed out stay within a few times
+// the input, since the input is what the read's bound is reckoned from.
+class ExternalFiles {
+public:
+    ExternalFiles(const std::string& folder, const std::string& fileBytes) : m_folder(folder), m_fileBytes(fileBytes) {}
+
+    // The input's bytes: the file's and each external file's once.
+    std::uint64_t inputBytes() const { return m_fileBytes.size() + m_readBytes; }
+
+    bool read(const std::string& reference, std::vector<unsigned char>& buffer, std::string& problem)
+    {
         if (!staysInFolder(reference)) {
             problem = "the external buffer \"" + reference + "\" lies outside the model's folder";
             return false;
         }
-        if (!liesInFolder(folder + "/" + reference, folder)) {
+        const std::string path = m_folder + "/" + reference;
+        if (!liesInFolder(path, m_folder)) {
             problem = "the external buffer \"" + reference + "\" is a link to a file outside the model's folder";
             return false;
         }
         // Opened as the model file is: a FIFO or device named as a buffer is refused, not read.
         InputFile file;
         std::string openProblem;
-        if (!file.open(folder + "/" + reference, openProblem)) {
+        if (!file.open(path, openProblem)) {
             problem = "cannot open the external buffer \"" + reference + "\"" +
                       (openProblem.empty() ? std::string() : ": " + openProblem);
             return false;
         }
-        // The file and all its buffers are one input, within the one bound.
-        if (!readBounded(file.stream(), kMaxInputBytes - bytes.size() - externalBytes, buffer)) {
-            problem = "the file and its external buffers are larger than 1 GiB, the most ORVA reads";
+        const FileKind kind = fileKind(path);
+        const auto key = std::make_pair(kind.device, kind.inode);
+        auto known = m_files.find(key);
+        if (known == m_files.end()) {
+            std::vector<unsigned char> bytes;
+            // The file and all its buffers are one input, within the one bound.
+            if (!readBounded(file.stream(), kMaxInputBytes - inputBytes(), bytes)) {
+                problem = "the file and its external buffers are larger than 1 GiB, the most ORVA reads";
+                return false;
+            }
+            m_readBytes += bytes.size();
+            known = m_files.emplace(key, std::move(bytes)).first;
+        }
+        const std::vector<unsigned char>& bytes = known->second;
+        if (m_handedOut + bytes.size() > kCopiesPerInputByte * inputBytes() + kCopiesAllowance) {
+            problem = "the buffers name the external file \"" + reference +
+                      "\" so often that their copies would take more memory than a file of this size may";
             return false;
         }
-        externalBytes += buffer.size();
+        m_handedOut += bytes.size();
+        buffer = bytes;
         return true;
-    };
-    return readFrom(bytes, external, externalBytes, model, report);
+    }
+
+private:
+    static constexpr std::uint64_t kCopiesPerInputByte = 2;
+    static constexpr std::uint64_t kCopiesAllowance = std::uint64_t{16} << 20;
+
+    std::string m_folder;
+    const std::string& m_fileBytes;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::vector<unsigned char>> m_files;
+    std::uint64_t m_readBytes = 0;
+    std::uint64_t m_handedOut = 0;
+};
+
+} // namespace
+
+bool readGltfFile(std::istream& in, const std::string& folder, KXM& model, LoadReport& report)
+{
+    std::string bytes;
+    if (!readBounded(in, kMaxInputBytes, bytes))
+        return refuse(model, report, kInputTooLargeProblem);
+    ExternalFiles files(folder, bytes);
+    const GltfExternalBuffer external = [&files](const std::string& reference, std::vector<unsigned char>& buffer,
+                                                 std::string& problem) { return files.read(reference, buffer, problem); };
+    return readFrom(bytes, external, [&files] { return files.inputBytes(); }, model, report);
 }

@@ -311,3 +311,65 @@ TEST(MemoryBound, RunningOutOfMemoryIsAFailedReadThatSaysSo)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
 }
+
+namespace {
+
+// A .gltf whose buffers all name the one file b.bin of bufferBytes, with meshes meshes each of
+// a triangle list of positions over it, every mesh's accessor on a buffer of its own.
+std::string gltfOfSharedBuffer(int buffers, int meshes, std::uint32_t bufferBytes, std::uint32_t vertices)
+{
+    std::string bufferList;
+    std::string views;
+    for (int i = 0; i < buffers; ++i) {
+        bufferList += (i ? "," : "") + std::string("{\"uri\":\"b.bin\",\"byteLength\":") + std::to_string(bufferBytes) + "}";
+        views += (i ? "," : "") + std::string("{\"buffer\":") + std::to_string(i)
+                 + ",\"byteLength\":" + std::to_string(12 * vertices) + "}";
+    }
+    std::string accessors;
+    std::string meshList;
+    std::string nodes;
+    std::string roots;
+    for (int m = 0; m < meshes; ++m) {
+        accessors += (m ? "," : "") + std::string("{\"bufferView\":") + std::to_string(m % buffers)
+                     + ",\"componentType\":5126,\"count\":" + std::to_string(vertices)
+                     + ",\"type\":\"VEC3\",\"min\":[0,0,0],\"max\":[0,0,0]}";
+        meshList += (m ? "," : "") + std::string("{\"primitives\":[{\"attributes\":{\"POSITION\":") + std::to_string(m) + "}}]}";
+        nodes += (m ? "," : "") + std::string("{\"mesh\":") + std::to_string(m) + "}";
+        roots += (m ? "," : "") + std::to_string(m);
+    }
+    return "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[" + roots + "]}],\"nodes\":[" + nodes
+           + "],\"meshes\":[" + meshList + "],\"accessors\":[" + accessors + "],\"bufferViews\":[" + views
+           + "],\"buffers\":[" + bufferList + "]}";
+}
+
+} // namespace
+
+// The files a model names are input like the model file: read once however often they are
+// named, counted once, and never the cause of more than the bound of all of them together.
+TEST(MemoryBound, AFileNamedManyTimesIsInputOnce)
+{
+    if (!kCanLimitAddressSpace)
+        GTEST_SKIP() << "sanitizer builds hold shadow memory for everything";
+    constexpr std::uint32_t kBufferBytes = 1 << 20;
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"shared.gltf", gltfOfSharedBuffer(1000, 3000, kBufferBytes, 30000)},
+        {"one-triangle.gltf", gltfOfSharedBuffer(1000, 1, kBufferBytes, 3)},
+        {"named-twice.gltf", gltfOfSharedBuffer(2, 2, kBufferBytes, 30000)},
+    };
+    TempDir dir;
+    dir.write("b.bin", std::string(kBufferBytes, '\0'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t bound = 10 * (c.text.size() + kBufferBytes) + (std::uint64_t{100} << 20);
+        EXPECT_LE(peakMemoryOfLoad(dir.write(c.name, c.text)), bound) << "for " << c.text.size() << " bytes";
+    }
+    // A file that names its buffer twice is no attack: it reads.
+    KXM model;
+    std::string messages;
+    EXPECT_TRUE(loadWithMessages(QString::fromStdString(dir.file("named-twice.gltf")), model, messages)) << messages;
+    EXPECT_EQ(model.meshCount(), 2);
+}
