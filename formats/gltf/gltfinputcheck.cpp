@@ -49,6 +49,8 @@ std::string jsonShapeProblem(const std::string& bytes, std::size_t begin, std::s
                 ++i;
             } else if (c == '"') {
                 inString = false;
+                if (inExtras)
+                    ++tally.extrasStrings;
                 lastString.assign(bytes, stringBegin, std::min<std::size_t>(i - stringBegin, 32));
                 if (depth == 1)
                     rootKey = lastString;
@@ -163,12 +165,16 @@ std::uint64_t gltfParseBytes(const GltfJsonTally& tally)
     // root is a record with what it holds on the heap and ORVA's own record of it.
     constexpr std::uint64_t kBytesPerValue = 48;
     constexpr std::uint64_t kBytesPerMember = 96;
-    constexpr std::uint64_t kBytesPerExtrasValue = 224;
-    constexpr std::uint64_t kBytesPerExtrasMember = 160;
+    // Measured on lists of numbers and on members holding short strings, in extras of the
+    // asset and of a node, with a tenth more for the allocator.
+    constexpr std::uint64_t kBytesPerExtrasValue = 352;
+    constexpr std::uint64_t kBytesPerExtrasMember = 176;
+    constexpr std::uint64_t kBytesPerExtrasString = 64;
     constexpr std::uint64_t kBytesPerNestedObject = 192;
     constexpr std::uint64_t kHeapBytesPerRecord = 160;
     std::uint64_t bytes = tally.values * kBytesPerValue + tally.members * kBytesPerMember +
                           tally.extrasValues * kBytesPerExtrasValue + tally.extrasMembers * kBytesPerExtrasMember +
+                          tally.extrasStrings * kBytesPerExtrasString +
                           tally.nestedObjects * kBytesPerNestedObject;
     for (const auto& [kind, count] : tally.objects) {
         const std::uint64_t record = recordBytes(kind);

@@ -41,6 +41,8 @@ struct GltfJsonTally {
     // Those inside extras and extensions, which are held more than once.
     std::uint64_t extrasValues = 0;
     std::uint64_t extrasMembers = 0;
+    // Their strings, keys too, each held on the heap in every copy.
+    std::uint64_t extrasStrings = 0;
     // The objects in each list of the root ("nodes", "materials", ...), and the objects below
     // those (primitives, animation channels ...) but in extras.
     std::map<std::string, std::uint64_t> objects;

@@ -373,3 +373,32 @@ TEST(MemoryBound, AFileNamedManyTimesIsInputOnce)
     EXPECT_TRUE(loadWithMessages(QString::fromStdString(dir.file("named-twice.gltf")), model, messages)) << messages;
     EXPECT_EQ(model.meshCount(), 2);
 }
+
+// Extras are held by the library, by ORVA's document and by the model: their tally counts
+// every value and member they hold.
+TEST(MemoryBound, ExtrasAreCountedWhereverTheyAre)
+{
+    if (!kCanLimitAddressSpace)
+        GTEST_SKIP() << "sanitizer builds hold shadow memory for everything";
+    const auto node = [](const std::string& extras) {
+        return "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"name\":\"n\",\"extras\":" + extras + "}]}";
+    };
+    std::string members;
+    for (int i = 0; i < 300000; ++i)
+        members += (i ? ",\"m" : "\"m") + std::to_string(i) + "\":\"" + std::to_string(i) + "\"";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"zeros.gltf", node("[" + repeated("0", 440000) + "]")},
+        {"members.gltf", node("{" + members + "}")},
+        {"nested.gltf", node("[" + repeated("[0,[0]]", 100000) + "]")},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t bound = 10 * c.text.size() + (std::uint64_t{100} << 20);
+        EXPECT_LE(peakMemoryOfLoad(dir.write(c.name, c.text)), bound) << "for " << c.text.size() << " bytes";
+    }
+}
