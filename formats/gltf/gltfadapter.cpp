@@ -107,7 +107,9 @@ GltfValue extrasOf(const std::string& text)
     return valueOf(Json::parse(text, nullptr, false));
 }
 
-tinygltf::Value libraryValue(const GltfValue& value)
+// Takes value apart as it goes, so that ORVA's copy of a large value is let go while the
+// library's is made, not held beside the whole of it.
+tinygltf::Value libraryValue(GltfValue&& value)
 {
     switch (value.kind) {
     case GltfValue::Kind::Bool:
@@ -117,17 +119,24 @@ tinygltf::Value libraryValue(const GltfValue& value)
             return tinygltf::Value(static_cast<int>(value.number));
         return tinygltf::Value(value.number);
     case GltfValue::Kind::String:
-        return tinygltf::Value(value.text);
+        return tinygltf::Value(std::move(value.text));
     case GltfValue::Kind::Array: {
         tinygltf::Value::Array items;
-        for (const GltfValue& item : value.items)
-            items.push_back(libraryValue(item));
+        items.reserve(value.items.size());
+        for (GltfValue& item : value.items) {
+            items.push_back(libraryValue(std::move(item)));
+            item = GltfValue();
+        }
+        std::vector<GltfValue>().swap(value.items);
         return tinygltf::Value(std::move(items));
     }
     case GltfValue::Kind::Object: {
         tinygltf::Value::Object members;
-        for (const auto& [key, member] : value.members)
-            members.emplace(key, libraryValue(member));
+        while (!value.members.empty()) {
+            auto first = value.members.begin();
+            members.emplace(first->first, libraryValue(std::move(first->second)));
+            value.members.erase(first);
+        }
         return tinygltf::Value(std::move(members));
     }
     case GltfValue::Kind::Null:
@@ -217,15 +226,17 @@ void takeDocument(tinygltf::Model& model, GltfDocument& document)
     document.extensionsRequired = model.extensionsRequired;
 }
 
-tinygltf::Model libraryModel(const GltfDocument& document)
+// Takes the document apart as it goes (libraryValue).
+tinygltf::Model libraryModel(GltfDocument& document)
 {
     tinygltf::Model model;
     model.asset.version = "2.0";
     model.asset.generator = document.generator;
-    model.asset.extras = libraryValue(document.assetExtras);
-    for (const auto& buffer : document.buffers) {
+    model.asset.extras = libraryValue(std::move(document.assetExtras));
+    for (auto& buffer : document.buffers) {
         tinygltf::Buffer made;
         made.data = *buffer;
+        buffer.reset();
         model.buffers.push_back(std::move(made));
     }
     for (const GltfBufferView& view : document.bufferViews) {
@@ -248,22 +259,22 @@ tinygltf::Model libraryModel(const GltfDocument& document)
         made.maxValues = accessor.maxValues;
         model.accessors.push_back(made);
     }
-    for (const GltfMesh& mesh : document.meshes) {
+    for (GltfMesh& mesh : document.meshes) {
         tinygltf::Mesh made;
         made.name = mesh.name;
-        made.extras = libraryValue(mesh.extras);
-        for (const GltfPrimitive& primitive : mesh.primitives) {
+        made.extras = libraryValue(std::move(mesh.extras));
+        for (GltfPrimitive& primitive : mesh.primitives) {
             tinygltf::Primitive madePrimitive;
             madePrimitive.mode = primitive.mode;
             madePrimitive.indices = primitive.indices;
             madePrimitive.material = primitive.material;
             madePrimitive.attributes = primitive.attributes;
-            madePrimitive.extras = libraryValue(primitive.extras);
+            madePrimitive.extras = libraryValue(std::move(primitive.extras));
             made.primitives.push_back(std::move(madePrimitive));
         }
         model.meshes.push_back(std::move(made));
     }
-    for (const GltfNode& node : document.nodes) {
+    for (GltfNode& node : document.nodes) {
         tinygltf::Node made;
         made.name = node.name;
         made.mesh = node.mesh;
@@ -272,25 +283,25 @@ tinygltf::Model libraryModel(const GltfDocument& document)
         made.translation = node.translation;
         made.rotation = node.rotation;
         made.scale = node.scale;
-        made.extras = libraryValue(node.extras);
+        made.extras = libraryValue(std::move(node.extras));
         model.nodes.push_back(std::move(made));
     }
-    for (const GltfScene& scene : document.scenes) {
+    for (GltfScene& scene : document.scenes) {
         tinygltf::Scene made;
         made.name = scene.name;
         made.nodes = scene.nodes;
-        made.extras = libraryValue(scene.extras);
+        made.extras = libraryValue(std::move(scene.extras));
         model.scenes.push_back(std::move(made));
     }
     model.defaultScene = document.scene;
-    for (const GltfMaterial& material : document.materials) {
+    for (GltfMaterial& material : document.materials) {
         tinygltf::Material made;
         made.name = material.name;
         made.pbrMetallicRoughness.baseColorTexture.index = material.baseColorTexture;
         made.normalTexture.index = material.normalTexture;
         made.pbrMetallicRoughness.metallicFactor = material.metallicFactor;
         made.pbrMetallicRoughness.roughnessFactor = material.roughnessFactor;
-        made.extras = libraryValue(material.extras);
+        made.extras = libraryValue(std::move(material.extras));
         model.materials.push_back(std::move(made));
     }
     for (const int source : document.textures) {
@@ -350,10 +361,11 @@ bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readE
     return true;
 }
 
-bool writeGltfDocument(const GltfDocument& document, bool binary, std::ostream& out, std::string& problem)
+bool writeGltfDocument(GltfDocument document, bool binary, std::ostream& out, std::string& problem)
 {
     try {
         const tinygltf::Model model = libraryModel(document);
+        document = GltfDocument();
         tinygltf::TinyGLTF writer;
         if (!writer.WriteGltfSceneToStream(&model, out, /*prettyPrint*/ true, binary)) {
             problem = "the library cannot write the model";

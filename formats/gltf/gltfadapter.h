@@ -29,4 +29,4 @@ bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readE
 // Writes document as a .glb (its first buffer in the binary chunk) or as a .gltf text whose
 // buffers are data: URIs, so that either is one self-contained file. False with a one-line
 // reason when the library or out fails.
-bool writeGltfDocument(const GltfDocument& document, bool binary, std::ostream& out, std::string& problem);
+bool writeGltfDocument(GltfDocument document, bool binary, std::ostream& out, std::string& problem);

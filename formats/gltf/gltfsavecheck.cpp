@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -60,6 +61,7 @@ std::uint64_t leastDocumentOf(const KXM& model, std::uint64_t imageBytes, GltfJs
 {
     constexpr std::uint64_t kLeastConnectorBytes = 64;
     constexpr std::uint64_t kLeastMeshBytes = 256;
+    constexpr std::uint64_t kLeastKeyframeBytes = 22;
     tally.objects["nodes"] += 1;
     std::uint64_t bytes = imageBytes;
     for (int i = 0; i < model.meshCount(); ++i) {
@@ -69,6 +71,13 @@ std::uint64_t leastDocumentOf(const KXM& model, std::uint64_t imageBytes, GltfJs
         tally.values += 6 * connectors;
         tally.members += 2 * connectors;
         bytes += kLeastMeshBytes + kLeastConnectorBytes * connectors;
+        // An ANIMOBJECT block: each keyframe a list of ten numbers in the node's extras.
+        if (const std::optional<AnimationObject>& animation = mesh.gameData().animation) {
+            const std::uint64_t keyframes = animation->keyframes.size();
+            tally.extrasValues += 4 + 11 * keyframes;
+            tally.extrasMembers += 4;
+            bytes += kLeastKeyframeBytes * keyframes;
+        }
         if (mesh.faceCount() == 0)
             continue;
         const std::vector<GltfPrimitiveLayout> primitives = gltfPrimitiveLayout(mesh);
@@ -89,6 +98,10 @@ std::uint64_t leastDocumentOf(const KXM& model, std::uint64_t imageBytes, GltfJs
     return bytes;
 }
 
+// What writing takes per byte of the file beside what the reader's tally reckons, as measured
+// on models of many keyframes, levels and connectors.
+constexpr std::uint64_t kWritingPerFileByte = 3;
+
 std::string documentSizeProblem(const KXM& model, std::uint64_t imageBytes)
 {
     GltfJsonTally tally;
@@ -96,7 +109,21 @@ std::string documentSizeProblem(const KXM& model, std::uint64_t imageBytes)
     if (bytes > kMaxInputBytes)
         return "the glTF file would be larger than 1 GiB, the most ORVA reads";
     const std::string unreadable = gltfTallyProblem(tally, bytes);
-    return unreadable.empty() ? std::string() : "ORVA would not read the glTF file back: " + unreadable;
+    if (!unreadable.empty())
+        return "ORVA would not read the glTF file back: " + unreadable;
+    // The writer holds the library's model, its JSON and the text at once: it may take what
+    // reading the file back may. Extras it holds once more, as the library's values.
+    GltfJsonTally extras;
+    extras.extrasValues = tally.extrasValues;
+    extras.extrasMembers = tally.extrasMembers;
+    extras.extrasStrings = tally.extrasStrings;
+    const std::uint64_t writing = gltfParseBytes(tally) + gltfParseBytes(extras) + kWritingPerFileByte * bytes;
+    const std::uint64_t budget = gltfParseBudget(bytes);
+    if (writing > budget) {
+        return "the glTF file would take " + std::to_string(writing >> 20) + " MiB to write, more than the " +
+               std::to_string(budget >> 20) + " MiB a file of its size may take";
+    }
+    return {};
 }
 
 } // namespace

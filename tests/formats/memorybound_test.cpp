@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <sys/wait.h>
@@ -104,9 +105,9 @@ TEST(MemoryBound, TheLimitCatchesAnAllocationThatIgnoresIt)
 
 namespace {
 
-// The peak resident memory of a load in a child process, less what the child held before it,
+// The peak resident memory of work in a child process, less what the child held before it,
 // in bytes; the peak is reset first, so that the parent's earlier peaks do not count.
-std::uint64_t peakMemoryOfLoad(const std::string& path)
+std::uint64_t peakMemoryOf(const std::function<void()>& work)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -125,9 +126,7 @@ std::uint64_t peakMemoryOfLoad(const std::string& path)
         std::ofstream("/proc/self/clear_refs") << "5";
         const std::uint64_t before = residentKiB("VmRSS:");
         exitWithResultOf([&] {
-            KXM model;
-            std::string messages;
-            loadWithMessages(QString::fromStdString(path), model, messages);
+            work();
             const std::uint64_t peak = residentKiB("VmHWM:");
             const std::uint64_t grown = (peak - std::min(before, peak)) << 10;
             const ssize_t written = write(pipeEnds[1], &grown, sizeof grown);
@@ -141,6 +140,15 @@ std::uint64_t peakMemoryOfLoad(const std::string& path)
     close(pipeEnds[0]);
     waitpid(child, nullptr, 0);
     return grown;
+}
+
+std::uint64_t peakMemoryOfLoad(const std::string& path)
+{
+    return peakMemoryOf([&path] {
+        KXM model;
+        std::string messages;
+        loadWithMessages(QString::fromStdString(path), model, messages);
+    });
 }
 
 // Levels of many plain triangles, each with its own texture coordinates, and one polygon of
@@ -400,5 +408,80 @@ TEST(MemoryBound, ExtrasAreCountedWhereverTheyAre)
         SCOPED_TRACE(c.name);
         const std::uint64_t bound = 10 * c.text.size() + (std::uint64_t{100} << 20);
         EXPECT_LE(peakMemoryOfLoad(dir.write(c.name, c.text)), bound) << "for " << c.text.size() << " bytes";
+    }
+}
+
+namespace {
+
+// PIE 3 text of levels levels of one triangle, each with connectors connectors, the first
+// level with an ANIMOBJECT block of keyframes keyframes.
+std::string pieOfGameData(int levels, int connectors, int keyframes)
+{
+    std::string text = "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\nLEVELS " + std::to_string(levels) + "\n";
+    for (int level = 1; level <= levels; ++level) {
+        text += "LEVEL " + std::to_string(level) + "\nPOINTS 3\n0 0 0\n1 0 0\n0 1 0\nPOLYGONS 1\n200 3 0 1 2 0 0 1 0 0 1\n";
+        if (connectors > 0) {
+            text += "CONNECTORS " + std::to_string(connectors) + "\n";
+            for (int c = 0; c < connectors; ++c)
+                text += std::to_string(level) + " " + std::to_string(c) + " 5\n";
+        }
+        if (level == 1 && keyframes > 0) {
+            text += "ANIMOBJECT 100 0 " + std::to_string(keyframes) + "\n";
+            for (int k = 0; k < keyframes; ++k)
+                text += std::to_string(k) + " 1 2 3 4 5 6 1000 1000 1000\n";
+        }
+    }
+    return text;
+}
+
+// OBJ text of objects objects, each one face of corners corners on a circle of its own.
+std::string objOfLargeFaces(int objects, int corners)
+{
+    std::string text;
+    for (int o = 0; o < objects; ++o) {
+        text += "o part" + std::to_string(o) + "\n";
+        for (int c = 0; c < corners; ++c)
+            text += "v " + std::to_string(c % 251) + " " + std::to_string(c / 251) + " " + std::to_string(o) + "\n";
+        text += "f";
+        for (int c = 0; c < corners; ++c)
+            text += " " + std::to_string(o * corners + c + 1);
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+// A save builds its file from the model: it stays within the bound of the read the model came
+// from, in every format, or refuses before it takes the memory.
+TEST(MemoryBound, ASaveOfWhatWasReadStaysWithinTheReadsBound)
+{
+    if (!kCanLimitAddressSpace)
+        GTEST_SKIP() << "sanitizer builds hold shadow memory for everything";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"keyframes.pie", pieOfGameData(1, 0, 25000)},
+        {"connectors.pie", pieOfGameData(9000, 1, 0)},
+        {"many-keyframes.pie", pieOfGameData(1, 0, 200000)},
+        {"large-faces.obj", objOfLargeFaces(10, 60000)},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string input = dir.write(c.name, c.text);
+        const std::uint64_t bound = 10 * c.text.size() + (std::uint64_t{100} << 20);
+        for (const ModelFormat& format : modelFormats()) {
+            const std::string output = dir.file(std::string("out.") + format.suffixes.front());
+            SCOPED_TRACE(std::string(c.name) + " to " + format.name);
+            const std::uint64_t peak = peakMemoryOf([&] {
+                KXM model;
+                std::string messages;
+                if (loadWithMessages(QString::fromStdString(input), model, messages))
+                    saveModelFile(QString::fromStdString(output), format.type, model);
+            });
+            EXPECT_LE(peak, bound) << "for " << c.text.size() << " bytes";
+        }
     }
 }
