@@ -11,12 +11,13 @@ ModelWriter gltfWriter(const KXM& model, bool binary, const SaveOptions& options
 {
     GltfImageFiles images;
     if (options.readTextureImage)
-        images = gltfImageFiles(model, options.readTextureImage, report.warnings);
+        images = gltfImageFiles(model, options.readTextureImage, binary, report.warnings);
     report.error = gltfSaveProblem(model, gltfImageBytes(images));
     if (!report.error.empty())
         return ModelWriter();
-    return [&model, binary, images = std::move(images)](std::ostream& out, SaveReport& writeReport) {
-        return writeGltf(model, binary, images, out, writeReport.error);
+    // A save writes once: the images go to the writer, which lets go of them as it can.
+    return [&model, binary, images = std::move(images)](std::ostream& out, SaveReport& writeReport) mutable {
+        return writeGltf(model, binary, std::move(images), out, writeReport.error);
     };
 }
 

@@ -1,7 +1,10 @@
 #include "gltf/gltfimagefiles.h"
 
+#include "gltf/gltfsavecheck.h"
 #include "io/inputlimits.h"
 #include "names.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -17,9 +20,26 @@ std::string mimeTypeOf(const std::string& bytes)
 
 } // namespace
 
-GltfImageFiles gltfImageFiles(const KXM& model, const TextureImageReader& read, std::vector<std::string>& warnings)
+std::uint64_t gltfImageRoom(const KXM& model, bool binary, std::uint64_t held)
+{
+    const std::uint64_t modelBytes = gltfLeastFileBytes(model);
+    const std::uint64_t fileRoom = kMaxInputBytes - std::min(kMaxInputBytes, modelBytes + (binary ? held : held / 3 * 4));
+    if (binary)
+        return fileRoom;
+    // A .gltf holds its buffer as base64 text, a third larger, and the writer holds the text
+    // more than once: about six times the page in all, where the bound of the save allows three
+    // times the model and its pages and 100 MiB.
+    constexpr std::uint64_t kTextCopies = 6;
+    constexpr std::uint64_t kBoundCopies = 3;
+    const std::uint64_t memoryRoom = ((std::uint64_t{100} << 20) + kBoundCopies * modelBytes) / (kTextCopies - kBoundCopies);
+    return std::min(fileRoom / 4 * 3, memoryRoom - std::min(memoryRoom, held));
+}
+
+GltfImageFiles gltfImageFiles(const KXM& model, const TextureImageReader& read, bool binary,
+                              std::vector<std::string>& warnings)
 {
     GltfImageFiles images;
+    std::uint64_t held = 0;
     for (const kxm_texture_type_t slot : {TexDiffuse, TexNormalMap}) {
         const std::string& name = model.getTexture(slot);
         if (name.empty() || images.count(name) > 0)
@@ -28,8 +48,10 @@ GltfImageFiles gltfImageFiles(const KXM& model, const TextureImageReader& read, 
             "the " + KXM::textureTypeName(slot) + " texture " + printableName(name) + " is not embedded: ";
         GltfImageFile image;
         std::string problem;
-        if (!read(name, kMaxInputBytes, image.bytes, problem)) {
-            warnings.push_back(notEmbedded + problem);
+        // A page too large is refused before it is read.
+        const std::uint64_t room = gltfImageRoom(model, binary, held);
+        if (!read(name, static_cast<std::size_t>(room), image.bytes, problem)) {
+            warnings.push_back(notEmbedded + problem + (binary ? "" : " (a .gltf file holds less than a .glb file)"));
             continue;
         }
         image.mimeType = mimeTypeOf(image.bytes);
@@ -37,6 +59,7 @@ GltfImageFiles gltfImageFiles(const KXM& model, const TextureImageReader& read, 
             warnings.push_back(notEmbedded + "glTF holds only PNG and JPEG images");
             continue;
         }
+        held += image.bytes.size();
         images.emplace(name, std::move(image));
     }
     return images;

@@ -6,6 +6,7 @@
 #include "gltf/gltfinputcheck.h"
 #include "materialname.h"
 #include "gltf/gltfprimitives.h"
+#include "gltf/gltfsavecheck.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,6 +47,9 @@ public:
         return static_cast<int>(m_document.bufferViews.size()) - 1;
     }
 
+    // Room that is never written costs no memory.
+    void reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
+
     // A model without triangles has no buffer: glTF has no buffer of no bytes.
     void finish()
     {
@@ -77,7 +81,8 @@ std::string uriOf(const std::string& name)
 }
 
 // An image held in the file keeps the texture's name as its own, where editors look for it.
-int addImage(GltfDocument& document, const std::string& name, const GltfImageFiles& files, BufferFiller& buffer)
+// Its file's bytes are let go once they are in the buffer.
+int addImage(GltfDocument& document, const std::string& name, GltfImageFiles& files, BufferFiller& buffer)
 {
     if (name.empty())
         return -1;
@@ -89,6 +94,7 @@ int addImage(GltfDocument& document, const std::string& name, const GltfImageFil
         image.bufferView = buffer.addView(file->second.bytes.data(), file->second.bytes.size());
         image.mimeType = file->second.mimeType;
         image.name = name;
+        files.erase(file);
     }
     document.images.push_back(image);
     document.textures.push_back(static_cast<int>(document.images.size()) - 1);
@@ -116,7 +122,7 @@ void setPositionBounds(GltfAccessor& accessor, const std::vector<Vertex<float>>&
 // default metal makes a textured model dark in every viewer).
 class MaterialTable {
 public:
-    MaterialTable(GltfDocument& document, const KXM& model, const GltfImageFiles& images, BufferFiller& buffer)
+    MaterialTable(GltfDocument& document, const KXM& model, GltfImageFiles& images, BufferFiller& buffer)
         : m_document(document), m_model(model), m_images(images), m_buffer(buffer)
     {
     }
@@ -146,7 +152,7 @@ public:
 private:
     GltfDocument& m_document;
     const KXM& m_model;
-    const GltfImageFiles& m_images;
+    GltfImageFiles& m_images;
     BufferFiller& m_buffer;
     std::vector<std::optional<TextureAnimation>> m_animations;
     int m_diffuse = -1;
@@ -211,11 +217,13 @@ private:
     std::string& m_bytes;
 };
 
-GltfDocument documentOf(const KXM& model, const GltfImageFiles& images)
+GltfDocument documentOf(const KXM& model, GltfImageFiles& images)
 {
     GltfDocument document;
     markOrvaAsset(document);
     BufferFiller buffer(document);
+    // Room enough that the buffer is not moved as it grows: a move holds a large image twice.
+    buffer.reserve(gltfImageBytes(images) + 2 * gltfLeastFileBytes(model) + (std::size_t{1} << 20));
     MaterialTable materials(document, model, images, buffer);
     GltfScene scene;
     // Named, so that a scene without nodes is still written as an object.
@@ -270,11 +278,14 @@ GltfDocument documentOf(const KXM& model, const GltfImageFiles& images)
 
 } // namespace
 
-bool writeGltf(const KXM& model, bool binary, const GltfImageFiles& images, std::ostream& out, std::string& problem)
+bool writeGltf(const KXM& model, bool binary, GltfImageFiles images, std::ostream& out, std::string& problem)
 {
     // The file is made whole first and held to the reader's own limits: what ORVA writes, it
-    // reads back.
+    // reads back. Its room is reserved, so that it is not moved as it grows (a data: URI holds
+    // the buffer a third larger).
+    const std::uint64_t imageBytes = gltfImageBytes(images);
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(2 * (imageBytes + gltfLeastFileBytes(model)) + (std::uint64_t{4} << 20)));
     StringSink sink(bytes);
     std::ostream made(&sink);
     if (!writeGltfDocument(documentOf(model, images), binary, made, problem))

@@ -17,4 +17,4 @@
 // renderer puts the first image row at v = 0, as glTF does, so they are written as they are.
 // A .glb holds its buffer in its binary chunk; a .gltf text holds it as a data: URI, so that
 // either is one file. False with the reason when the library or out fails.
-bool writeGltf(const KXM& model, bool binary, const GltfImageFiles& images, std::ostream& out, std::string& problem);
+bool writeGltf(const KXM& model, bool binary, GltfImageFiles images, std::ostream& out, std::string& problem);

@@ -3,12 +3,14 @@
 #include "memorylimit.h"
 #include "modelfiles.h"
 #include "tempdir.h"
+#include "texturesearch.h"
 #include "threeds/threedsbytes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -483,5 +485,41 @@ TEST(MemoryBound, ASaveOfWhatWasReadStaysWithinTheReadsBound)
             });
             EXPECT_LE(peak, bound) << "for " << c.text.size() << " bytes";
         }
+    }
+}
+
+// The pages a save puts into the file are input too: holding one costs about its size a few
+// times over, and a page that cannot fit the file's 1 GiB is refused before it is read.
+TEST(MemoryBound, AnEmbeddedPageCostsAFewTimesItsSize)
+{
+    if (!kCanLimitAddressSpace)
+        GTEST_SKIP() << "sanitizer builds hold shadow memory for everything";
+    TempDir dir;
+    const std::string model = dir.write("model.pie", "PIE 3\nTYPE 200\nTEXTURE 0 page-1.png 0 0\nLEVELS 1\nLEVEL 1\n"
+                                                     "POINTS 3\n0 0 0\n1 0 0\n0 1 0\nPOLYGONS 1\n200 3 0 1 2 0 0 1 0 0 1\n");
+    constexpr std::size_t kPageBytes = std::size_t{120} << 20;
+    {
+        std::ofstream page(dir.file("page-1.png"), std::ios::binary);
+        const std::string head = "\x89PNG\r\n\x1a\n";
+        page << head << std::string(kPageBytes - head.size(), '\x5a');
+    }
+    const std::uint64_t bound = 3 * (kPageBytes + readFile(model).size()) + (std::uint64_t{100} << 20);
+    for (const char* output : {"out.glb", "out.gltf"}) {
+        SCOPED_TRACE(output);
+        const std::uint64_t peak = peakMemoryOf([&] {
+            KXM loaded;
+            std::string messages;
+            if (!loadWithMessages(QString::fromStdString(model), loaded, messages))
+                return;
+            SaveOptions options;
+            options.readTextureImage = textureImageReader({}, QString::fromStdString(dir.path().string()));
+            saveModelFile(QString::fromStdString(dir.file(output)), modelFileType(QString::fromLatin1(output)), loaded, {},
+                          options);
+        });
+        EXPECT_LE(peak, bound);
+        // A .glb holds the page; a .gltf, whose text would hold it a third larger and more than
+        // once while it is written, names it only.
+        const bool isBinary = std::string(output) == "out.glb";
+        EXPECT_EQ(std::filesystem::file_size(dir.file(output)) > kPageBytes, isBinary);
     }
 }

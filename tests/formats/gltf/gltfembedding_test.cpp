@@ -1,6 +1,7 @@
 #include "gltftesting.h"
 
 #include "gltf/gltfadapter.h"
+#include "gltf/gltfimagefiles.h"
 #include "gltf/gltfinputcheck.h"
 #include "gltf/gltfsavecheck.h"
 #include "io/inputlimits.h"
@@ -33,10 +34,13 @@ TextureImageReader imagesOf(std::map<std::string, std::string> files)
 {
     return [files = std::move(files)](const std::string& name, std::size_t maxBytes, std::string& bytes,
                                       std::string& problem) {
-        EXPECT_EQ(maxBytes, kMaxInputBytes);
         const auto file = files.find(name);
         if (file == files.end()) {
             problem = "it is in no texture search folder and not beside the model";
+            return false;
+        }
+        if (file->second.size() > maxBytes) {
+            problem = "it is larger than " + std::to_string(maxBytes >> 20) + " MiB";
             return false;
         }
         bytes = file->second;
@@ -198,4 +202,44 @@ TEST(GltfEmbedding, AnEmbeddedPageCountsTowardTheLargestFile)
     const KXM model = texturedModel("page-3.png", "");
     EXPECT_EQ(gltfSaveProblem(model, kMaxInputBytes), "the glTF file would be larger than 1 GiB, the most ORVA reads");
     EXPECT_EQ(gltfSaveProblem(model, kMaxInputBytes - (1 << 20)), "");
+}
+
+// A page is read only when it fits what the file may still hold: the 1 GiB of a file, and for
+// a .gltf, whose text holds it a third larger and more than once while it is written, what the
+// save's memory may take.
+TEST(GltfEmbedding, APageIsAskedForOnlyUpToTheRoomLeft)
+{
+    const KXM model = texturedModel("page-3.png", "page-3_nm.png");
+    const std::uint64_t modelBytes = gltfLeastFileBytes(model);
+    EXPECT_EQ(gltfImageRoom(model, true, 0), kMaxInputBytes - modelBytes);
+    EXPECT_EQ(gltfImageRoom(model, true, 1000), kMaxInputBytes - modelBytes - 1000);
+    const std::uint64_t textRoom = gltfImageRoom(model, false, 0);
+    EXPECT_GE(textRoom, std::uint64_t{32} << 20);
+    EXPECT_LT(textRoom, std::uint64_t{40} << 20);
+    EXPECT_EQ(gltfImageRoom(model, false, textRoom), 0u);
+
+    std::vector<std::size_t> asked;
+    const TextureImageReader recording = [&asked](const std::string&, std::size_t maxBytes, std::string& bytes,
+                                                  std::string&) {
+        asked.push_back(maxBytes);
+        bytes = "\x89PNG\r\n\x1a\n" + std::string(1000, 'x');
+        return true;
+    };
+    for (const ModelFileType type : kGltfTypes) {
+        SCOPED_TRACE(modelFileTypeName(type));
+        asked.clear();
+        const Saved saved = saveWith(type, model, recording);
+        ASSERT_TRUE(saved.ok) << saved.report.error;
+        const bool binary = type == ModelFileType::Glb;
+        // The normal map is asked for within what the diffuse page left.
+        EXPECT_EQ(asked, (std::vector<std::size_t>{static_cast<std::size_t>(gltfImageRoom(model, binary, 0)),
+                                                   static_cast<std::size_t>(gltfImageRoom(model, binary, 1008))}));
+    }
+    // Too large for a .gltf, the page keeps its name only, and the warning says why.
+    const TextureImageReader large = imagesOf({{"page-3.png", std::string(textRoom + 1, 'x')}});
+    const Saved text = saveWith(ModelFileType::Gltf, texturedModel("page-3.png", ""), large);
+    ASSERT_TRUE(text.ok) << text.report.error;
+    EXPECT_EQ(text.report.warnings, (std::vector<std::string>{"the Diffuse texture page-3.png is not embedded: it is larger than "
+                                                             + std::to_string(textRoom >> 20)
+                                                             + " MiB (a .gltf file holds less than a .glb file)"}));
 }
