@@ -252,6 +252,14 @@ void GameDataPanelsTest::aClickAddsAConnectorOnTheVertexUnderIt()
         m_path.c_str());
     undo();
     QCOMPARE(model().getMesh(0).connectorCount(), std::size_t(2));
+
+    // A hidden level's points are not there to click on.
+    child<QListWidget>("levelList")->item(0)->setCheckState(Qt::Unchecked);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(viewer, Qt::LeftButton, Qt::NoModifier, pixel);
+    QCOMPARE(model().getMesh(0).connectorCount(), std::size_t(2));
+    QCOMPARE(model().getMesh(1).connectorCount(), std::size_t(0));
+    QCOMPARE(undoText(), QStringLiteral("Undo"));
 }
 
 void GameDataPanelsTest::typeBitsAreSetButTheDerivedOnesShown()
