@@ -150,3 +150,39 @@ TEST(UnkeptData, CountsTheMeshNamesASaveChangesAndNamesTheFirst)
     EXPECT_EQ(losses[0].kind, LossKind::MeshNamesChanged);
     EXPECT_EQ(losses[0].count, 2u);
 }
+
+// Each loss comes as its kind with its numbers and names, so that the losses of many saves can
+// be grouped by kind; its message is that kind's one wording of them.
+TEST(UnkeptData, EachLossIsAKindWithItsFacts)
+{
+    const std::vector<Loss> losses = unkeptLosses(modelWithEverything(), ModelFileType::Obj);
+    struct Expected {
+        LossKind kind;
+        std::size_t count;
+        std::uint64_t number;
+        std::string name;
+    };
+    const Expected expected[] = {
+        { LossKind::TextureAnimationFirstFrame, 1, 0, "" },
+        { LossKind::TextureSetsAfterFirst, 1, 0, "" },
+        { LossKind::Connectors, 12, 0, "" },
+        { LossKind::TeamColourMask, 0, 0, "page-7_tcmask.png" },
+        { LossKind::SpecularMap, 0, 0, "page-7_sm.png" },
+        { LossKind::TypeBits, 0, 0x12, "" },
+        { LossKind::Events, 2, 0, "" },
+        { LossKind::AnimationBlocks, 1, 3, "" },
+    };
+    ASSERT_EQ(losses.size(), std::size(expected));
+    for (std::size_t i = 0; i < losses.size(); ++i) {
+        SCOPED_TRACE(lossMessage(losses[i]));
+        EXPECT_EQ(losses[i].kind, expected[i].kind);
+        EXPECT_EQ(losses[i].count, expected[i].count);
+        EXPECT_EQ(losses[i].number, expected[i].number);
+        EXPECT_EQ(losses[i].name, expected[i].name);
+        EXPECT_STREQ(losses[i].format, "OBJ");
+    }
+    // The same kind in another save reads the same but for its facts.
+    Loss connectors(LossKind::Connectors, 1);
+    connectors.format = "3DS";
+    EXPECT_EQ(lossMessage(connectors), "the 1 connector is not kept by 3DS");
+}
