@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -12,8 +13,8 @@ class QStatusBar;
 // message there. A message replaces the one before it. A message about the open model stays
 // until that model is closed or another opens (or the next message); any other goes after
 // kMessageTimeoutMs. The permanent labels keep their room while a message shows, and the
-// message never widens the window: a long one is cut at the labels, and the status bar's tip
-// holds it in full with its details. A menu entry's status tip shows while the entry is
+// message never widens the window: a long one is cut at the labels with an ellipsis, and the
+// status bar's tip holds it in full with its details. A menu entry's status tip shows while the entry is
 // pointed at, and the message comes back after it.
 class StatusMessages : public QObject {
     Q_OBJECT
@@ -34,7 +35,7 @@ public:
     // A label at the right end of the bar, kept there with its room.
     void addPermanentLabel(QLabel* label);
 
-    // The message shown now, empty when none.
+    // The message shown now, whole, empty when none.
     QString text() const { return m_text; }
     bool isAboutModel() const { return m_isAboutModel; }
 
@@ -44,8 +45,12 @@ protected:
 private:
     void setMessage(const QString& text, const QString& details, bool isAboutModel);
     void display();
+    // The width the bar gives its message: up to the first permanent label shown.
+    int messageWidth() const;
 
     QStatusBar* m_bar;
+    // In the order they were added, left to right.
+    QList<QLabel*> m_labels;
     QTimer m_timeout;
     QString m_text;
     QString m_details;

@@ -1,6 +1,7 @@
 // Model > Game Data from Original, driven as a modder would after a trip through a 3D editor
 // that dropped the game data: what it takes, undo, redo, and an original it cannot read.
 #include "mainwindow.h"
+#include "statusmessages.h"
 #include "mnemonics.h"
 #include "modaldriver.h"
 #include "modelbuilders.h"
@@ -80,7 +81,8 @@ private:
         return found;
     }
     const QKXM& model() const { return m_window->editedModel(); }
-    QString statusText() const { return m_window->statusBar()->currentMessage(); }
+    // The message whole, as the status bar's tip has it; the bar may show it cut.
+    QString statusText() const { return m_window->findChild<StatusMessages*>()->text(); }
     void openModel();
 
     std::unique_ptr<TempDir> m_settingsDir;

@@ -232,7 +232,8 @@ private:
     QtGLView* viewer() const { return m_window->findChild<QtGLView*>(QStringLiteral("centralWidget")); }
     TransformDock* dock() const { return m_window->findChild<TransformDock*>(); }
     const QKXM& model() const { return m_window->editedModel(); }
-    QString statusText() const { return m_window->statusBar()->currentMessage(); }
+    // The message whole, as the status bar's tip has it; the bar may show it cut.
+    QString statusText() const { return m_window->findChild<StatusMessages*>()->text(); }
     // The title as the window system shows it, the modified mark resolved.
     QString title() const { return m_window->windowHandle()->title(); }
     // The model as it would be saved: meshes with a pending preview applied, and texture names.

@@ -284,7 +284,7 @@ void PlaceWindowTest::turnOfRotatingKeyframesIsRefusedWithTheReason()
         QVERIFY2(text.startsWith(QStringLiteral("The model cannot be turned: the ANIMOBJECT keyframes of mesh 1 "))
                      && text.endsWith(QStringLiteral("rotate, and a turn of the model would not turn their rotations.")),
                  qPrintable(text));
-        QCOMPARE(m_window->statusBar()->currentMessage(), text);
+        QCOMPARE(m_window->findChild<StatusMessages*>()->text(), text);
         QCOMPARE(shownModel(), writeKxm(opened));
         QVERIFY(!action("actionUndo")->isEnabled());
     }
@@ -346,7 +346,7 @@ void PlaceWindowTest::measureGivesTheDistanceBetweenTwoClickedVertices()
     const QPoint to = pixelOf({50, 45, 60});
     // Without Measure a click only turns the camera.
     QTest::mouseClick(viewer(), Qt::LeftButton, Qt::NoModifier, from);
-    QVERIFY(!m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Measuring")));
+    QVERIFY(!m_window->findChild<StatusMessages*>()->text().startsWith(QStringLiteral("Measuring")));
 
     // Help tells the key and the clicks.
     const QString help = viewer()->helpString();
@@ -356,10 +356,10 @@ void PlaceWindowTest::measureGivesTheDistanceBetweenTwoClickedVertices()
     QVERIFY(measureTool()->isMeasuring());
     // A few pixels off still snaps to the vertex.
     QTest::mouseClick(viewer(), Qt::LeftButton, Qt::NoModifier, from + QPoint(3, -2));
-    QCOMPARE(m_window->statusBar()->currentMessage(),
+    QCOMPARE(m_window->findChild<StatusMessages*>()->text(),
              QStringLiteral("Measuring from vertex 3: 10, 45, 20; click the other end"));
     QTest::mouseClick(viewer(), Qt::LeftButton, Qt::NoModifier, to);
-    QCOMPARE(m_window->statusBar()->currentMessage(),
+    QCOMPARE(m_window->findChild<StatusMessages*>()->text(),
              QStringLiteral("Distance: %1 from 10, 45, 20 to 50, 45, 60").arg(QString::number(std::sqrt(3200.0), 'g', 6)));
 
     // The line between the ends is drawn over the model, halfway along it.

@@ -107,7 +107,14 @@ private slots:
         QCOMPARE(m_window->geometry().width(), window.width());
         QVERIFY(m_size->isVisible());
         QCOMPARE(m_size->geometry(), size);
-        // The part cut at the label is in the tip, with the details.
+        // Cut before the label with an ellipsis; the part cut off is in the tip, with the details.
+        const QString shown = m_window->statusBar()->currentMessage();
+        QVERIFY2(shown.startsWith(QStringLiteral("tank.obj: www")) && shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(m_window->statusBar()->fontMetrics().horizontalAdvance(shown) < m_size->x());
+        QCOMPARE(m_messages->text(), warning);
+        // A wider window shows more of it.
+        m_window->resize(900, 300);
+        QTRY_VERIFY(m_window->statusBar()->currentMessage().size() > shown.size());
         QCOMPARE(m_window->statusBar()->toolTip(),
                  warning + QStringLiteral("\nWarning! Lines are not supported and will be ignored!"));
         m_messages->modelChanged();

@@ -1,6 +1,7 @@
 // Picking triangles in the window, driven as a modder would: clicks on the model in the view,
 // clicks and a box in the UV layout, Shift to add or take out, Esc to clear.
 #include "mainwindow.h"
+#include "statusmessages.h"
 #include "modaldriver.h"
 #include "qtglview.h"
 #include "tempdir.h"
@@ -133,8 +134,8 @@ void TriangleWindowTest::clicksInTheViewPickTriangles()
     const QPoint first = pixelOf({-106.7f, 0.0f, 21.3f});
     QTest::mouseClick(viewer(), Qt::LeftButton, Qt::NoModifier, last);
     QCOMPARE(selection(), (TriangleSelection{0, {7}}));
-    QVERIFY2(m_window->statusBar()->currentMessage().contains(QStringLiteral("1 triangle")),
-             qPrintable(m_window->statusBar()->currentMessage()));
+    QVERIFY2(m_window->findChild<StatusMessages*>()->text().contains(QStringLiteral("1 triangle")),
+             qPrintable(m_window->findChild<StatusMessages*>()->text()));
 
     QTest::mouseClick(viewer(), Qt::LeftButton, Qt::ShiftModifier, first);
     QCOMPARE(selection(), (TriangleSelection{0, {0, 7}}));
