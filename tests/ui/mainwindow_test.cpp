@@ -1854,21 +1854,28 @@ void MainWindowTest::saveDialogsProposeTheModelsName()
     const auto nameField = [](QFileDialog* dialog) {
         return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
     };
+    // As a user picks a filter: the focus goes to the list of filters, and a row is activated.
+    const auto chooseFilter = [](QFileDialog* dialog, const QString& pattern) {
+        auto* filters = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        const int row = dialog->nameFilters().indexOf(dialog->nameFilters().filter(pattern).value(0));
+        filters->setFocus();
+        filters->setCurrentIndex(row);
+        emit filters->activated(row);
+    };
     QStringList proposed;
     QString folder;
     ModalDriver driver;
     driver.expect<QFileDialog>([&](QFileDialog* dialog) {
         folder = dialog->directory().absolutePath();
         proposed << nameField(dialog);
-        const QString obj = dialog->nameFilters().filter(QStringLiteral("*.obj")).value(0);
-        dialog->selectNameFilter(obj);
-        emit dialog->filterSelected(obj);
+        chooseFilter(dialog, QStringLiteral("*.obj"));
         proposed << nameField(dialog);
         // A name the user typed keeps its stem through a change of filter.
-        dialog->selectFile(QStringLiteral("turret.obj"));
-        const QString kxm = dialog->nameFilters().filter(QStringLiteral("*.kxm")).value(0);
-        dialog->selectNameFilter(kxm);
-        emit dialog->filterSelected(kxm);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("turret.obj"));
+        chooseFilter(dialog, QStringLiteral("*.kxm"));
         proposed << nameField(dialog);
         dialog->reject();
     });
