@@ -15,8 +15,25 @@
 // formatting, without its per-call cost: floats as "%g" with 6 significant digits (0.5,
 // 1.23457e+06, 1e-07), integers in plain decimal. Writers fill one and hand it to their
 // stream in large pieces.
+class NumberSpellings;
+
 class TextBuffer {
 public:
+    // While one lives, the text buffers made on its thread print each float whose spelling
+    // spellings holds as spelled there (a save in the layout of the file read).
+    class SpellingScope {
+    public:
+        explicit SpellingScope(const NumberSpellings* spellings) : m_previous(current()) { current() = spellings; }
+        ~SpellingScope() { current() = m_previous; }
+        SpellingScope(const SpellingScope&) = delete;
+        SpellingScope& operator=(const SpellingScope&) = delete;
+
+    private:
+        const NumberSpellings* m_previous;
+    };
+
+    TextBuffer() : m_spellings(current()) {}
+
     TextBuffer& operator<<(char c)
     {
         *room(1) = c;
@@ -51,6 +68,8 @@ public:
     // to double and formatted "%.6g", which to_chars' general form with precision 6 is).
     TextBuffer& operator<<(float value)
     {
+        if (m_spellings && appendSpelling(value))
+            return *this;
         if (appendShortFixed(value))
             return *this;
         constexpr std::size_t kLongest = 32;
@@ -105,6 +124,15 @@ public:
     void clear() { m_size = 0; }
 
 private:
+    static const NumberSpellings*& current()
+    {
+        thread_local const NumberSpellings* spellings = nullptr;
+        return spellings;
+    }
+    // The value as m_spellings spells it; false, writing nothing, when it has no spelling.
+    // (text/numberspellings.cpp)
+    bool appendSpelling(float value);
+
     static constexpr std::size_t kFlushSize = 1 << 16;
 
     // The common case of "%.6g" by integer arithmetic: a value whose six significant digits
@@ -179,5 +207,6 @@ private:
 
     std::unique_ptr<char[]> m_data;
     std::size_t m_size = 0;
+    const NumberSpellings* m_spellings = nullptr;
     std::size_t m_capacity = 0;
 };
