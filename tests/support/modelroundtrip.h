@@ -150,10 +150,49 @@ inline std::string threeDsRecordLoss(const std::string& bytes, const KXM& model)
     return {};
 }
 
-// "" when the bytes are refused, or load into a model that every format saves soundly;
-// otherwise what went wrong. What the readers report is dropped.
+// "" when bytes read with their layout kept save in it soundly, in the format and version
+// they were read in: a PIE file, unchanged, gives back its bytes; any file loads again with
+// the same meshes.
+inline std::string keptLayoutFault(ModelFileType type, const std::string& bytes)
+{
+    if (type != ModelFileType::Pie && type != ModelFileType::Kxm && type != ModelFileType::Obj)
+        return {};
+    std::istringstream in(bytes);
+    ReadInput input{in, {}, {}, nullptr};
+    input.keepLayout = true;
+    KXM model;
+    LoadReport report;
+    std::string problem;
+    if (!readModel(type, input, model, report) || !checkLoadedModel(model, problem) || !model.fileLayout())
+        return {};
+    const ModelFileType saved =
+        type == ModelFileType::Pie && model.gameData().pieVersion == 2 ? ModelFileType::Pie2 : type;
+    SaveOptions options;
+    options.keepLayout = true;
+    SaveReport saveReport;
+    const ModelWriter writer = modelFormat(saved).prepareWriter(model, {}, options, saveReport);
+    if (!writer)
+        return {};
+    std::ostringstream out;
+    if (!writer(out, saveReport))
+        return "saved in its layout: the writer failed";
+    if (type == ModelFileType::Pie && out.str() != bytes)
+        return "saved in its layout: the unchanged PIE file came back otherwise";
+    KXM again;
+    if (!loadBytes(saved, out.str(), again))
+        return "saved in its layout: the saved file does not load again";
+    if (keptMeshes(again, modelFormat(saved).holds) != keptMeshes(model, modelFormat(saved).holds))
+        return "saved in its layout: the saved file loads other meshes or triangles";
+    return {};
+}
+
+// "" when the bytes are refused, or load into a model that every format saves soundly, also
+// in the layout of the file; otherwise what went wrong. What the readers report is dropped.
 inline std::string loadAndSaveFault(ModelFileType type, const std::string& bytes)
 {
+    const std::string layoutFault = keptLayoutFault(type, bytes);
+    if (!layoutFault.empty())
+        return layoutFault;
     KXM model;
     if (!loadBytes(type, bytes, model))
         return {};
