@@ -23,7 +23,9 @@ public:
             mix(word);
         }
         std::uint64_t rest = 0;
-        std::memcpy(&rest, bytes + at, size - at);
+        // An empty array may have no storage at all.
+        if (size > at)
+            std::memcpy(&rest, bytes + at, size - at);
         mix(rest ^ (static_cast<std::uint64_t>(size - at) << 56));
     }
     template <typename T>
@@ -57,6 +59,7 @@ bool isSpace(char c)
 class Words {
 public:
     explicit Words(std::string_view text) : m_text(text) {}
+    // False at the end, where the white space left stays in rest().
     bool next(std::string_view& space, std::string_view& word)
     {
         const std::size_t begin = m_at;
@@ -67,6 +70,8 @@ public:
         while (m_at < m_text.size() && !isSpace(m_text[m_at]))
             ++m_at;
         word = m_text.substr(wordBegin, m_at - wordBegin);
+        if (word.empty())
+            m_at = begin;
         return !word.empty();
     }
     std::string_view rest() const { return m_text.substr(m_at); }
