@@ -161,24 +161,37 @@ private:
                || fail("'" + text.substr(0, 20) + "' is not read as the number it stands for");
     }
 
-    bool words(std::string& record, std::size_t count)
+    // The word just read is a number to its end: the reader, which stops a number at the
+    // first character that cannot continue it, read it as one word too.
+    bool isWholeNumber()
+    {
+        const std::string& text = m_words.lastWord();
+        float value = 0.0f;
+        const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+        return (parsed.ec == std::errc() && parsed.ptr == text.data() + text.size())
+               || fail("'" + text.substr(0, 20) + "' is not read as the number it stands for");
+    }
+
+    bool numbers(std::string& record, std::size_t count)
     {
         for (std::size_t i = 0; i < count; ++i) {
-            if (!word(record))
+            if (!word(record) || !isWholeNumber())
                 return false;
         }
         return true;
     }
 
-    // The record ends where the text does, as a record cut short may: only its first word
+    // The record ends where the text does, as a record cut short may: only its first number
     // is needed.
-    bool wordsToEnd(std::string& record, std::size_t count)
+    bool numbersToEnd(std::string& record, std::size_t count)
     {
-        if (!word(record))
+        if (!word(record) || !isWholeNumber())
             return false;
         for (std::size_t i = 1; i < count; ++i) {
             if (!m_words.next(record))
                 return true;
+            if (!isWholeNumber())
+                return false;
         }
         return true;
     }
@@ -205,20 +218,22 @@ private:
         return kept;
     }
 
-    // "WORD count": what the layout's writer writes for it is the same line with count.
-    bool countedDirective(const char* name, std::uint32_t& count, PieLayout::Directive& kept)
+    std::string directiveText(const std::string& directive) const
     {
-        std::string record;
+        TextBuffer text;
+        appendLayoutDirective(text, m_layout, directive);
+        return text.text();
+    }
+
+    // "WORD count" into record.
+    bool countedDirective(const char* name, std::uint32_t& count, std::string& record)
+    {
+        record.clear();
         if (!word(record))
             return false;
         if (m_words.lastWord() != name)
             return fail(std::string("no ") + name + " where the reader found one");
-        if (!number(record, count))
-            return false;
-        TextBuffer written;
-        appendLayoutDirective(written, m_layout, std::string(name) + " " + std::to_string(count));
-        kept = directive(record, written.text());
-        return true;
+        return number(record, count);
     }
 
     bool scanHeader()
@@ -238,19 +253,20 @@ private:
         m_layout.lineEnd = lineEndOf(record);
         records.push_back(std::move(record));
 
+        // "TEXTURE page name width height", "NORMALMAP page name", "EVENT type name".
         record.clear();
-        if (!words(record, 5))
+        if (!word(record) || !numbers(record, 1) || !word(record) || !numbers(record, 2))
             return false;
         records.push_back(std::move(record));
         if (m_layout.version > 2 && m_words.peek() == "NORMALMAP") {
             record.clear();
-            if (!words(record, 3))
+            if (!word(record) || !numbers(record, 1) || !word(record))
                 return false;
             records.push_back(std::move(record));
         }
         while (m_words.peek() == "EVENT") {
             record.clear();
-            if (!words(record, 3))
+            if (!word(record) || !numbers(record, 1) || !word(record))
                 return false;
             records.push_back(std::move(record));
         }
@@ -294,21 +310,21 @@ private:
     bool scanLevel(std::size_t index, const Mesh& mesh)
     {
         PieLayout::Level& level = m_layout.levels.emplace_back();
-        std::uint32_t count = 0;
-        if (!countedDirective("LEVEL", count, level.level))
+        std::string record;
+        std::uint32_t number = 0;
+        if (!countedDirective("LEVEL", number, record))
             return false;
-        TextBuffer written;
-        appendLayoutDirective(written, m_layout, "LEVEL " + std::to_string(index + 1));
-        level.level = directive(level.level.asRead.value_or(level.level.written), written.text());
+        level.level = directive(record, directiveText("LEVEL " + std::to_string(index + 1)));
 
         std::uint32_t pointCount = 0;
-        if (!countedDirective("POINTS", pointCount, level.points))
+        if (!countedDirective("POINTS", pointCount, record))
             return false;
+        level.points = directive(record, directiveText("POINTS " + std::to_string(pointCount)));
         // The points are set beside their vertices once the polygons have told which.
         std::string pointText;
         std::vector<std::size_t> pointEnds;
         for (std::uint32_t p = 0; p < pointCount; ++p) {
-            if (!words(pointText, kPointWords))
+            if (!numbers(pointText, kPointWords))
                 return false;
             if (!m_hasIndent) {
                 m_layout.indent = indentOf(pointText);
@@ -326,8 +342,10 @@ private:
     bool scanPolygons(PieLayout::Level& level, const Mesh& mesh)
     {
         std::uint32_t count = 0;
-        if (!countedDirective("POLYGONS", count, level.polygons))
+        std::string directiveRecord;
+        if (!countedDirective("POLYGONS", count, directiveRecord))
             return false;
+        level.polygons = directive(directiveRecord, directiveText("POLYGONS " + std::to_string(count)));
         const std::vector<TriangleIndices>& triangles = mesh.getIndices();
         std::size_t triangle = 0;
         std::string record;
@@ -352,7 +370,7 @@ private:
                     return fail("a polygon names a point the level does not have");
             }
             const std::size_t rest = ((flags & PieFlagTexAnim) ? 4 : 0) + 2 * std::size_t(cornerCount);
-            if (!(p + 1 == count ? wordsToEnd(record, rest) : words(record, rest)))
+            if (!(p + 1 == count ? numbersToEnd(record, rest) : numbers(record, rest)))
                 return false;
 
             const std::size_t made = layoutTrianglesOf(cornerCount);
@@ -437,21 +455,21 @@ private:
 
     bool scanConnectors(PieLayout::Level& level, const Mesh& mesh)
     {
-        if (m_words.peek() != "CONNECTORS")
-            return true;
-        std::uint32_t count = 0;
-        level.connectors.emplace();
-        if (!countedDirective("CONNECTORS", count, *level.connectors))
-            return false;
         const std::vector<KXMConnector>& connectors = mesh.getConnectors();
+        if (m_words.peek() != "CONNECTORS")
+            return connectors.empty() || fail("the level's connectors are not those of its mesh");
+        std::uint32_t count = 0;
+        std::string record;
+        if (!countedDirective("CONNECTORS", count, record))
+            return false;
+        level.connectors = directive(record, directiveText("CONNECTORS " + std::to_string(count)));
         if (count != connectors.size())
             return fail("the level's connectors are not those of its mesh");
         level.connectorCount = count;
-        std::string record;
         float values[kConnectorWords];
         for (std::uint32_t c = 0; c < count; ++c) {
             record.clear();
-            if (!wordsToEnd(record, kConnectorWords))
+            if (!numbersToEnd(record, kConnectorWords))
                 return false;
             m_regenerated.clear();
             appendLayoutConnector(m_regenerated, m_layout, connectors[c]);
@@ -463,14 +481,14 @@ private:
 
     bool scanAnimation(PieLayout::Level& level, const Mesh& mesh)
     {
-        if (m_words.peek() != "ANIMOBJECT")
-            return true;
         const std::optional<AnimationObject>& animation = mesh.gameData().animation;
+        if (m_words.peek() != "ANIMOBJECT")
+            return !animation || fail("the level's ANIMOBJECT block is not its mesh's");
         if (!animation)
             return fail("the level's ANIMOBJECT block is not its mesh's");
         std::string record;
         std::uint32_t keyframes = 0;
-        if (!words(record, 3) || !number(record, keyframes))
+        if (!word(record) || !numbers(record, 2) || !number(record, keyframes))
             return false;
         if (keyframes != animation->keyframes.size())
             return fail("the level's ANIMOBJECT block is not its mesh's");
@@ -481,7 +499,7 @@ private:
         level.keyframeCount = keyframes;
         for (std::uint32_t k = 0; k < keyframes; ++k) {
             record.clear();
-            if (!words(record, kKeyframeWords))
+            if (!numbers(record, kKeyframeWords))
                 return false;
             m_regenerated.clear();
             appendLayoutKeyframe(m_regenerated, m_layout, animation->keyframes[k]);
