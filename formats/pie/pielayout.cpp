@@ -5,6 +5,7 @@
 #include "pie/pielayoutrecords.h"
 #include "pie/pierecords.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -136,13 +137,18 @@ std::size_t PieLayout::KeptTexts::bytes() const
     return (m_records.capacity() + m_patterns.capacity()) * sizeof(std::uint32_t) + m_values.capacity() * sizeof(float);
 }
 
+std::uint32_t PieLayout::addPattern(std::string_view text)
+{
+    patternText.append(text);
+    patternEnds.push_back(static_cast<std::uint32_t>(patternText.size()));
+    return static_cast<std::uint32_t>(patternEnds.size() - 1);
+}
+
 std::size_t PieLayout::bytes() const
 {
     auto directive = [](const Directive& d) { return d.written.capacity() + (d.asRead ? d.asRead->capacity() : 0); };
     std::size_t total = tail.capacity() + levels.capacity() * sizeof(Level) + header.capacity() * sizeof(Directive)
-                        + patterns.capacity() * sizeof(std::string);
-    for (const std::string& pattern : patterns)
-        total += pattern.capacity();
+                        + patternText.capacity() + patternEnds.capacity() * sizeof(std::uint32_t);
     for (const Directive& d : header)
         total += directive(d);
     for (const Level& level : levels) {
@@ -308,6 +314,21 @@ void appendChangedWords(TextBuffer& text, std::string_view kept, const float* as
             appendWord(text, now[i], form);
     }
     text.appendView(words.rest());
+}
+
+bool layoutWordValues(std::string_view text, float* values, std::size_t count)
+{
+    Words words(text);
+    std::string_view space;
+    std::string_view word;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!words.next(space, word))
+            return false;
+        const auto parsed = std::from_chars(word.data(), word.data() + word.size(), values[i]);
+        if (parsed.ec != std::errc() || parsed.ptr != word.data() + word.size())
+            return false;
+    }
+    return true;
 }
 
 std::string layoutPattern(std::string_view text, std::string_view written)

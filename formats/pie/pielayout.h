@@ -65,7 +65,8 @@ public:
         std::vector<std::uint32_t> vertexOfPoint;
         std::vector<std::uint32_t> pointOfVertex;
         std::vector<std::uint8_t> cornersOfPolygon;
-        // A point keeps the position of its vertex, a connector and a keyframe their numbers.
+        // A connector and a keyframe keep their numbers; a point keeps its own text, whose
+        // numbers are what it stood for.
         KeptTexts pointTexts;
         KeptTexts polygonTexts;
         KeptTexts connectorTexts;
@@ -84,7 +85,17 @@ public:
     // for its points, not one per point.
     static constexpr char kSameWord = '\x01';
     static constexpr char kOwnText = '\x02';
-    std::vector<std::string> patterns;
+
+    // The patterns, one after another in one text: pattern i ends where patternEnds[i] says.
+    std::string_view pattern(std::uint32_t i) const
+    {
+        const std::uint32_t begin = i == 0 ? 0 : patternEnds[i - 1];
+        return std::string_view(patternText).substr(begin, patternEnds[i] - begin);
+    }
+    // The number of a new pattern, its text appended.
+    std::uint32_t addPattern(std::string_view text);
+    std::string patternText;
+    std::vector<std::uint32_t> patternEnds;
 
     unsigned version = 3;
     std::string lineEnd = "\n";

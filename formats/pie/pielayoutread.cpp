@@ -133,6 +133,8 @@ public:
                 return false;
         }
         m_layout.tail = m_words.rest();
+        m_layout.patternText.shrink_to_fit();
+        m_layout.patternEnds.shrink_to_fit();
         return true;
     }
 
@@ -203,11 +205,19 @@ private:
     {
         if (record == regenerated)
             return;
-        std::string pattern = layoutPattern(record, regenerated);
-        const auto [found, isNew] = m_patternIds.emplace(std::move(pattern), m_layout.patterns.size());
-        if (isNew)
-            m_layout.patterns.push_back(found->first);
-        kept.add(index, found->second, values, valueCount);
+        const std::string pattern = layoutPattern(record, regenerated);
+        // Patterns are found again by their hash, compared with the layout's own text.
+        const std::size_t hash = std::hash<std::string>()(pattern);
+        const auto [first, last] = m_patternsByHash.equal_range(hash);
+        for (auto it = first; it != last; ++it) {
+            if (m_layout.pattern(it->second) == pattern) {
+                kept.add(index, it->second, values, valueCount);
+                return;
+            }
+        }
+        const std::uint32_t added = m_layout.addPattern(pattern);
+        m_patternsByHash.emplace(hash, added);
+        kept.add(index, added, values, valueCount);
     }
 
     PieLayout::Directive directive(const std::string& record, const std::string& written)
@@ -413,22 +423,22 @@ private:
                 return fail("a vertex of the mesh comes from no polygon corner");
         }
         const std::vector<Vertex<float>>& vertices = mesh.getVertices();
-        float values[kPointWords] = {};
         std::size_t begin = 0;
         for (std::size_t p = 0; p < ends.size(); ++p) {
             const std::string_view record = std::string_view(text).substr(begin, ends[p] - begin);
             begin = ends[p];
             const std::uint32_t vertex = level.vertexOfPoint[p];
+            // A point kept keeps its own text, whose numbers tell which of them an edit moved.
             if (vertex == PieLayout::Level::kUnused) {
-                keep(level.pointTexts, static_cast<std::uint32_t>(p), record, {}, values, kPointWords);
+                keep(level.pointTexts, static_cast<std::uint32_t>(p), record, {}, nullptr, 0);
                 continue;
             }
             if (!isNear(record, vertices[vertex]))
                 return fail("a point is not where its vertex is");
             m_regenerated.clear();
             appendLayoutPoint(m_regenerated, m_layout, vertices[vertex]);
-            pointWords(vertices[vertex], values);
-            keep(level.pointTexts, static_cast<std::uint32_t>(p), record, m_regenerated.view(), values, kPointWords);
+            if (m_regenerated.view() != record)
+                keep(level.pointTexts, static_cast<std::uint32_t>(p), record, {}, nullptr, 0);
         }
         return true;
     }
@@ -437,18 +447,12 @@ private:
     static bool isNear(std::string_view record, const Vertex<float>& vertex)
     {
         const float expected[kPointWords] = {vertex.x, vertex.y, vertex.z};
-        std::size_t at = 0;
-        for (float want : expected) {
-            while (at < record.size() && isSpace(record[at]))
-                ++at;
-            std::size_t end = at;
-            while (end < record.size() && !isSpace(record[end]))
-                ++end;
-            float value = 0.0f;
-            const auto parsed = std::from_chars(record.data() + at, record.data() + end, value);
-            if (parsed.ec != std::errc() || !(std::fabs(value - want) <= 2 * FLT_EPSILON || value == want))
+        float values[kPointWords];
+        if (!layoutWordValues(record, values, kPointWords))
+            return false;
+        for (std::size_t i = 0; i < kPointWords; ++i) {
+            if (!(std::fabs(values[i] - expected[i]) <= 2 * FLT_EPSILON || values[i] == expected[i]))
                 return false;
-            at = end;
         }
         return true;
     }
@@ -525,7 +529,7 @@ private:
     bool m_hasIndent = false;
     std::string m_problem;
     TextBuffer m_regenerated;
-    std::unordered_map<std::string, std::uint32_t> m_patternIds;
+    std::unordered_multimap<std::size_t, std::uint32_t> m_patternsByHash;
 };
 
 } // namespace

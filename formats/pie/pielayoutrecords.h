@@ -34,6 +34,9 @@ constexpr std::size_t kKeyframeWords = 10;
 void pointWords(const Vertex<float>& position, float* words);
 void connectorWords(const KXMConnector& connector, float* words);
 
+// The numbers of the first count words of a record's text; false when a word is no number.
+bool layoutWordValues(std::string_view text, float* values, std::size_t count);
+
 // The kept text of a record whose numbers were asRead, now holding now: each word whose number
 // is unchanged as it stood, each other one as the writer writes it.
 enum class LayoutWord { Float, WholeOrFloat, Whole };

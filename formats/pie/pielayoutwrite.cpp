@@ -93,7 +93,7 @@ private:
     // writes for the record as it was read.
     std::string_view keptText(const PieLayout::KeptTexts& kept, std::size_t i)
     {
-        expandLayoutPattern(m_keptText, m_layout.patterns[kept.pattern(i)], m_written.view());
+        expandLayoutPattern(m_keptText, m_layout.pattern(kept.pattern(i)), m_written.view());
         return m_keptText;
     }
 
@@ -142,13 +142,11 @@ private:
             if (kept < 0) {
                 appendLayoutPoint(m_text, m_layout, vertices[vertex]);
             } else {
-                const auto entry = static_cast<std::size_t>(kept);
-                const float* asRead = level.pointTexts.values(entry, kPointWords);
                 m_written.clear();
-                appendLayoutPoint(m_written, m_layout, {asRead[0], asRead[1], asRead[2]});
-                const std::string_view text = keptText(level.pointTexts, entry);
+                const std::string_view text = keptText(level.pointTexts, static_cast<std::size_t>(kept));
+                float asRead[kPointWords];
                 // A point no corner names has no vertex to follow.
-                if (!hasMoved || vertex == PieLayout::Level::kUnused) {
+                if (!hasMoved || vertex == PieLayout::Level::kUnused || !layoutWordValues(text, asRead, kPointWords)) {
                     m_text.appendView(text);
                 } else {
                     pointWords(vertices[vertex], now);

@@ -3,11 +3,13 @@
 
 #include "modelbytes.h"
 #include "modelformats.h"
+#include "pie/pielayout.h"
 #include "piefixtures.h"
 #include "placement.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -282,13 +284,47 @@ TEST(PieLayout, TheWeldNeverChangesAWrittenValue)
 
 TEST(PieLayout, TextThatDoesNotLineUpWithTheModelKeepsNoLayoutAndSaysSo)
 {
-    // The reader's extraction takes "+3" for 3; the layout does not, and is not kept.
-    std::string file = layoutFixture("tabs_v3.pie");
-    file.replace(file.find("POINTS 5"), 8, "POINTS +5");
-    LoadReport report;
-    const KXM model = readKeepingLayout(file, report);
-    EXPECT_FALSE(model.fileLayout());
-    ASSERT_EQ(report.warnings.size(), 1u);
-    EXPECT_NE(report.warnings.front().text.find("the layout of the file is not kept"), std::string::npos);
-    EXPECT_EQ(save(model, ModelFileType::Pie, true), save(model, ModelFileType::Pie, false));
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+    };
+    const std::vector<Case> cases = {
+        // The reader's extraction takes "+5" for 5; the layout does not.
+        {"a signed count", "POINTS 5", "POINTS +5"},
+        // The reader stops a number where it cannot go on: "1CONNECTORS" is 1, then a word.
+        {"a number run into the next word", "1\t0\nCONNECTORS", "1\t0CONNECTORS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = layoutFixture("tabs_v3.pie");
+        file.replace(file.find(c.from), std::strlen(c.from), c.to);
+        LoadReport report;
+        const KXM model = readKeepingLayout(file, report);
+        EXPECT_FALSE(model.fileLayout());
+        ASSERT_EQ(report.warnings.size(), 1u);
+        EXPECT_NE(report.warnings.front().text.find("the layout of the file is not kept"), std::string::npos);
+        EXPECT_EQ(save(model, ModelFileType::Pie, true), save(model, ModelFileType::Pie, false));
+    }
+}
+
+TEST(PieLayout, TheLayoutTakesLessMemoryThanTheFile)
+{
+    // Every record of this file keeps a pattern: CR LF, two spaces of indent, tabs between
+    // the numbers, and numbers the writer prints otherwise.
+    std::string file = "PIE 3\r\nTYPE 200\r\nTEXTURE 0 page-1.png 0 0\r\nLEVELS 1\r\nLEVEL 1\r\nPOINTS 3000\r\n";
+    for (int p = 0; p < 3000; ++p)
+        file += "  " + std::to_string(p % 60) + ".0\t" + std::to_string(p / 60) + ".50\t0.0\r\n";
+    file += "POLYGONS 2900\r\n";
+    for (int t = 0; t < 2900; ++t) {
+        file += "  200\t3\t" + std::to_string(t) + "\t" + std::to_string(t + 1) + "\t" + std::to_string(t + 60)
+                + "\t0.0\t0.0\t1.0\t0.0\t0.0\t1.0\r\n";
+    }
+    const KXM model = readKeepingLayout(file);
+    const auto layout = std::dynamic_pointer_cast<const PieLayout>(model.fileLayout());
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->levels.front().pointTexts.size(), 3000u);
+    EXPECT_EQ(layout->levels.front().polygonTexts.size(), 2900u);
+    EXPECT_LT(layout->bytes(), file.size());
+    EXPECT_EQ(save(model, ModelFileType::Pie, true), file);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -138,4 +139,27 @@ TEST(TextFileLayout, ALayoutIsOnlyForTheFormatThatReadIt)
         plain.setFileLayout(nullptr);
         EXPECT_EQ(save(model, other, true), save(plain, other, false));
     }
+}
+
+TEST(TextFileLayout, TheLayoutTakesLessMemoryThanTheFile)
+{
+    // Six decimals on every number, a few of them otherwise: the rule and its values, and
+    // the texts of the others.
+    std::string file;
+    char line[96];
+    for (int v = 0; v < 3000; ++v) {
+        std::snprintf(line, sizeof line, "v %.6f %.6f %.6f\r\n", v * 0.25, v % 17 * 0.5, v % 5 == 0 ? 1.5 : -0.125);
+        file += line;
+    }
+    // Values no other word spelled.
+    file += "v 1.0e3 0.06250 -7.50\r\nvt 0.000000 0.000000\r\n";
+    for (int f = 1; f + 2 <= 3001; ++f)
+        file += "f " + std::to_string(f) + "/1 " + std::to_string(f + 1) + "/1 " + std::to_string(f + 2) + "/1\r\n";
+    const KXM model = readKeepingLayout(ModelFileType::Obj, file);
+    const auto layout = std::dynamic_pointer_cast<const TextFileLayout>(model.fileLayout());
+    ASSERT_TRUE(layout);
+    EXPECT_LT(layout->bytes(), file.size() / 4);
+    const std::string saved = save(model, ModelFileType::Obj, true);
+    EXPECT_NE(saved.find("\r\nv 25.000000 7.500000 1.500000\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\r\nv 1.0e3 0.06250 -7.50\r\n"), std::string::npos);
 }
