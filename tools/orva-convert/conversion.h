@@ -28,9 +28,9 @@ class PlacementOptions;
 // With embedded, the texture images found among them or beside the input go into an output
 // that holds images (glTF); one that cannot gets the warning "--embed-textures: OBJ cannot
 // embed textures", and so does each image that is not found or cannot be held.
-// With keepsLayout, a PIE input saved as PIE of the version it was read in keeps the input's
-// layout (its white space, numbers' text and order of points and polygons) wherever the
-// model has not changed.
+// With keepsLayout, an input saved in the format (and PIE version) it was read in keeps the
+// input's layout: for PIE its white space, numbers' text and order of points and polygons
+// wherever the model has not changed, for KXM and OBJ their line ends and numbers' spelling.
 bool convertFile(const QString& input, const QString& output, const PlacementOptions& placement,
                  const QString& gameDataFrom = QString(), std::optional<ModelFileType> type = std::nullopt,
                  const EmbeddedTextures& embedded = std::nullopt, bool keepsLayout = false);

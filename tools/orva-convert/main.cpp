@@ -98,8 +98,9 @@ int main(int argc, char* argv[])
     parser.addOption(embedOption);
     const QCommandLineOption keepLayoutOption(
         QStringLiteral("keep-layout"),
-        QStringLiteral("Save a PIE input as PIE of the version it was read in with the input's layout: an unchanged "
-                       "model byte for byte, an edited one changing only the lines its edits change."));
+        QStringLiteral("Keep the layout of each input in an output of its format (and PIE version): a PIE file "
+                       "unchanged byte for byte, edited with only the lines of its edits changed; KXM and OBJ with "
+                       "their line ends and the spelling of their numbers."));
     parser.addOption(keepLayoutOption);
     parser.addOption(outputDirOption);
     parser.addOption(recursiveOption);
