@@ -2,6 +2,7 @@
 
 #include "animationbar.h"
 #include "appendtextures.h"
+#include "archivedfile.h"
 #include "filtersuffix.h"
 #include "helpmenu.h"
 #include "lossysave.h"
@@ -168,6 +169,7 @@ MainWindow::MainWindow(QWidget* parent)
     setupAttachments();
     setupUvLayout();
     setupEditPanels();
+    setupModelBrowser();
     applyWindowKeys(*this);
     new MnemonicKeeper(ui->menuBar);
     m_size = new QLabel(this);
@@ -496,7 +498,8 @@ bool MainWindow::maybeSave()
 
 bool MainWindow::save()
 {
-    if (currentFile.isEmpty() || !isWrittenAsRead(currentFile))
+    // A model read from inside an archive is saved outside it: the archive is never written.
+    if (currentFile.isEmpty() || liesInsideFile(currentFile) || !isWrittenAsRead(currentFile))
         return saveAs();
     return saveTo(currentFile, m_currentFileType);
 }

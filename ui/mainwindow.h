@@ -17,6 +17,7 @@ class AttachmentDock;
 class UvDock;
 class HelpMenu;
 class LevelDock;
+class ModelBrowser;
 class ModelEditor;
 class PlaceMenu;
 class QAction;
@@ -151,6 +152,11 @@ private:
     void setupUvLayout();
     void exportUvLayout();
 
+    // The model browser dock, File > Open Mod... and File > Browse Folder... (mainwindowbrowser.cpp).
+    void setupModelBrowser();
+    // Shows the models of the folder or archive in the browser, or why they cannot be listed.
+    void browseModels(const QString& folder);
+
     // The undoable changes (mainwindowedit.cpp).
     void setupEditActions();
     void retranslateEditActions();
@@ -210,6 +216,7 @@ private:
     HelpMenu* m_helpMenu = nullptr;
     AnimationBar* m_animationBar = nullptr;
     LevelDock* m_levelDock = nullptr;
+    ModelBrowser* m_browser = nullptr;
     QString m_fileToOpen;
     QLabel* m_summary = nullptr;
     // The warnings of the open model's load.

@@ -1,0 +1,288 @@
+// The model browser in the whole window: a folder's models grouped by their folders, filtered
+// as the user types, thumbnails drawn by the window's own OpenGL context and kept, and a
+// double-click that opens a model as File > Open does, asking first about unsaved changes.
+#include "archivedfile.h"
+#include "mainwindow.h"
+#include "modaldriver.h"
+#include "modelbuilders.h"
+#include "panels/modelbrowser.h"
+#include "tempdir.h"
+#include "texturedialog.h"
+#include "windowtesting.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A closed box of the side with its low corner at the origin, so Centre moves it.
+KXM makeBox(float side)
+{
+    KXM model;
+    model.addMesh(makeMesh("box",
+                           {{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, 0},
+                            {0, 0, side}, {side, 0, side}, {side, side, side}, {0, side, side}},
+                           {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                            {2, 3, 7}, {2, 7, 6}, {1, 2, 6}, {1, 6, 5}, {0, 4, 7}, {0, 7, 3}}));
+    return model;
+}
+
+// Each group's name, then the names of its models shown, one line per group.
+QStringList shownTree(const QTreeWidget* tree)
+{
+    QStringList lines;
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem* group = tree->topLevelItem(g);
+        if (group->isHidden())
+            continue;
+        QStringList names;
+        for (int m = 0; m < group->childCount(); ++m)
+            if (!group->child(m)->isHidden())
+                names << group->child(m)->text(0);
+        lines << group->text(0) + QStringLiteral(": ") + names.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+QTreeWidgetItem* findModel(const QTreeWidget* tree, const QString& name)
+{
+    const QList<QTreeWidgetItem*> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
+}
+
+} // namespace
+
+class ModelBrowserTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void modelsAreGroupedByTheirFolders();
+    void typingFiltersByName_data();
+    void typingFiltersByName();
+    void thumbnailsAreDrawnAndKeptForTheSameFolder();
+    void doubleClickOpensAfterTheUnsavedChangesQuestion_data();
+    void doubleClickOpensAfterTheUnsavedChangesQuestion();
+    void aFolderThatCannotBeListedIsShown();
+    void pathsInsideAFileAreTold_data();
+    void pathsInsideAFileAreTold();
+
+private:
+    QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
+    ModelBrowser* browser() const { return m_window->findChild<ModelBrowser*>(); }
+    QTreeWidget* tree() const { return browser()->findChild<QTreeWidget*>(QStringLiteral("modelBrowserModels")); }
+    QString modPath() const { return QString::fromStdString((m_dir->path() / "mod").string()); }
+    void browse(const QString& folder);
+    void doubleClick(QTreeWidgetItem* item);
+
+    std::unique_ptr<TempDir> m_settingsDir;
+    std::unique_ptr<TempDir> m_dir;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void ModelBrowserTest::initTestCase()
+{
+    m_settingsDir = std::make_unique<TempDir>();
+    useSettingsIn(QString::fromStdString(m_settingsDir->path().string()));
+}
+
+void ModelBrowserTest::init()
+{
+    QSettings().clear();
+    m_dir = std::make_unique<TempDir>();
+    QVERIFY(QDir::setCurrent(QString::fromStdString(m_dir->path().string())));
+    // A mod's tree as it ships, with a file that is no model and one that cannot be read.
+    const std::string box = writeKxm(makeBox(64));
+    for (const char* folder : {"mod/components/bodies", "mod/structs", "mod/stats"})
+        QVERIFY(QDir().mkpath(QString::fromLatin1(folder)));
+    m_dir->write("mod/tank.kxm", box);
+    m_dir->write("mod/components/bodies/body1.kxm", box);
+    m_dir->write("mod/components/bodies/Body2.kxm", box);
+    m_dir->write("mod/structs/gate.kxm", box);
+    m_dir->write("mod/structs/broken.kxm", "KXM\nnot a model\n");
+    m_dir->write("mod/stats/body.json", "{}");
+    m_window = std::make_unique<MainWindow>();
+    QVERIFY(showWithViewer(*m_window));
+}
+
+void ModelBrowserTest::cleanup()
+{
+    m_window.reset();
+    m_dir.reset();
+}
+
+void ModelBrowserTest::browse(const QString& folder)
+{
+    ModalDriver driver;
+    driver.expect<QFileDialog>([folder](QFileDialog* dialog) {
+        // The folder gone into is the one chosen, as OK chooses it with no name typed.
+        dialog->setDirectory(folder);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    action("actionBrowseFolder")->trigger();
+    QVERIFY(driver.isDone());
+}
+
+void ModelBrowserTest::doubleClick(QTreeWidgetItem* item)
+{
+    QTreeWidget* models = tree();
+    models->scrollToItem(item);
+    const QPoint centre = models->visualItemRect(item).center();
+    QTest::mouseClick(models->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(models->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void ModelBrowserTest::modelsAreGroupedByTheirFolders()
+{
+    browse(modPath());
+    QVERIFY(browser()->isVisible());
+    QCOMPARE(browser()->folder(), modPath());
+    // The mod's own folder first, with the models at its top, then the others by their paths;
+    // a folder without models has no group.
+    QCOMPARE(shownTree(tree()), QStringList({QStringLiteral("mod: tank.kxm"),
+                                             QStringLiteral("components/bodies: Body2.kxm body1.kxm"),
+                                             QStringLiteral("structs: broken.kxm gate.kxm")}));
+}
+
+void ModelBrowserTest::typingFiltersByName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("part of names, any case")
+        << "BODY" << QStringList{QStringLiteral("components/bodies: Body2.kxm body1.kxm")};
+    QTest::newRow("one name") << "gate" << QStringList{QStringLiteral("structs: gate.kxm")};
+    QTest::newRow("the suffix") << ".kxm" << QStringList{QStringLiteral("mod: tank.kxm"),
+                                                          QStringLiteral("components/bodies: Body2.kxm body1.kxm"),
+                                                          QStringLiteral("structs: broken.kxm gate.kxm")};
+    // The folder's name is not the model's.
+    QTest::newRow("a folder's name") << "structs" << QStringList();
+}
+
+void ModelBrowserTest::typingFiltersByName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
+    browse(modPath());
+    auto* filter = browser()->findChild<QLineEdit*>(QStringLiteral("modelBrowserFilter"));
+    QTest::keyClicks(filter, typed);
+    QCOMPARE(shownTree(tree()), shown);
+    filter->clear();
+    QCOMPARE(shownTree(tree()).size(), 3);
+}
+
+void ModelBrowserTest::thumbnailsAreDrawnAndKeptForTheSameFolder()
+{
+    browse(modPath());
+    auto* progress = browser()->findChild<QProgressBar*>(QStringLiteral("modelBrowserProgress"));
+    QVERIFY(browser()->thumbnailsLeft() > 0);
+    QVERIFY(progress->isVisible());
+    QCOMPARE(progress->maximum(), 5);
+    QTRY_COMPARE(browser()->thumbnailsLeft(), 0);
+    QVERIFY(!progress->isVisible());
+
+    // The box drawn as the view draws it: its middle is not the background of the corner.
+    const QSize size(ModelBrowser::kThumbnailSize, ModelBrowser::kThumbnailSize);
+    const QImage gate = findModel(tree(), QStringLiteral("gate.kxm"))->icon(0).pixmap(size).toImage();
+    QCOMPARE(gate.size(), size);
+    QVERIFY(gate.pixel(size.width() / 2, size.height() / 2) != gate.pixel(1, 1));
+    // A file that cannot be read has no picture, and the others came all the same.
+    QVERIFY(findModel(tree(), QStringLiteral("broken.kxm"))->icon(0).isNull());
+    QVERIFY(!findModel(tree(), QStringLiteral("tank.kxm"))->icon(0).isNull());
+
+    // Showing the folder again draws nothing anew; another folder draws its own.
+    QString problem;
+    QVERIFY(browser()->showFolder(modPath(), problem));
+    QCOMPARE(browser()->thumbnailsLeft(), 0);
+    QVERIFY(!findModel(tree(), QStringLiteral("gate.kxm"))->icon(0).isNull());
+    QVERIFY(browser()->showFolder(modPath() + QStringLiteral("/structs"), problem));
+    QCOMPARE(browser()->thumbnailsLeft(), 2);
+}
+
+void ModelBrowserTest::doubleClickOpensAfterTheUnsavedChangesQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("discarded") << int(QMessageBox::Discard) << true;
+    QTest::newRow("cancelled") << int(QMessageBox::Cancel) << false;
+}
+
+void ModelBrowserTest::doubleClickOpensAfterTheUnsavedChangesQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, opens);
+    browse(modPath());
+    {
+        ModalDriver driver;
+        driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+        doubleClick(findModel(tree(), QStringLiteral("tank.kxm")));
+        QTRY_VERIFY(driver.isDone());
+    }
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("tank[*] - ORVA"));
+    action("actionCentreInHeight")->trigger();
+    QVERIFY(m_window->isModelModified());
+
+    ModalDriver driver;
+    driver.expect<QMessageBox>([answer](QMessageBox* box) {
+        QCOMPARE(box->text(), QStringLiteral("Save changes to tank.kxm?"));
+        box->button(QMessageBox::StandardButton(answer))->click();
+    });
+    if (opens)
+        driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+    doubleClick(findModel(tree(), QStringLiteral("gate.kxm")));
+    QTRY_VERIFY(driver.isDone());
+    QCOMPARE(m_window->windowTitle(), opens ? QStringLiteral("gate[*] - ORVA") : QStringLiteral("tank[*] - ORVA"));
+    QCOMPARE(m_window->isModelModified(), !opens);
+}
+
+void ModelBrowserTest::aFolderThatCannotBeListedIsShown()
+{
+    browse(modPath());
+    QString text;
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(modPath() + QStringLiteral("/tank.kxm")));
+    driver.expect<QMessageBox>([&text](QMessageBox* box) {
+        text = box->text();
+        box->accept();
+    });
+    action("actionOpenMod")->trigger();
+    QVERIFY(driver.isDone());
+    QVERIFY2(text.startsWith(QStringLiteral("Could not list tank.kxm: ")), qPrintable(text));
+
+    QString problem;
+    QVERIFY(!browser()->showFolder(modPath() + QStringLiteral("/gone"), problem));
+    QCOMPARE(problem, QStringLiteral("it does not exist"));
+    // What was shown stays.
+    QCOMPARE(browser()->folder(), modPath());
+    QCOMPARE(shownTree(tree()).size(), 3);
+}
+
+void ModelBrowserTest::pathsInsideAFileAreTold_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("isInside");
+    QTest::newRow("a file on disk") << "mod/tank.kxm" << false;
+    QTest::newRow("a new file in a folder") << "mod/structs/new.pie" << false;
+    QTest::newRow("a new file in a new folder") << "mod/new/new.pie" << false;
+    QTest::newRow("inside a file") << "mod/tank.kxm/structs/gate.pie" << true;
+    QTest::newRow("right inside a file") << "mod/tank.kxm/gate.pie" << true;
+}
+
+void ModelBrowserTest::pathsInsideAFileAreTold()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, isInside);
+    QCOMPARE(liesInsideFile(path), isInside);
+}
+
+QTEST_MAIN(ModelBrowserTest)
+#include "modelbrowser_test.moc"
