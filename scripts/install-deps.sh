@@ -9,6 +9,8 @@ packages=(
   libqglviewer-dev-qt5 libglu1-mesa-dev libgl1-mesa-dri
   lib3ds-dev
   libtinygltf-dev nlohmann-json3-dev
+  # Mods as they ship: zip archives, read through libzip; zip makes the tests' archives.
+  libzip-dev zip
   assimp-utils libtinyobjloader-dev strace time
   # The round trips through Blender (test label blender); its glTF add-on needs numpy.
   blender python3-numpy
