@@ -1,4 +1,5 @@
 #include "qtglview.h"
+#include "textureimage.h"
 #include "textureupload.h"
 
 #include <QFileInfo>
@@ -26,7 +27,7 @@ GLTexture QtGLView::createTexture(const QString& fileName)
 
     // An unreadable image is cached all the same, as id 0 ("no texture"), so that it is
     // watched and shared like any other.
-    const QImage image(fileName);
+    const QImage image = readTextureImage(fileName);
     makeCurrent();
     const GLuint id = image.isNull() || !context() ? 0 : uploadNewTexture(image);
     ManagedGLTexture entry(GLTexture(id, image.width(), image.height()));
@@ -133,7 +134,7 @@ void QtGLView::reloadTextures()
         // Editors that save by writing a new file and renaming it end the old watch.
         if (QFileInfo::exists(entry.key()) && !fileWatcher.files().contains(entry.key()))
             fileWatcher.addPath(entry.key());
-        const QImage image(entry.key());
+        const QImage image = readTextureImage(entry.key());
         // Id 0 is no texture object of ours; uploading there would fill OpenGL's default texture.
         if (image.isNull() || entry->id == 0 || !context())
             continue;

@@ -1,6 +1,7 @@
 #include "texturedialog.h"
 
 #include "texconfigdialog.h"
+#include "textureimage.h"
 #include "texturesearch.h"
 #include "ui_texturedialog.h"
 
@@ -46,7 +47,7 @@ ChooserFolder& rememberedChooserFolder()
 // Icon and tool tip from the image; a file that is no image shows nothing and size 0 x 0.
 void showImage(QListWidgetItem* item, const QString& path)
 {
-    const QImage image(path);
+    const QImage image = readTextureImage(path);
     item->setToolTip(TextureDialog::tr("Path: %1\nWidth: %2, height: %3").arg(path).arg(image.width()).arg(image.height()));
     item->setIcon(QIcon(QPixmap::fromImage(image)));
 }

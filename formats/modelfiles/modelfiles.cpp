@@ -1,5 +1,8 @@
 #include "modelfiles.h"
 
+#include "archive/archivepath.h"
+#include "archive/modelsource.h"
+#include "archive/ziparchive.h"
 #include "contentsniff.h"
 #include "io/filekind.h"
 #include "io/inputfile.h"
@@ -38,12 +41,16 @@ bool openBounded(const std::string& path, InputFile& file, std::string& problem)
 
 // The format of an open file, by its name or else its content; false with the reason when
 // neither tells, or when it is text in an encoding the text readers cannot take.
-bool typeOfOpenFile(const QString& fileName, InputFile& file, ModelFileType& type, std::string& problem)
+bool typeOfOpenFile(const QString& fileName, ModelSource& file, ModelFileType& type, std::string& problem)
 {
     const std::string head = file.head(kSniffBytes);
     problem.clear();
     if (const std::optional<ModelFileType> bySuffix = modelFileTypeBySuffix(fileName)) {
         type = *bySuffix;
+    } else if (looksLikeZipArchive(head)) {
+        problem = "is an archive: name a model inside it (" + QFileInfo(fileName).fileName().toLocal8Bit().toStdString()
+                  + "/structs/gate.pie)";
+        return false;
     } else if (const std::optional<ModelFileType> byContent = modelFileTypeFromContent(head, file.size(), problem)) {
         type = *byContent;
     } else {
@@ -279,7 +286,7 @@ std::optional<ModelFileType> modelFileTypeBySuffix(const QString& fileName)
 
 bool modelFileTypeForReading(const QString& fileName, ModelFileType& type, std::string& problem)
 {
-    InputFile file;
+    ModelSource file;
     if (!file.open(localPath(fileName), problem)) {
         if (problem.empty())
             problem = systemErrorText(ENOENT);
@@ -327,7 +334,7 @@ QString modelFilePatterns()
 
 bool loadModelFile(const QString& fileName, KXM& model, LoadReport& report, bool keepsLayout)
 {
-    InputFile file;
+    ModelSource file;
     std::string problem;
     if (!file.open(localPath(fileName), problem))
         return problem.empty() ? false : report.fail(problem, "loadModelFile");
@@ -335,8 +342,10 @@ bool loadModelFile(const QString& fileName, KXM& model, LoadReport& report, bool
     if (!typeOfOpenFile(fileName, file, type, problem))
         return report.fail(problem, "loadModelFile");
     const QFileInfo info(fileName);
+    // A file inside an archive has no folder on disk: what it names beside itself is not looked for.
     const ReadInput input{file.stream(), info.fileName().toLocal8Bit().toStdString(),
-                          info.absolutePath().toLocal8Bit().toStdString(), openBounded, keepsLayout};
+                          file.isArchived() ? std::string() : info.absolutePath().toLocal8Bit().toStdString(),
+                          file.isArchived() ? nullptr : openBounded, keepsLayout};
     if (!readModel(type, input, model, report))
         return false;
     const bool checked = readWithinMemory(model, report, [&] { return checkLoadedModel(model, problem); });
@@ -361,6 +370,11 @@ SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM&
     const std::optional<QString> resolved = linkedSaveTarget(fileName, problem);
     if (!problem.empty()) {
         result.error = QString::fromLocal8Bit(problem.c_str());
+        return result;
+    }
+    if (const std::optional<ArchivePath> archived = archivePathOf(localPath(fileName))) {
+        result.error = QStringLiteral("lies inside the archive %1, and ORVA writes no archives")
+                           .arg(QFile::decodeName(archived->archive.c_str()));
         return result;
     }
     // Through a link the file it points to is saved, its side files beside it: so the model

@@ -1,13 +1,17 @@
 #include "texturesearch.h"
 
+#include "archive/archivepath.h"
+#include "archive/ziparchive.h"
 #include "io/inputfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 const QString kTextureSearchFoldersKey = QStringLiteral("textureSearchDirs");
 
@@ -64,7 +68,37 @@ std::string notFoundReason(const QStringList& textures, const QString& modelFold
     return "it is in no texture search folder and not beside the model";
 }
 
+// The page of that name in the archive: in its texpages/, else beside the model (the entry
+// besideModel names); empty when neither has it.
+QString archivedTextureFile(const ArchivePath& besideModel, const QString& name)
+{
+    ZipArchive archive;
+    std::string problem;
+    if (!archive.open(besideModel.archive, problem))
+        return QString();
+    for (const std::string& entry : {"texpages/" + name.toLocal8Bit().toStdString(), besideModel.entry}) {
+        if (archive.find(entry))
+            return QFile::decodeName(besideModel.archive.c_str()) + QLatin1Char('/') + QFile::decodeName(entry.c_str());
+    }
+    return QString();
+}
+
 } // namespace
+
+bool isArchivedFile(const QString& path)
+{
+    return archivePathOf(path.toLocal8Bit().toStdString()).has_value();
+}
+
+QByteArray archivedFileBytes(const QString& path, std::uint64_t maxBytes)
+{
+    const std::optional<ArchivePath> archived = archivePathOf(path.toLocal8Bit().toStdString());
+    std::string bytes;
+    std::string problem;
+    if (!archived || !readArchivedFile(*archived, maxBytes, bytes, problem))
+        return QByteArray();
+    return QByteArray(bytes.data(), static_cast<int>(bytes.size()));
+}
 
 QString searchFolderTexture(const QStringList& textures, const QString& name)
 {
@@ -75,6 +109,12 @@ QString findTextureFile(const QStringList& textures, const QString& modelFolder,
 {
     if (name.isEmpty())
         return QString();
+    // A model inside an archive finds its pages in the archive first.
+    const std::string besideInArchive = (modelFolder + QLatin1Char('/') + name).toLocal8Bit().toStdString();
+    if (const std::optional<ArchivePath> archived = archivePathOf(besideInArchive)) {
+        const QString archivedPage = archivedTextureFile(*archived, name);
+        return archivedPage.isEmpty() ? searchFolderTexture(textures, name) : archivedPage;
+    }
     const QString inSearchFolder = searchFolderTexture(textures, name);
     if (!inSearchFolder.isEmpty())
         return inSearchFolder;
@@ -93,6 +133,12 @@ TextureImageReader textureImageReader(const QStringList& textures, const QString
         std::string unreadable;
         if (path.isEmpty()) {
             problem = notFoundReason(textures, modelFolder, pageName);
+            return false;
+        }
+        if (const std::optional<ArchivePath> archived = archivePathOf(path.toLocal8Bit().toStdString())) {
+            if (readArchivedFile(*archived, maxBytes, bytes, problem))
+                return true;
+            problem = "the page in the archive " + problem;
             return false;
         }
         if (!file.open(path.toLocal8Bit().toStdString(), unreadable)) {
