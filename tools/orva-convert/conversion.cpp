@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include "archive/archivepath.h"
 #include "filenames.h"
 #include "io/filekind.h"
 #include "gamedatatransfer.h"
@@ -12,6 +13,7 @@
 #include "unkeptdata.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <map>
@@ -248,7 +250,9 @@ bool convertTrees(const QStringList& folders, const ModelFormat& format, const Q
     std::map<QString, QString> trees;
     for (const QString& folder : folders) {
         const QFileInfo root(folder);
-        if (!root.isDir()) {
+        // A zip archive is read as a folder, whatever its suffix, and named without it.
+        const bool isArchive = root.isFile() && isZipArchiveFile(QFile::encodeName(root.absoluteFilePath()).toStdString());
+        if (!root.isDir() && !isArchive) {
             reportFailure(folder, root.exists() ? QStringLiteral("is not a folder") : QStringLiteral("no such folder"));
             ++counts.failed;
             continue;
@@ -256,7 +260,8 @@ bool convertTrees(const QStringList& folders, const ModelFormat& format, const Q
         const QDir from(root.absoluteFilePath());
         // FOLDER is the given folder's own name; a second folder of the same name is refused, so
         // that two folders of a run never share outputs.
-        const QDir into(QDir(outputDir).filePath(QFileInfo(QDir::cleanPath(root.absoluteFilePath())).fileName()));
+        const QFileInfo cleanRoot(QDir::cleanPath(root.absoluteFilePath()));
+        const QDir into(QDir(outputDir).filePath(isArchive ? cleanRoot.completeBaseName() : cleanRoot.fileName()));
         const auto [tree, isNew] = trees.emplace(into.absolutePath(), folder);
         if (!isNew) {
             reportFailure(folder, QStringLiteral("its outputs would go into %1 with those of %2")
@@ -264,10 +269,14 @@ bool convertTrees(const QStringList& folders, const ModelFormat& format, const Q
             ++counts.failed;
             continue;
         }
-        const ModelTree models = modelTree(from.path(), outputFolder);
+        const ModelTree models = isArchive ? archiveModelTree(from.path()) : modelTree(from.path(), outputFolder);
         counts.skipped += models.skipped;
         for (const ModelTree::Failure& failure : models.failures) {
-            reportFailure(QDir::cleanPath(from.filePath(failure.path)), failure.reason);
+            // An archive's entry is shown as it is named there: cleaned, a name that leads out
+            // of the archive would seem to name a file outside it.
+            const bool isEntry = isArchive && failure.path != QLatin1String(".");
+            reportFailure(isEntry ? from.path() + '/' + failure.path : QDir::cleanPath(from.filePath(failure.path)),
+                          failure.reason);
             ++counts.failed;
         }
         for (const QString& file : models.models) {

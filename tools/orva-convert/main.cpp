@@ -81,7 +81,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption recursiveOption(
         QStringList{QStringLiteral("r"), QStringLiteral("recursive")},
         QStringLiteral("With --to and -o: convert every model under each FOLDER into DIR/FOLDER/, keeping the "
-                       "tree, and skip the files of other kinds."));
+                       "tree, and skip the files of other kinds. A FOLDER may be a zip archive (a mod as it ships, "
+                       "whatever its suffix): its models go into DIR/NAME/, NAME without the suffix."));
     const QCommandLineOption infoOption(QStringLiteral("info"),
                                         QStringLiteral("Print the meshes, connectors, textures and bounds of every FILE."));
     const QCommandLineOption gameDataOption(

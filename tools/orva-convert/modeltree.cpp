@@ -1,5 +1,6 @@
 #include "modeltree.h"
 
+#include "archive/ziparchive.h"
 #include "modelfiles.h"
 
 #include <QFile>
@@ -72,6 +73,28 @@ ModelTree modelTree(const QString& folder, const FileKind& excluded)
 {
     ModelTree tree;
     walk(QFile::encodeName(folder).toStdString(), std::string(), excluded, tree);
+    tree.models.sort();
+    return tree;
+}
+
+ModelTree archiveModelTree(const QString& archive)
+{
+    ModelTree tree;
+    ZipArchive zip;
+    std::string problem;
+    if (!zip.open(QFile::encodeName(archive).toStdString(), problem)) {
+        tree.failures.push_back({QStringLiteral("."), QString::fromLocal8Bit(problem.c_str())});
+        return tree;
+    }
+    for (const ArchiveEntry& entry : zip.files()) {
+        const QString file = QFile::decodeName(entry.name.c_str());
+        if (modelFileTypeBySuffix(file))
+            tree.models << file;
+        else
+            ++tree.skipped;
+    }
+    for (const RefusedEntry& refused : zip.refused())
+        tree.failures.push_back({QFile::decodeName(refused.name.c_str()), QString::fromLocal8Bit(refused.reason.c_str())});
     tree.models.sort();
     return tree;
 }

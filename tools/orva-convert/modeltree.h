@@ -25,3 +25,8 @@ struct ModelTree {
     std::vector<Failure> failures;
 };
 ModelTree modelTree(const QString& folder, const FileKind& excluded = FileKind());
+
+// The same for a zip archive's files (archive/ziparchive.h), read as a folder: paths relative to
+// the archive. Each entry the archive refuses (a name that leads out of it, a link) is a
+// failure with its reason, and so is an archive that cannot be read, as ".".
+ModelTree archiveModelTree(const QString& archive);
