@@ -3,7 +3,7 @@
 # corpora and whatever a target finds stay in fuzz/corpus-work/ (ignored by git), so a later run
 # goes on from there. Prints each target's executions and coverage and every crash, hang, leak
 # or out-of-memory input; exits with 1 when any target found one.
-#   scripts/fuzz.sh [SECONDS] [TARGET...]     TARGET: a folder of fuzz/corpus (pie, ...) or readers
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     TARGET: a folder of fuzz/corpus (pie, ...), readers or archive
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/fuzztargets.sh

@@ -7,8 +7,9 @@ format_fuzz_targets=()
 for corpus in fuzz/corpus/*/; do
   format_fuzz_targets+=("$(basename "$corpus")")
 done
-# readers compares the fast OBJ, KXM and PIE readers with their stream references.
-fuzz_targets=("${format_fuzz_targets[@]}" readers)
+# readers compares the fast OBJ, KXM and PIE readers with their stream references; archive
+# reads zip archives and the models inside them.
+fuzz_targets=("${format_fuzz_targets[@]}" readers archive)
 
 # The formats whose seeds (fuzz/corpus/<format>) and found inputs
 # (tests/data/<format>/regressions) a target reads: its own, or for readers those of the
@@ -20,9 +21,15 @@ fuzz_formats() {
   esac
 }
 
-# The existing folders of seeds and found inputs of a target.
+# The existing folders of seeds and found inputs of a target. The archive's seeds are no
+# format's, so they lie in fuzz/archives.
 fuzz_inputs() {
   local format
+  if [ "$1" = archive ]; then
+    echo fuzz/archives
+    [ ! -d tests/data/archive/regressions ] || echo tests/data/archive/regressions
+    return
+  fi
   for format in $(fuzz_formats "$1"); do
     echo "fuzz/corpus/$format"
     [ ! -d "tests/data/$format/regressions" ] || echo "tests/data/$format/regressions"
