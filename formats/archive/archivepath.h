@@ -24,6 +24,11 @@ std::optional<ArchivePath> archivePathOf(const std::string& path);
 // Whether the file is a zip archive, by its first bytes; false when it cannot be read.
 bool isZipArchiveFile(const std::string& path);
 
+// Whether the archive has a file of the entry's name that may be read (ZipArchive::files()).
+bool isInArchive(const ArchivePath& path);
+
 // Reads the entry the path names into bytes, at most maxBytes (and the archive's own bound);
-// false with the reason when the archive or its entry cannot be read.
+// false with the reason when the archive or its entry cannot be read. The archive read last on
+// the thread stays open while its file is unchanged, so the models of one archive read one
+// after another open it once.
 bool readArchivedFile(const ArchivePath& path, std::uint64_t maxBytes, std::string& bytes, std::string& problem);

@@ -1,7 +1,6 @@
 #include "texturesearch.h"
 
 #include "archive/archivepath.h"
-#include "archive/ziparchive.h"
 #include "io/inputfile.h"
 
 #include <QDir>
@@ -72,12 +71,8 @@ std::string notFoundReason(const QStringList& textures, const QString& modelFold
 // besideModel names); empty when neither has it.
 QString archivedTextureFile(const ArchivePath& besideModel, const QString& name)
 {
-    ZipArchive archive;
-    std::string problem;
-    if (!archive.open(besideModel.archive, problem))
-        return QString();
     for (const std::string& entry : {"texpages/" + name.toLocal8Bit().toStdString(), besideModel.entry}) {
-        if (archive.find(entry))
+        if (isInArchive({besideModel.archive, entry}))
             return QFile::decodeName(besideModel.archive.c_str()) + QLatin1Char('/') + QFile::decodeName(entry.c_str());
     }
     return QString();

@@ -160,3 +160,27 @@ TEST(ArchivedModel, FindsPagesInTheArchiveThenTheSearchFolders)
     dir.write("page-7.png", "beside the model on disk");
     EXPECT_EQ(findTextureFile(textures, qt(dir.path().string()), QStringLiteral("page-7.png")), qt(dir.file("search/page-7.png")));
 }
+
+// The archive read last stays open for the next read, but an archive changed or replaced in
+// between is read again.
+TEST(ArchivedModel, ReadsAnArchiveAgainOnceItChanged)
+{
+    TempDir dir;
+    const std::string path = dir.write("mod.wz", makeZip({{"structs/gate.pie", kGate, true}}));
+    const std::optional<ArchivePath> gate = archivePathOf(path + "/structs/gate.pie");
+    ASSERT_TRUE(gate);
+    std::string bytes;
+    std::string problem;
+    ASSERT_TRUE(readArchivedFile(*gate, 1 << 20, bytes, problem)) << problem;
+    EXPECT_EQ(bytes, kGate);
+
+    dir.write("mod.wz", makeZip({{"structs/gate.pie", "rewritten in place", false}}));
+    ASSERT_TRUE(readArchivedFile(*gate, 1 << 20, bytes, problem)) << problem;
+    EXPECT_EQ(bytes, "rewritten in place");
+
+    dir.write("new.wz", makeZip({{"structs/wall.pie", kGate, false}}));
+    std::filesystem::rename(dir.file("new.wz"), path);
+    EXPECT_FALSE(readArchivedFile(*gate, 1 << 20, bytes, problem));
+    EXPECT_EQ(problem, "is not in the archive");
+    EXPECT_TRUE(isInArchive({path, "structs/wall.pie"}));
+}
