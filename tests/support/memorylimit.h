@@ -27,6 +27,8 @@ inline void limitAddressSpaceGrowth(rlim_t growth)
 {
     if (!kCanLimitAddressSpace)
         return;
-    const rlimit limit{currentAddressSpace() + growth, currentAddressSpace() + growth};
+    // Read once: reading it grows the heap, and a soft limit above the hard one is refused.
+    const rlim_t allowed = currentAddressSpace() + growth;
+    const rlimit limit{allowed, allowed};
     setrlimit(RLIMIT_AS, &limit);
 }
