@@ -198,6 +198,7 @@ bool readGltfFloats(const GltfDocument& document, int index, int components, Glt
     const bool isUnsigned = type == kGltfUnsignedByte || type == kGltfUnsignedShort;
     const bool isSigned = type == kGltfByte || type == kGltfShort;
     const bool allowed = (type == kGltfFloat && !accessor->normalized) ||
+                         (!accessor->normalized && (isUnsigned || isSigned) && alsoAllowed.integers) ||
                          (accessor->normalized && isUnsigned && alsoAllowed.normalizedUnsigned) ||
                          (accessor->normalized && isSigned && alsoAllowed.normalizedSigned);
     if (!allowed)

@@ -34,7 +34,12 @@ private:
 struct GltfFloatTypes {
     bool normalizedUnsigned = false;
     bool normalizedSigned = false;
+    // 8-bit and 16-bit integers taken as they are (quantized values that the node or texture
+    // transform scales).
+    bool integers = false;
 };
+// What glTF allows for positions and texture coordinates with quantized meshes.
+constexpr GltfFloatTypes kGltfQuantizedTypes{true, true, true};
 bool readGltfFloats(const GltfDocument& document, int accessor, int components, GltfFloatTypes alsoAllowed,
                     GltfDecodeBudget& budget, std::vector<float>& values, std::string& problem);
 

@@ -1,5 +1,7 @@
 #include "gltf/gltfadapter.h"
 
+#include "gltf/gltfjsonshape.h"
+
 // ORVA needs the names of the textures, not their pixels, and reads no file on its own:
 // tinygltf gets no image codec, no external images and no file system of its own.
 #define TINYGLTF_IMPLEMENTATION
@@ -12,6 +14,7 @@
 #include <tiny_gltf.h>
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 
@@ -175,7 +178,27 @@ int libraryTypeOf(int components)
     }
 }
 
-void takeDocument(tinygltf::Model& model, GltfDocument& document)
+// The shape of the extension's values is checked before (gltfjsonshape.h), not their counts.
+bool takeTextureTransform(const tinygltf::Value& source, GltfTextureTransform& transform)
+{
+    const auto pair = [&source](const char* key, double (&values)[2]) {
+        if (!source.Has(key))
+            return true;
+        const tinygltf::Value& list = source.Get(key);
+        if (list.ArrayLen() != 2)
+            return false;
+        for (int i = 0; i < 2; ++i)
+            values[i] = list.Get(i).GetNumberAsDouble();
+        return true;
+    };
+    if (source.Has("rotation"))
+        transform.rotation = source.Get("rotation").GetNumberAsDouble();
+    if (source.Has("texCoord"))
+        transform.texCoord = source.Get("texCoord").GetNumberAsInt();
+    return pair("offset", transform.offset) && pair("scale", transform.scale);
+}
+
+bool takeDocument(tinygltf::Model& model, GltfDocument& document, std::string& problem)
 {
     document.generator = model.asset.generator;
     document.assetExtras = extrasOf(model.asset.extras_json_string);
@@ -213,17 +236,33 @@ void takeDocument(tinygltf::Model& model, GltfDocument& document)
     for (const tinygltf::Scene& scene : model.scenes)
         document.scenes.push_back({scene.name, scene.nodes, extrasOf(scene.extras_json_string)});
     document.scene = model.defaultScene;
-    for (const tinygltf::Material& material : model.materials) {
-        document.materials.push_back(
-            {material.name, material.pbrMetallicRoughness.baseColorTexture.index, material.normalTexture.index,
-             material.pbrMetallicRoughness.metallicFactor, material.pbrMetallicRoughness.roughnessFactor,
-             extrasOf(material.extras_json_string)});
+    for (std::size_t m = 0; m < model.materials.size(); ++m) {
+        const tinygltf::Material& material = model.materials[m];
+        const tinygltf::TextureInfo& baseColor = material.pbrMetallicRoughness.baseColorTexture;
+        GltfMaterial taken;
+        taken.name = material.name;
+        taken.baseColorTexture = baseColor.index;
+        taken.baseColorTexCoord = baseColor.texCoord;
+        taken.normalTexture = material.normalTexture.index;
+        taken.metallicFactor = material.pbrMetallicRoughness.metallicFactor;
+        taken.roughnessFactor = material.pbrMetallicRoughness.roughnessFactor;
+        taken.extras = extrasOf(material.extras_json_string);
+        const auto transform = baseColor.extensions.find("KHR_texture_transform");
+        if (transform != baseColor.extensions.end() &&
+            !takeTextureTransform(transform->second, taken.baseColorTransform)) {
+            problem = "materials[" + std::to_string(m) +
+                      "].pbrMetallicRoughness.baseColorTexture has a KHR_texture_transform whose offset or scale "
+                      "is not two numbers";
+            return false;
+        }
+        document.materials.push_back(std::move(taken));
     }
     for (const tinygltf::Texture& texture : model.textures)
         document.textures.push_back(texture.source);
     for (const tinygltf::Image& image : model.images)
         document.images.push_back({image.uri, image.uri.empty(), image.bufferView, image.name, image.mimeType});
     document.extensionsRequired = model.extensionsRequired;
+    return true;
 }
 
 // Takes the document apart as it goes (libraryValue).
@@ -326,6 +365,29 @@ bool isBinaryContainer(const std::string& bytes)
     return bytes.compare(0, 4, "glTF") == 0;
 }
 
+// The JSON text of a .gltf, or of a .glb's first chunk (whose place the input check has
+// checked): 12 bytes of header, then the chunk's length and type.
+std::pair<const char*, const char*> jsonTextOf(const std::string& bytes)
+{
+    if (!isBinaryContainer(bytes))
+        return {bytes.data(), bytes.data() + bytes.size()};
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i)
+        length |= std::uint32_t(static_cast<unsigned char>(bytes[12 + i])) << (8 * i);
+    return {bytes.data() + 20, bytes.data() + 20 + length};
+}
+
+// Why the JSON text may not be read, or "": text the JSON library cannot parse is left to the
+// glTF library, which says why.
+std::string shapeProblem(const std::string& bytes)
+{
+    const auto [begin, end] = jsonTextOf(bytes);
+    const Json root = Json::parse(begin, end, nullptr, false);
+    if (root.is_discarded())
+        return {};
+    return gltfJsonShapeProblem(root);
+}
+
 } // namespace
 
 bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readExternal, GltfDocument& document,
@@ -337,6 +399,11 @@ bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readE
     loader.SetImageLoader(skipImageData, nullptr);
     loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
 
+    std::string shape = shapeProblem(bytes);
+    if (!shape.empty()) {
+        problem = std::move(shape);
+        return false;
+    }
     tinygltf::Model model;
     std::string error;
     std::string warning;
@@ -348,8 +415,8 @@ bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readE
                      ? loader.LoadBinaryFromMemory(&model, &error, &warning,
                                                    reinterpret_cast<const unsigned char*>(bytes.data()), length, "")
                      : loader.LoadASCIIFromString(&model, &error, &warning, bytes.data(), length, "");
-        if (parsed)
-            takeDocument(model, document);
+        if (parsed && !takeDocument(model, document, problem))
+            return false;
     } catch (const std::exception& failure) {
         problem = std::string("the library cannot read the file: ") + failure.what();
         return false;

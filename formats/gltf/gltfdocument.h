@@ -123,10 +123,23 @@ struct GltfScene {
     GltfValue extras;
 };
 
+// KHR_texture_transform of a texture: the texture coordinates (u, v) it is shown at are
+// offset + rotate(rotation) * (scale * (u, v)), the rotation turning u toward -v.
+struct GltfTextureTransform {
+    double offset[2] = {0.0, 0.0};
+    double rotation = 0.0;
+    double scale[2] = {1.0, 1.0};
+    // The set of texture coordinates it uses instead of the texture's own, or -1.
+    int texCoord = -1;
+};
+
 struct GltfMaterial {
     std::string name;
     // Indices into textures.
     int baseColorTexture = -1;
+    // The set of texture coordinates the base colour texture uses, and how it moves them.
+    int baseColorTexCoord = 0;
+    GltfTextureTransform baseColorTransform;
     int normalTexture = -1;
     // pbrMetallicRoughness' factors; glTF's default for both is 1, a fully metallic surface.
     double metallicFactor = 1.0;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -18,6 +19,9 @@
 #include <sstream>
 
 namespace {
+
+// The extensions a file may require: what they change is read.
+const std::string kReadExtensions[] = {"KHR_mesh_quantization", "KHR_texture_transform"};
 
 // The primitive's triangles as index triples into its own vertices; strips and fans as glTF
 // defines them (Khronos glTF 2.0 reference, primitive topologies), their degenerate joins dropped.
@@ -100,6 +104,41 @@ std::optional<std::vector<std::uint32_t>> originalOrder(const std::vector<Primit
     return order;
 }
 
+// The texture-coordinate sets of a primitive in ORVA's order: the one its material's diffuse
+// texture shows first, then the others by their numbers.
+std::vector<int> textureSetOrder(const GltfPrimitive& primitive, const GltfMaterial* material)
+{
+    const auto has = [&primitive](int set) { return primitive.attributes.count("TEXCOORD_" + std::to_string(set)) > 0; };
+    int shown = 0;
+    if (material)
+        shown = material->baseColorTransform.texCoord >= 0 ? material->baseColorTransform.texCoord
+                                                            : material->baseColorTexCoord;
+    std::vector<int> order;
+    if (shown >= 0 && has(shown))
+        order.push_back(shown);
+    for (int set = 0; has(set); ++set) {
+        if (set != shown)
+            order.push_back(set);
+    }
+    return order;
+}
+
+// The coordinates (u, v pairs) where the texture shows them.
+void transformTextureCoordinates(const GltfTextureTransform& transform, std::vector<float>& uvs)
+{
+    const double c = std::cos(transform.rotation);
+    const double s = std::sin(transform.rotation);
+    if (transform.offset[0] == 0 && transform.offset[1] == 0 && s == 0 && c == 1 && transform.scale[0] == 1 &&
+        transform.scale[1] == 1)
+        return;
+    for (std::size_t i = 0; i + 1 < uvs.size(); i += 2) {
+        const double u = uvs[i] * transform.scale[0];
+        const double v = uvs[i + 1] * transform.scale[1];
+        uvs[i] = static_cast<float>(c * u + s * v + transform.offset[0]);
+        uvs[i + 1] = static_cast<float>(-s * u + c * v + transform.offset[1]);
+    }
+}
+
 class MeshBuilder {
 public:
     MeshBuilder(const GltfDocument& document, const std::vector<MaterialMeaning>& meanings, GltfDecodeBudget& budget)
@@ -143,19 +182,24 @@ public:
                 return false;
             }
             std::vector<float> values;
-            if (!readGltfFloats(m_document, accessor, 3, {}, m_budget, values, problem))
+            if (!readGltfFloats(m_document, accessor, 3, kGltfQuantizedTypes, m_budget, values, problem))
                 return false;
             const std::size_t count = values.size() / 3;
             for (std::size_t i = 0; i < count; ++i)
                 positions.push_back(transformedPoint(world, {values[3 * i], values[3 * i + 1], values[3 * i + 2]}));
 
-            for (std::size_t set = 0;; ++set) {
-                const auto coordinates = primitive.attributes.find("TEXCOORD_" + std::to_string(set));
-                if (coordinates == primitive.attributes.end())
-                    break;
+            const GltfMaterial* material =
+                primitive.material >= 0 && static_cast<std::size_t>(primitive.material) < m_document.materials.size()
+                    ? &m_document.materials[primitive.material]
+                    : nullptr;
+            const std::vector<int> order = textureSetOrder(primitive, material);
+            for (std::size_t set = 0; set < order.size(); ++set) {
+                const int coordinates = primitive.attributes.at("TEXCOORD_" + std::to_string(order[set]));
                 std::vector<float> uvs;
-                if (!readGltfFloats(m_document, coordinates->second, 2, {true, false}, m_budget, uvs, problem))
+                if (!readGltfFloats(m_document, coordinates, 2, kGltfQuantizedTypes, m_budget, uvs, problem))
                     return false;
+                if (set == 0 && material)
+                    transformTextureCoordinates(material->baseColorTransform, uvs);
                 if (uvs.size() != 2 * count) {
                     problem = where + " has other numbers of positions and texture coordinates";
                     return false;
@@ -334,14 +378,19 @@ bool applyDiffuseTexture(const GltfDocument& document, const std::vector<Materia
     if (!document.materials.empty()) {
         if (!applyTexture(document, document.materials.front().baseColorTexture, TexDiffuse, model, problem, warning))
             return false;
-        if (!warning.empty())
-            warnings.push_back(warning);
         if (model.getTexture(TexDiffuse).empty()) {
             // An editor's own name for a material ("Red Paint") is no page.
-            const std::string named = materialNameMeaning(document.materials.front().name).texture;
-            if (isPageName(bareTextureName(named)))
-                model.setTexture(TexDiffuse, bareTextureName(named));
+            const std::string named = bareTextureName(materialNameMeaning(document.materials.front().name).texture);
+            if (isPageName(named)) {
+                model.setTexture(TexDiffuse, named);
+                // The image that was held without a name.
+                if (!warning.empty())
+                    warning = warning.substr(0, warning.find(';')) +
+                              "; the Diffuse texture is taken to be the material's name, " + named;
+            }
         }
+        if (!warning.empty())
+            warnings.push_back(warning);
     }
     if (model.getTexture(TexDiffuse).empty() &&
         std::any_of(document.meshes.begin(), document.meshes.end(), [](const GltfMesh& m) { return !m.primitives.empty(); }))
@@ -359,8 +408,10 @@ bool modelFromGltf(const GltfDocument& document, std::uint64_t inputBytes, KXM& 
             problem = std::string(kGltfRequiredNotNames);
             return false;
         }
-        problem = "the file requires the extension " + extension + ", which ORVA does not read";
-        return false;
+        if (std::find(std::begin(kReadExtensions), std::end(kReadExtensions), extension) == std::end(kReadExtensions)) {
+            problem = "the file requires the extension " + extension + ", which ORVA does not read";
+            return false;
+        }
     }
     std::vector<GltfPlacedNode> placed;
     if (!placeGltfNodes(document, placed, problem))
