@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -56,9 +58,15 @@ bool writeNoFile(std::string*, const std::string&, const std::vector<unsigned ch
     return false;
 }
 
-// Accepts every image and keeps none of its bytes.
-bool skipImageData(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*)
+// Accepts every image and decodes none. The bytes of an image held as a data: URI are kept
+// (context is a map from the image's number to them): nothing else holds them.
+bool keepImageData(tinygltf::Image* image, const int index, std::string*, std::string*, int, int,
+                   const unsigned char* bytes, int size, void* context)
 {
+    if (image->bufferView < 0 && size > 0) {
+        auto& held = *static_cast<std::map<int, std::shared_ptr<const std::vector<unsigned char>>>*>(context);
+        held[index] = std::make_shared<const std::vector<unsigned char>>(bytes, bytes + size);
+    }
     return true;
 }
 
@@ -260,7 +268,7 @@ bool takeDocument(tinygltf::Model& model, GltfDocument& document, std::string& p
     for (const tinygltf::Texture& texture : model.textures)
         document.textures.push_back(texture.source);
     for (const tinygltf::Image& image : model.images)
-        document.images.push_back({image.uri, image.uri.empty(), image.bufferView, image.name, image.mimeType});
+        document.images.push_back({image.uri, image.uri.empty(), image.bufferView, image.name, image.mimeType, nullptr});
     document.extensionsRequired = model.extensionsRequired;
     return true;
 }
@@ -396,7 +404,8 @@ bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readE
     ExternalReads reads{readExternal, {}};
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({anyFileExists, unexpandedPath, readExternalFile, writeNoFile, &reads});
-    loader.SetImageLoader(skipImageData, nullptr);
+    std::map<int, std::shared_ptr<const std::vector<unsigned char>>> dataUriImages;
+    loader.SetImageLoader(keepImageData, &dataUriImages);
     loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
 
     std::string shape = shapeProblem(bytes);
@@ -417,6 +426,10 @@ bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readE
                      : loader.LoadASCIIFromString(&model, &error, &warning, bytes.data(), length, "");
         if (parsed && !takeDocument(model, document, problem))
             return false;
+        for (auto& [index, held] : dataUriImages) {
+            if (index >= 0 && static_cast<std::size_t>(index) < document.images.size())
+                document.images[index].dataUriBytes = std::move(held);
+        }
     } catch (const std::exception& failure) {
         problem = std::string("the library cannot read the file: ") + failure.what();
         return false;

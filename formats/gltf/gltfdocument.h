@@ -158,6 +158,8 @@ struct GltfImage {
     // "image/png" or "image/jpeg".
     std::string name;
     std::string mimeType;
+    // The bytes of an image held as a data: URI (one in a buffer view lies in its buffer).
+    std::shared_ptr<const std::vector<unsigned char>> dataUriBytes;
 };
 
 struct GltfDocument {

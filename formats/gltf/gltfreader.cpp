@@ -7,6 +7,7 @@
 #include "io/inputfile.h"
 #include "io/inputlimits.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -160,6 +161,24 @@ private:
     std::uint64_t m_handedOut = 0;
 };
 
+// The bytes of image, or none when it is no image held in the file or its view reaches past its
+// buffer.
+std::vector<unsigned char> heldBytes(const GltfDocument& document, const GltfImage& image)
+{
+    if (image.dataUriBytes)
+        return *image.dataUriBytes;
+    if (image.bufferView < 0 || static_cast<std::size_t>(image.bufferView) >= document.bufferViews.size())
+        return {};
+    const GltfBufferView& view = document.bufferViews[image.bufferView];
+    if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= document.buffers.size())
+        return {};
+    const std::vector<unsigned char>& buffer = *document.buffers[view.buffer];
+    if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset)
+        return {};
+    return {buffer.begin() + static_cast<std::ptrdiff_t>(view.byteOffset),
+            buffer.begin() + static_cast<std::ptrdiff_t>(view.byteOffset + view.byteLength)};
+}
+
 } // namespace
 
 bool readGltfFile(std::istream& in, const std::string& folder, KXM& model, LoadReport& report)
@@ -171,4 +190,42 @@ bool readGltfFile(std::istream& in, const std::string& folder, KXM& model, LoadR
     const GltfExternalBuffer external = [&files](const std::string& reference, std::vector<unsigned char>& buffer,
                                                  std::string& problem) { return files.read(reference, buffer, problem); };
     return readFrom(bytes, external, [&files] { return files.inputBytes(); }, model, report);
+}
+
+bool readGltfFileImages(std::istream& in, const std::string& folder, std::vector<HeldTextureImage>& images,
+                        LoadReport& report)
+{
+    images.clear();
+    std::string bytes;
+    if (!readBounded(in, kMaxInputBytes, bytes))
+        return report.fail(kInputTooLargeProblem, kOrigin);
+    const std::string inputProblem = gltfInputProblem(bytes);
+    if (!inputProblem.empty())
+        return report.fail(inputProblem, kOrigin);
+    ExternalFiles files(folder, bytes);
+    const GltfExternalBuffer external = [&files](const std::string& reference, std::vector<unsigned char>& buffer,
+                                                 std::string& problem) { return files.read(reference, buffer, problem); };
+    GltfDocument document;
+    std::string problem;
+    if (!parseGltfDocument(bytes, external, document, problem))
+        return report.fail(problem, kOrigin);
+    if (document.materials.empty())
+        return true;
+    const GltfMaterial& material = document.materials.front();
+    std::vector<int> taken;
+    for (const auto& [slot, texture] : {std::pair{TexDiffuse, material.baseColorTexture},
+                                        std::pair{TexNormalMap, material.normalTexture}}) {
+        if (texture < 0 || static_cast<std::size_t>(texture) >= document.textures.size())
+            continue;
+        const int image = document.textures[texture];
+        if (image < 0 || static_cast<std::size_t>(image) >= document.images.size() ||
+            std::find(taken.begin(), taken.end(), image) != taken.end())
+            continue;
+        std::vector<unsigned char> held = heldBytes(document, document.images[image]);
+        if (held.empty())
+            continue;
+        taken.push_back(image);
+        images.push_back({slot, document.images[image].mimeType, std::move(held)});
+    }
+    return true;
 }

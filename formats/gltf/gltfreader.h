@@ -5,6 +5,7 @@
 
 #include <istream>
 #include <string>
+#include <vector>
 
 // glTF 2.0 import: a .gltf text or a .glb container, told apart by their first bytes.
 // Every node of the shown scene that has a mesh becomes one mesh of the model, its triangle
@@ -21,3 +22,17 @@ bool readGltf(std::istream& in, KXM& model, LoadReport& report);
 // A file's bytes in `in`: external buffers are read from folder, the file's own (references
 // inside it only).
 bool readGltfFile(std::istream& in, const std::string& folder, KXM& model, LoadReport& report);
+
+// An image a glTF file holds for one of the model's textures, its bytes as stored.
+struct HeldTextureImage {
+    kxm_texture_type_t slot = TexDiffuse;
+    // "image/png" or "image/jpeg", as the file says.
+    std::string mimeType;
+    std::vector<unsigned char> bytes;
+};
+
+// The images the file holds (in a buffer view or a data: URI) for the textures the reader names:
+// the first material's base-colour and normal images, each once. The file is read as
+// readGltfFile reads it; false with the reason in report when it cannot be.
+bool readGltfFileImages(std::istream& in, const std::string& folder, std::vector<HeldTextureImage>& images,
+                        LoadReport& report);

@@ -137,3 +137,26 @@ TEST(OrvaConvertGltf, EmbedTexturesPutsTheFoundPagesIntoTheGltf)
         << obj.output;
     EXPECT_EQ(runConvert({"--embed-textures", "--info", pie}).exitCode, 2);
 }
+// The pages out of a glTF again, for the game: the command names each file it writes.
+TEST(OrvaConvertGltf, ExtractTexturesWritesTheHeldPagesIntoTheFolder)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("model"));
+    const std::string page = std::string("\x89PNG\r\n\x1a\n", 8) + "the tank's page";
+    dir.write("model/page-12-tank.png", page);
+    dir.write("model/page-12_nm.png", std::string("\x89PNG\r\n\x1a\n", 8) + "the tank's normal map");
+    const std::string pie = dir.write("model/tank.pie", readFile(std::string(ORVA_TEST_DATA_DIR) + "/pie/tank.pie"));
+    ASSERT_EQ(runConvert({"--embed-textures", pie, dir.file("tank.glb")}).exitCode, 0);
+
+    const CommandResult extracted = runConvert({"--extract-textures", dir.file("pages"), dir.file("tank.glb"), pie});
+    ASSERT_EQ(extracted.exitCode, 0) << extracted.output;
+    EXPECT_EQ(extracted.output, dir.file("pages/page-12-tank.png") + "\n" + dir.file("pages/page-12_nm.png") + "\n" +
+                                    "orva-convert: " + pie + ": warning: --extract-textures: PIE files hold no texture images\n");
+    EXPECT_EQ(readFile(dir.file("pages/page-12-tank.png")), page);
+
+    const CommandResult combined = runConvert({"--extract-textures", dir.file("pages"), "--to", "pie", dir.file("tank.glb")});
+    EXPECT_EQ(combined.exitCode, 2);
+    const CommandResult missing = runConvert({"--extract-textures", dir.file("pages"), dir.file("none.glb")});
+    EXPECT_EQ(missing.exitCode, 1);
+}
+

@@ -9,6 +9,7 @@
 #include "names.h"
 #include "placementoptions.h"
 #include "reporting.h"
+#include "textureextraction.h"
 #include "texturesearch.h"
 
 #include <QCommandLineParser>
@@ -66,6 +67,7 @@ int main(int argc, char* argv[])
                        "  orva-convert --to FORMAT FILE... [-o DIR]\n"
                        "  orva-convert --to FORMAT -r FOLDER... -o DIR\n"
                        "  orva-convert --info FILE...\n"
+                       "  orva-convert --extract-textures DIR FILE...\n"
                        "The placing options (--translate ... --mirror) and the editing options (--type ...\n"
                        "--event-remove) change every model read, one after another in the order given, before\n"
                        "it is written or described.")
@@ -94,7 +96,13 @@ int main(int argc, char* argv[])
         QStringLiteral("embed-textures"),
         QStringLiteral("Put the texture images into a glTF output (PNG and JPEG only), so that an editor shows them: "
                        "each found as the window finds it, in the texture search folders, then beside the input."));
+    const QCommandLineOption extractOption(
+        QStringLiteral("extract-textures"),
+        QStringLiteral("Write the texture images every FILE holds (a glTF's embedded pages) into DIR, each under the "
+                       "model's name for it; a different file of that name already there is left alone."),
+        QStringLiteral("DIR"));
     parser.addOption(toOption);
+    parser.addOption(extractOption);
     parser.addOption(gameDataOption);
     parser.addOption(embedOption);
     const QCommandLineOption keepLayoutOption(
@@ -134,6 +142,15 @@ int main(int argc, char* argv[])
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--info needs at least one FILE"));
         return printModelInfo(files, placement) ? 0 : kExitFailure;
+    }
+    if (parser.isSet(extractOption)) {
+        if (parser.isSet(toOption) || parser.isSet(outputDirOption) || parser.isSet(recursiveOption)
+            || parser.isSet(gameDataOption) || parser.isSet(embedOption) || parser.isSet(keepLayoutOption))
+            return usageError(parser, QStringLiteral("--extract-textures cannot be combined with --to, -o, -r, "
+                                                     "--game-data-from, --embed-textures or --keep-layout"));
+        if (files.isEmpty())
+            return usageError(parser, QStringLiteral("--extract-textures needs at least one FILE"));
+        return extractTextures(files, parser.value(extractOption)) ? 0 : kExitFailure;
     }
     const EmbeddedTextures embedded =
         parser.isSet(embedOption) ? EmbeddedTextures(searchFolderTextures(savedTextureSearchFolders())) : std::nullopt;
