@@ -20,17 +20,6 @@ std::string materialNameOf(const std::string& texture, const std::optional<Textu
     return name.str();
 }
 
-std::string withoutCopySuffix(const std::string& name)
-{
-    // Blender numbers copies from ".001" on, with three digits at least.
-    const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || dot == 0 || name.size() - dot - 1 < 3)
-        return name;
-    const bool isNumber = std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1, name.end(),
-                                      [](unsigned char c) { return std::isdigit(c); });
-    return isNumber ? name.substr(0, dot) : name;
-}
-
 namespace {
 
 // The rest after the texture name: "anim FRAMES RATE WIDTH HEIGHT".

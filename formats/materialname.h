@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata.h"
+#include "names.h"
 
 #include <optional>
 #include <string>
@@ -23,9 +24,6 @@ struct MaterialNameMeaning {
 // (or at "_anim_") into the texture name and the animation. A name whose rest is no animation
 // is the texture name as a whole.
 MaterialNameMeaning materialNameMeaning(const std::string& name);
-
-// The name without the suffix an editor gives a copy of a named thing (".001", ".002", ...).
-std::string withoutCopySuffix(const std::string& name);
 
 // Whether a material's texture name is a page's file name, which a model may keep: a name the
 // game reads (letters, digits, '.', '_', '-') with a suffix of letters ("page-3.png"). An

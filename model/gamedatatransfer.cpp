@@ -1,5 +1,9 @@
 #include "gamedatatransfer.h"
 
+#include "names.h"
+
+#include <algorithm>
+
 namespace {
 
 int blockCount(const KXM& model)
@@ -15,7 +19,43 @@ std::string counted(std::size_t count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// The original's mesh named name, not yet taken, or -1.
+int untakenNamed(const KXM& original, const std::string& name, const std::vector<bool>& isTaken)
+{
+    for (int i = 0; i < original.meshCount(); ++i) {
+        if (!isTaken[i] && !name.empty() && original.getMesh(i).getName() == name)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
+
+std::vector<int> matchingLevels(const KXM& original, const KXM& model)
+{
+    std::vector<int> matches(static_cast<std::size_t>(model.meshCount()), -1);
+    std::vector<bool> isTaken(static_cast<std::size_t>(original.meshCount()), false);
+    bool isByName = false;
+    // Exact names first, so that a copy does not take the level of the part it copies.
+    for (const bool isCopy : {false, true}) {
+        for (int i = 0; i < model.meshCount(); ++i) {
+            const std::string name = model.getMesh(i).getName();
+            if (matches[i] >= 0 || (isCopy && withoutCopySuffix(name) == name))
+                continue;
+            const int found = untakenNamed(original, isCopy ? withoutCopySuffix(name) : name, isTaken);
+            if (found >= 0) {
+                matches[i] = found;
+                isTaken[found] = true;
+                isByName = true;
+            }
+        }
+    }
+    if (!isByName) {
+        for (int i = 0; i < std::min(model.meshCount(), original.meshCount()); ++i)
+            matches[i] = i;
+    }
+    return matches;
+}
 
 std::vector<std::string> takeGameData(const KXM& original, KXM& model, bool originalHoldsGameData)
 {
@@ -41,19 +81,40 @@ std::vector<std::string> takeGameData(const KXM& original, KXM& model, bool orig
     const auto& textures = original.getTextures();
     if (textures.count(TexTCMask))
         model.setTexture(TexTCMask, textures.at(TexTCMask));
-    if (blockCount(original) == 0) {
+
+    const std::vector<int> matches = matchingLevels(original, model);
+    const bool hasBlocks = blockCount(original) > 0;
+    if (!hasBlocks) {
         const int kept = blockCount(model);
         if (kept > 0)
             unmatched.push_back("the original has no ANIMOBJECT block: the model keeps its " +
                                 counted(static_cast<std::size_t>(kept), "ANIMOBJECT block", "ANIMOBJECT blocks"));
-        return unmatched;
     }
-    if (original.meshCount() != model.meshCount()) {
-        unmatched.push_back("the original has " + std::to_string(original.meshCount()) + " levels and the model " +
-                            std::to_string(model.meshCount()) + ": no ANIMOBJECT block is taken");
-        return unmatched;
+    for (int i = 0; i < model.meshCount(); ++i) {
+        Mesh& level = model.getMesh(i);
+        if (matches[i] < 0) {
+            unmatched.push_back("level " + std::to_string(i + 1) + " of the model (" + level.getName() +
+                                ") matches none of the original's " + counted(static_cast<std::size_t>(original.meshCount()), "level", "levels") +
+                                ": it gets no ANIMOBJECT block and no connectors");
+            continue;
+        }
+        const Mesh& source = original.getMesh(matches[i]);
+        if (hasBlocks)
+            level.gameData().animation = source.gameData().animation;
+        if (level.connectorCount() == 0) {
+            for (const KXMConnector& connector : source.getConnectors())
+                level.addConnector(connector);
+        }
     }
-    for (int i = 0; i < model.meshCount(); ++i)
-        model.getMesh(i).gameData().animation = original.getMesh(i).gameData().animation;
+    std::vector<bool> isMatched(static_cast<std::size_t>(original.meshCount()), false);
+    for (const int match : matches) {
+        if (match >= 0)
+            isMatched[match] = true;
+    }
+    for (int i = 0; i < original.meshCount(); ++i) {
+        if (!isMatched[i] && original.getMesh(i).gameData().animation)
+            unmatched.push_back("level " + std::to_string(i + 1) + " of the original matches none of the model's "
+                                "levels: its ANIMOBJECT block is not taken");
+    }
     return unmatched;
 }

@@ -1,5 +1,8 @@
 #include "names.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <vector>
 
 bool isValidName(const std::string& name)
@@ -105,4 +108,15 @@ std::string printableName(const std::string& name)
     for (std::size_t i = characters.size() - kShownEnd; i < characters.size(); ++i)
         printable += characters[i];
     return printable;
+}
+
+std::string withoutCopySuffix(const std::string& name)
+{
+    // Blender numbers copies from ".001" on, with three digits at least.
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot == 0 || name.size() - dot - 1 < 3)
+        return name;
+    const bool isNumber = std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1, name.end(),
+                                      [](unsigned char c) { return std::isdigit(c); });
+    return isNumber ? name.substr(0, dot) : name;
 }

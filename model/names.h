@@ -8,6 +8,9 @@
 // The empty name is valid. A plain byte test, independent of the locale.
 bool isValidName(const std::string& name);
 
+// The name without the suffix an editor gives a copy of a named thing (".001", ".002", ...).
+std::string withoutCopySuffix(const std::string& name);
+
 // The name as messages quote it on one line, safe to print on a terminal: control bytes (line
 // breaks and escape sequences among them), C1 controls and bytes that are no UTF-8 become "\xHH"
 // escapes. A name of more than 200 characters is shortened to its first and last 80 with its

@@ -126,7 +126,7 @@ void MainWindow::takeGameDataFromOriginal()
     const std::vector<std::string> unmatched = takeGameData(original, taken, true);
     const GameDataState before{model.model().gameData(), meshesOf(model), m_textureSlots};
     GameDataState after{taken.gameData(), meshesOf(taken), m_textureSlots};
-    QStringList parts = takenParts(taken, hasBlocks(original) && original.meshCount() == taken.meshCount());
+    QStringList parts = takenParts(taken, hasBlocks(original));
     const std::string mask = taken.getTexture(TexTCMask);
     if (!mask.empty() && mask != model.getTexture(TexTCMask)) {
         // Looked up in the search folders, then beside the original, then beside the model;

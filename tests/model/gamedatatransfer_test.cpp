@@ -87,3 +87,75 @@ TEST(GameDataTransfer, TakesOnlyWhatTheOriginalHas)
         EXPECT_EQ(model.getMesh(0).gameData().animation->time, c.blockTime);
     }
 }
+
+namespace {
+
+// A level with a block of the given time and, when wanted, a connector at x = time.
+Mesh level(const std::string& name, float time, bool hasConnector)
+{
+    Mesh mesh = makeTriangle(name);
+    if (time > 0) {
+        AnimationObject block;
+        block.time = time;
+        block.keyframes = {{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}};
+        mesh.gameData().animation = block;
+    }
+    if (hasConnector)
+        mesh.addConnector({time, 0, 0});
+    return mesh;
+}
+
+} // namespace
+
+// Levels match by the names ORVA gives them and editors keep, else by order; a part added in
+// the editor matches none and is named; each matched level takes the block, and the connectors
+// when it has none of its own.
+TEST(GameDataTransfer, LevelsMatchByNameElseByOrder)
+{
+    KXM original;
+    original.addMesh(level("1", 10, true));
+    original.addMesh(level("2", 20, true));
+    struct Case {
+        const char* label;
+        std::vector<std::string> names;
+        // Per level of the model: the block's time taken (0: none), the connector's x (0: none).
+        std::vector<float> times;
+        std::vector<float> connectors;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"a part added in the editor", {"1", "Cube", "2"}, {10, 0, 20}, {10, 0, 20},
+         {"level 2 of the model (Cube) matches none of the original's 2 levels: it gets no ANIMOBJECT block and no "
+          "connectors"}},
+        {"levels reordered", {"2", "1"}, {20, 10}, {20, 10}, {}},
+        {"an editor's copy of a level", {"1", "2", "2.001"}, {10, 20, 0}, {10, 20, 0},
+         {"level 3 of the model (2.001) matches none of the original's 2 levels: it gets no ANIMOBJECT block and no "
+          "connectors"}},
+        {"a copy whose level no other name takes", {"1.001", "2"}, {10, 20}, {10, 20}, {}},
+        {"no names of the original: by order", {"hull", "turret", "extra"}, {10, 20, 0}, {10, 20, 0},
+         {"level 3 of the model (extra) matches none of the original's 2 levels: it gets no ANIMOBJECT block and no "
+          "connectors"}},
+        {"a level of the original left out", {"2"}, {20}, {20},
+         {"level 1 of the original matches none of the model's levels: its ANIMOBJECT block is not taken"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        KXM model;
+        for (const std::string& name : c.names)
+            model.addMesh(level(name, 0, false));
+        EXPECT_EQ(takeGameData(original, model, true), c.said);
+        for (int i = 0; i < model.meshCount(); ++i) {
+            SCOPED_TRACE(i);
+            const Mesh& mesh = model.getMesh(i);
+            EXPECT_EQ(mesh.gameData().animation ? mesh.gameData().animation->time : 0.0f, c.times[i]);
+            EXPECT_EQ(mesh.connectorCount() > 0 ? mesh.getConnectors()[0].x : 0.0f, c.connectors[i]);
+        }
+    }
+
+    // Connectors of its own stay the level's.
+    KXM model;
+    model.addMesh(level("1", 0, false));
+    model.getMesh(0).addConnector({5, 6, 7});
+    takeGameData(original, model, true);
+    EXPECT_EQ(model.getMesh(0).getConnectors(), (std::vector<KXMConnector>{{5, 6, 7}}));
+}

@@ -130,11 +130,13 @@ void GameDataWindowTest::takenGameDataIsOneUndoableStep_data()
     QTest::newRow("same levels") << 2
                                  << "Took the game data of original.pie: TYPE 10a00, 1 EVENT line, 2 ANIMOBJECT "
                                     "blocks, team-colour mask page-7_tcmask.png";
-    // The blocks belong to levels: by level order only when the counts agree.
+    // The blocks belong to levels, matched by their names: the original's third has none in
+    // the model.
     QTest::newRow("other level count")
         << 3
-        << "Took the game data of original.pie: TYPE 10a00, 1 EVENT line, team-colour mask page-7_tcmask.png; "
-           "the original has 3 levels and the model 2: no ANIMOBJECT block is taken";
+        << "Took the game data of original.pie: TYPE 10a00, 1 EVENT line, 2 ANIMOBJECT blocks, team-colour mask "
+           "page-7_tcmask.png; level 3 of the original matches none of the model's levels: its ANIMOBJECT block "
+           "is not taken";
 }
 
 void GameDataWindowTest::takenGameDataIsOneUndoableStep()
@@ -174,9 +176,9 @@ void GameDataWindowTest::takenGameDataIsOneUndoableStep()
     QVERIFY(model().hasTexture(TexTCMask));
     for (int level = 0; level < 2; ++level) {
         const std::optional<AnimationObject>& block = taken.getMesh(level).gameData().animation;
-        QCOMPARE(block.has_value(), levels == 2);
-        if (block)
-            QCOMPARE(block->time, float((level + 1) * 10));
+        // Both levels match the original's by their names.
+        QVERIFY(block.has_value());
+        QCOMPARE(block->time, float((level + 1) * 10));
     }
     // The geometry and the page are the model's own.
     KXM expected(opened);
