@@ -16,6 +16,13 @@ struct ReportMessage {
     std::string shown() const;
 };
 
+// The warning of a file that shows ORVA's naming (an animation material, a "connector.L.N"
+// node, the model's root node) but none of its game data: it comes from an editor that left
+// the custom properties out. Each edge adds how it takes the game data from the original.
+constexpr const char* kNoGameDataWarning =
+    "the glTF holds no TYPE, events or ANIMOBJECT: in Blender's glTF export, tick Include \xe2\x96\xb8 Custom "
+    "Properties";
+
 // What a load found: at most one error (the readers stop at the first) and the warnings
 // before it, in the order they were raised. The readers fill it; only the program's edges
 // (the converter, the window) show it.

@@ -738,8 +738,11 @@ void MainWindow::openModelFile(const QString& fileName)
 MainWindow::LoadWarnings MainWindow::loadWarnings(const QString& name, const LoadReport& report)
 {
     QStringList lines;
-    for (const ReportMessage& warning : report.warnings)
+    for (const ReportMessage& warning : report.warnings) {
         lines << QString::fromLocal8Bit(warning.shown().c_str());
+        if (warning.text == kNoGameDataWarning)
+            lines.back() += tr(", or use Model \u25b8 Game Data from Original...");
+    }
     if (lines.isEmpty())
         return {};
     return {tr("%1: %2").arg(name, lines.join(QLatin1Char(' '))), lines.join(QLatin1Char('\n'))};

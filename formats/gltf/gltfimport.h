@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loadreport.h"
+
 #include "gltf/gltfdocument.h"
 
 #include "kxm.h"
@@ -16,8 +18,3 @@
 bool modelFromGltf(const GltfDocument& document, std::uint64_t inputBytes, KXM& model, std::string& problem,
                    std::vector<std::string>& warnings);
 
-// A file that shows ORVA's naming (an animation material, a "connector.L.N" node, the model's
-// root node) but none of its extras comes from an editor that left the custom properties out.
-constexpr const char* kNoGameDataWarning =
-    "the glTF holds no TYPE, events or ANIMOBJECT: in Blender's glTF export, tick Include \xe2\x96\xb8 Custom "
-    "Properties, or use --game-data-from";

@@ -165,7 +165,7 @@ TEST(BlenderRoundTrip, WhatTheGameReadsComesBackOrIsNamed)
             expected.getMesh(i).gameData().animation.reset();
         EXPECT_EQ(gameView(loaded(folder.file("defaults.glb"), said)), gameView(expected));
         EXPECT_NE(said.find("the glTF holds no TYPE, events or ANIMOBJECT: in Blender's glTF export, tick Include "
-                            "\xe2\x96\xb8 Custom Properties, or use --game-data-from"),
+                            "\xe2\x96\xb8 Custom Properties"),
                   std::string::npos)
             << said;
     }

@@ -62,14 +62,15 @@ TEST(OrvaConvertGltf, GameDataComesFromTheOriginalWhereTheLevelsMatch)
     EXPECT_EQ(taken.output, "");
     EXPECT_EQ(readFile(dir.file("taken.pie")), readFile(dir.file("expected.pie")));
 
-    // One level against the original's two: the TYPE bits and events are taken, the
-    // ANIMOBJECT blocks are named as not.
+    // One level against the original's two: it matches the original's first by its name and
+    // takes its block and, having none, its connectors, with the TYPE bits and events.
     const std::string other = std::string(ORVA_TEST_DATA_DIR) + "/blender/other.pie";
-    const CommandResult unmatched = runConvert({"--game-data-from", original, other, dir.file("other.pie")});
-    ASSERT_EQ(unmatched.exitCode, 0) << unmatched.output;
-    EXPECT_EQ(unmatched.output, "orva-convert: " + dir.file("other.pie") +
-                                    ": warning: the original has 2 levels and the model 1: no ANIMOBJECT block is taken\n");
+    const CommandResult matched = runConvert({"--game-data-from", original, other, dir.file("other.pie")});
+    ASSERT_EQ(matched.exitCode, 0) << matched.output;
+    EXPECT_EQ(matched.output, "");
     const std::string written = readFile(dir.file("other.pie"));
+    EXPECT_NE(written.find("ANIMOBJECT 100 0 2\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("CONNECTORS 2\n"), std::string::npos) << written;
     EXPECT_NE(written.find("TYPE 10200\n"), std::string::npos) << written;
     EXPECT_NE(written.find("EVENT 3 modder-die.pie\n"), std::string::npos) << written;
     EXPECT_EQ(written.find("EVENT 2 other-move.pie"), std::string::npos) << written;
@@ -160,3 +161,20 @@ TEST(OrvaConvertGltf, ExtractTexturesWritesTheHeldPagesIntoTheFolder)
     EXPECT_EQ(missing.exitCode, 1);
 }
 
+
+// A glTF that lost its game data on the way names the option that takes it, unless given.
+TEST(OrvaConvertGltf, ALostGameDataWarningNamesTheOptionUnlessItIsGiven)
+{
+    TempDir dir;
+    const std::string folder = std::string(ORVA_TEST_DATA_DIR) + "/gltf/packed/";
+    const std::string lost = folder + "gltfpack-default.glb";
+    const std::string warning = "the glTF holds no TYPE, events or ANIMOBJECT: in Blender's glTF export, tick "
+                                "Include \xe2\x96\xb8 Custom Properties";
+    const CommandResult plain = runConvert({lost, dir.file("plain.pie")});
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_NE(plain.output.find(warning + ", or use --game-data-from ORIGINAL\n"), std::string::npos) << plain.output;
+
+    const CommandResult taken = runConvert({"--game-data-from", folder + "orva-anim.pie", lost, dir.file("taken.pie")});
+    ASSERT_EQ(taken.exitCode, 0) << taken.output;
+    EXPECT_EQ(taken.output.find(warning), std::string::npos) << taken.output;
+}

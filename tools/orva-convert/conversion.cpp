@@ -60,7 +60,7 @@ bool convert(const QString& input, const FileKind& inputFile, const QString& out
         return false;
     }
     KXM model;
-    if (!loadPlacedForCommand(input, placement, model, keepsLayout))
+    if (!loadPlacedForCommand(input, placement, model, keepsLayout, !gameDataFrom.isEmpty()))
         return false;
     if (!gameDataFrom.isEmpty()) {
         KXM original;

@@ -173,9 +173,10 @@ bool PlacementOptions::apply(KXM& model, std::string& refusal, std::vector<std::
     return true;
 }
 
-bool loadPlacedForCommand(const QString& fileName, const PlacementOptions& placement, KXM& model, bool keepsLayout)
+bool loadPlacedForCommand(const QString& fileName, const PlacementOptions& placement, KXM& model, bool keepsLayout,
+                          bool takesGameData)
 {
-    if (!loadForCommand(fileName, model, keepsLayout))
+    if (!loadForCommand(fileName, model, keepsLayout, takesGameData))
         return false;
     std::string refusal;
     std::vector<std::string> warnings;

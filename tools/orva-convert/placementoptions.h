@@ -37,4 +37,4 @@ private:
 
 // loadForCommand, then the placement; a refused one is reported as the load failures are.
 bool loadPlacedForCommand(const QString& fileName, const PlacementOptions& placement, KXM& model,
-                          bool keepsLayout = false);
+                          bool keepsLayout = false, bool takesGameData = false);

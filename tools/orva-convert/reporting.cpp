@@ -56,7 +56,7 @@ void reportWarning(const QString& fileName, const QString& text)
     reportLine(fileName, QStringLiteral("warning: ") + text);
 }
 
-bool loadForCommand(const QString& fileName, KXM& model, bool keepsLayout)
+bool loadForCommand(const QString& fileName, KXM& model, bool keepsLayout, bool takesGameData)
 {
     LoadReport report;
     if (!loadModelFile(fileName, model, report, keepsLayout)) {
@@ -71,8 +71,15 @@ bool loadForCommand(const QString& fileName, KXM& model, bool keepsLayout)
         return false;
     }
     // A warning a line, so that two of them do not read as one sentence.
-    for (const ReportMessage& warning : report.warnings)
-        reportLine(fileName, QString::fromLocal8Bit(warning.shown().c_str()).simplified());
+    for (const ReportMessage& warning : report.warnings) {
+        QString text = QString::fromLocal8Bit(warning.shown().c_str()).simplified();
+        if (warning.text == kNoGameDataWarning) {
+            if (takesGameData)
+                continue;
+            text += QStringLiteral(", or use --game-data-from ORIGINAL");
+        }
+        reportLine(fileName, text);
+    }
     return true;
 }
 

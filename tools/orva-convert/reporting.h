@@ -13,7 +13,9 @@
 // Loads fileName into model; on failure prints "orva-convert: FILE: reason" and returns false.
 // The readers' warnings of a successful load are printed the same way, "orva-convert: FILE: text".
 // With keepsLayout the model remembers the file's layout (KXM::fileLayout).
-bool loadForCommand(const QString& fileName, KXM& model, bool keepsLayout = false);
+// A glTF without its game data (kNoGameDataWarning) is told of --game-data-from, unless
+// takesGameData (the option is given).
+bool loadForCommand(const QString& fileName, KXM& model, bool keepsLayout = false, bool takesGameData = false);
 
 // Prints "orva-convert: FILE: reason" on the standard error stream.
 void reportFailure(const QString& fileName, const QString& reason);
