@@ -710,6 +710,10 @@ bool MainWindow::loadModel(const QString& fileName, KXM& loaded, const QString& 
 
 void MainWindow::openModelFile(const QString& fileName)
 {
+    if (isBrowsedTree(fileName)) {
+        browseModels(fileName);
+        return;
+    }
     KXM loaded;
     LoadWarnings warnings;
     if (!loadModel(fileName, loaded, tr("Open Failed"), &warnings) || !maybeSave())

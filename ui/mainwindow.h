@@ -129,7 +129,8 @@ private:
     // The warnings of the open model's load, without stopping the user; none clears what the
     // status bar said of the model before.
     void showLoadWarnings();
-    // The open command from the load on: replaces the model and runs the texture dialog.
+    // The open command from the load on: replaces the model and runs the texture dialog. A
+    // folder or archive is shown in the model browser instead.
     void openModelFile(const QString& fileName);
     void showFailure(const QString& reason);
     // The failure in the status bar and in a message box.
@@ -156,6 +157,8 @@ private:
     void setupModelBrowser();
     // Shows the models of the folder or archive in the browser, or why they cannot be listed.
     void browseModels(const QString& folder);
+    // Whether opening the path shows its models in the browser instead of reading one.
+    static bool isBrowsedTree(const QString& path);
 
     // The undoable changes (mainwindowedit.cpp).
     void setupEditActions();

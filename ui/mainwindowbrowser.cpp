@@ -47,6 +47,11 @@ void MainWindow::setupModelBrowser()
     });
 }
 
+bool MainWindow::isBrowsedTree(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}
+
 void MainWindow::browseModels(const QString& folder)
 {
     QString problem;

@@ -68,6 +68,7 @@ private slots:
     void cleanup();
 
     void modelsAreGroupedByTheirFolders();
+    void openingAFolderBrowsesIt();
     void typingFiltersByName_data();
     void typingFiltersByName();
     void thumbnailsAreDrawnAndKeptForTheSameFolder();
@@ -154,6 +155,16 @@ void ModelBrowserTest::modelsAreGroupedByTheirFolders()
                                              QStringLiteral("structs: broken.kxm gate.kxm")}));
 }
 
+void ModelBrowserTest::openingAFolderBrowsesIt()
+{
+    // As the program's FILE argument names it.
+    m_window->openWhenReady(modPath() + QStringLiteral("/structs"));
+    QTRY_COMPARE(browser()->folder(), modPath() + QStringLiteral("/structs"));
+    QVERIFY(browser()->isVisible());
+    QCOMPARE(shownTree(tree()), QStringList{QStringLiteral("structs: broken.kxm gate.kxm")});
+    QCOMPARE(m_window->editedModel().meshCount(), 0);
+}
+
 void ModelBrowserTest::typingFiltersByName_data()
 {
     QTest::addColumn<QString>("typed");
@@ -197,6 +208,10 @@ void ModelBrowserTest::thumbnailsAreDrawnAndKeptForTheSameFolder()
     QVERIFY(gate.pixel(size.width() / 2, size.height() / 2) != gate.pixel(1, 1));
     // A file that cannot be read has no picture, and the others came all the same.
     QVERIFY(findModel(tree(), QStringLiteral("broken.kxm"))->icon(0).isNull());
+    // Every row has a thumbnail's room, with or without one.
+    QTreeWidgetItem* broken = findModel(tree(), QStringLiteral("broken.kxm"));
+    tree()->scrollToItem(broken);
+    QTRY_VERIFY(tree()->visualItemRect(broken).height() >= ModelBrowser::kThumbnailSize);
     QVERIFY(!findModel(tree(), QStringLiteral("tank.kxm"))->icon(0).isNull());
 
     // Showing the folder again draws nothing anew; another folder draws its own.

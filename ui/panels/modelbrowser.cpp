@@ -50,7 +50,6 @@ ModelBrowser::ModelBrowser(QWidget* parent)
     m_tree->setObjectName(QStringLiteral("modelBrowserModels"));
     m_tree->setHeaderHidden(true);
     m_tree->setIconSize(QSize(kThumbnailSize, kThumbnailSize));
-    m_tree->setUniformRowHeights(true);
     m_progress->setObjectName(QStringLiteral("modelBrowserProgress"));
     m_progress->setFormat(tr("Thumbnails: %v of %m"));
     m_progress->hide();
@@ -109,6 +108,8 @@ bool ModelBrowser::showFolder(const QString& folder, QString& problem)
             auto* item = new QTreeWidgetItem(group, QStringList(QFileInfo(model).fileName()));
             item->setData(0, kPathRole, path);
             item->setToolTip(0, model);
+            // Its row has the thumbnail's room before the thumbnail comes.
+            item->setSizeHint(0, QSize(kThumbnailSize, kThumbnailSize + 2));
             const auto kept = m_thumbnails.constFind(path);
             if (kept != m_thumbnails.constEnd())
                 item->setIcon(0, *kept);

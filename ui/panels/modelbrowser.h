@@ -29,7 +29,7 @@ public:
     // Draws a model file's thumbnail; a null image for a file it cannot draw.
     using ThumbnailPainter = std::function<QImage(const QString& path)>;
     // A slice draws thumbnails until this much time went by, then lets the window answer.
-    static constexpr int kSliceMs = 30;
+    static constexpr int kSliceMs = 20;
     static constexpr int kThumbnailSize = 96;
 
     explicit ModelBrowser(QWidget* parent);
