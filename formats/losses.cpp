@@ -99,3 +99,60 @@ std::string lossMessage(const Loss& loss)
     }
     return {};
 }
+
+std::string lossKindMessage(LossKind kind, const std::string& format)
+{
+    const std::string notKept = " not kept by " + format;
+    switch (kind) {
+    case LossKind::TextureAnimationAsSets:
+        return "the texture animation is kept by " + format
+            + " as texture-coordinate sets, without its frame counts and playback rates";
+    case LossKind::TextureAnimationFirstFrame:
+        return "the texture animation is" + notKept + ": only the first frame is";
+    case LossKind::TextureCoordinates:
+        return "the texture coordinates are" + notKept;
+    case LossKind::TextureSetsAfterFirst:
+        return "the texture-coordinate sets after each mesh's first are" + notKept;
+    case LossKind::TextureSetsPastLimit:
+        return "the texture-coordinate sets past each mesh's limit (animation frames aside) are" + notKept;
+    case LossKind::Connectors:
+        return "the connectors are" + notKept;
+    case LossKind::DiffuseTexture:
+        return "the diffuse texture is" + notKept;
+    case LossKind::TeamColourMask:
+        return "the team-colour mask is" + notKept;
+    case LossKind::NormalMap:
+        return "the normal map is" + notKept;
+    case LossKind::SpecularMap:
+        return "the specular map is" + notKept;
+    case LossKind::MeshesWithoutTriangles:
+        return "the meshes without triangles are" + notKept;
+    case LossKind::MeshesJoined:
+        return "the meshes become one in " + format;
+    case LossKind::MeshNamesChanged:
+        return "mesh names are not kept as they are by " + format;
+    case LossKind::DiffuseTextureNameChanged:
+        return "the texture name is not kept as it is by " + format;
+    case LossKind::NormalMapNameChanged:
+        return "the normal map name is not kept as it is by " + format;
+    case LossKind::TypeBits:
+        return "the TYPE bits are" + notKept;
+    case LossKind::Events:
+        return "the EVENT lines are" + notKept;
+    case LossKind::AnimationBlocks:
+        return "the ANIMOBJECT blocks are" + notKept;
+    case LossKind::MeshSplit:
+        return "a mesh larger than a " + format + " mesh is written as several " + format + " meshes";
+    case LossKind::PositionsRounded:
+        return "vertices have positions off whole numbers: " + format + " rounds them";
+    case LossKind::ConnectorPositionsRounded:
+        return "connectors have positions off whole numbers: " + format + " rounds them";
+    case LossKind::CoordinatesOnPixelGrid:
+        return "texture coordinates are off the pixel grid of the page: " + format
+            + " moves them to the nearest pixel";
+    case LossKind::FrameSizesRounded:
+        return "the frame sizes of animated triangles are off the pixel grid: " + format
+            + " rounds them to whole pixels";
+    }
+    return {};
+}

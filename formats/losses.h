@@ -70,3 +70,8 @@ struct Loss {
 // "the 12 connectors are not kept by OBJ", "3 vertices have positions off whole numbers: PIE 2
 // rounds them".
 std::string lossMessage(const Loss& loss);
+
+// The kind of loss as lossMessage words it, its numbers and names taken out, the same for
+// every loss of the kind in the format named format: "the connectors are not kept by OBJ".
+// What a batch's losses of one kind are listed under.
+std::string lossKindMessage(LossKind kind, const std::string& format);

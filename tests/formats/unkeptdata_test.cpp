@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 // Everything a model can hold that some format drops.
@@ -185,4 +187,20 @@ TEST(UnkeptData, EachLossIsAKindWithItsFacts)
     Loss connectors(LossKind::Connectors, 1);
     connectors.format = "3DS";
     EXPECT_EQ(lossMessage(connectors), "the 1 connector is not kept by 3DS");
+}
+
+// A batch lists its losses under their kind's wording: one for each kind, naming the format,
+// and without the numbers or names that tell one save's loss from another's.
+TEST(UnkeptData, EachKindHasItsOwnWordingWithoutFacts)
+{
+    std::set<std::string> wordings;
+    for (int k = static_cast<int>(LossKind::TextureAnimationAsSets); k <= static_cast<int>(LossKind::FrameSizesRounded);
+         ++k) {
+        const std::string wording = lossKindMessage(static_cast<LossKind>(k), "OBJ");
+        SCOPED_TRACE(wording);
+        EXPECT_NE(wording.find("OBJ"), std::string::npos);
+        EXPECT_EQ(wording.find_first_of("0123456789\""), std::string::npos);
+        EXPECT_TRUE(wordings.insert(wording).second);
+    }
+    EXPECT_EQ(lossKindMessage(LossKind::TeamColourMask, "OBJ"), "the team-colour mask is not kept by OBJ");
 }

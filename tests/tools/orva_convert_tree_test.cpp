@@ -88,10 +88,22 @@ TEST(OrvaConvertTree, ShowsProgressOnlyOnATerminal)
                                                                             + shellQuote(tree.dir.file("out")))
                                                 + " /dev/null");
     ASSERT_EQ(onTerminal.exitCode, 0) << onTerminal.output;
-    EXPECT_NE(onTerminal.output.find("\r\033[Korva-convert: 1/2 " + tree.mod + "/structures/tank.kxm"), std::string::npos)
+    // The count and the folder of the file at hand, each over the last.
+    EXPECT_NE(onTerminal.output.find("\r\033[Korva-convert: 1/2 " + tree.mod + "/structures\r"), std::string::npos)
         << onTerminal.output;
-    EXPECT_NE(onTerminal.output.find("\r\033[Korva-convert: 2/2 " + tree.mod + "/units/heavy/tank.kxm"), std::string::npos);
+    EXPECT_NE(onTerminal.output.find("\r\033[Korva-convert: 2/2 " + tree.mod + "/units/heavy\r"), std::string::npos);
     EXPECT_NE(onTerminal.output.find("\r\033[Korva-convert: 2 converted, 2 skipped, 0 failed"), std::string::npos);
+
+    // On a narrow terminal the folder loses its start, so that the line never wraps.
+    const CommandResult narrow = runCommand("script -qec " + shellQuote("stty cols 40; " + shellQuote(ORVA_CONVERT_PATH)
+                                                                        + " --to pie -r " + shellQuote(tree.mod)
+                                                                        + " -o " + shellQuote(tree.dir.file("out3")))
+                                            + " /dev/null");
+    ASSERT_EQ(narrow.exitCode, 0) << narrow.output;
+    // 39 columns: the 18 of "orva-convert: 2/2 ", then "…" and the folder's last 20.
+    const std::string folder = tree.mod + "/units/heavy";
+    const std::string last = "\r\033[Korva-convert: 2/2 …" + folder.substr(folder.size() - 20);
+    EXPECT_NE(narrow.output.find(last + "\r"), std::string::npos) << narrow.output;
 
     const CommandResult piped = runConvert({"--to", "pie", "-r", tree.mod, "-o", tree.dir.file("out2")});
     ASSERT_EQ(piped.exitCode, 0) << piped.output;

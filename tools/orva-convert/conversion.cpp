@@ -93,8 +93,9 @@ bool convert(const QString& input, const FileKind& inputFile, const QString& out
         reportFailure(output, saved.error);
         return false;
     }
-    for (const std::string& unkept : unkeptData(model, outputType))
-        reportWarning(output, QString::fromStdString(unkept));
+    for (const Loss& loss : unkeptLosses(model, outputType))
+        reportWarning(output, QString::fromStdString(lossMessage(loss)),
+                      QString::fromStdString(lossKindMessage(loss.kind, loss.format)));
     for (const QString& warning : saved.warnings)
         reportWarning(output, warning);
     return true;
@@ -177,10 +178,12 @@ struct BatchCounts {
 // Converts each input into its output. An output that is an input file, or the output of an
 // earlier conversion of the batch, is refused; the folder of an output is made when missing.
 // Every output is written in type.
+// The warnings are shown as detail asks, or without it grouped when there are several inputs.
 BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType type,
                        const PlacementOptions& placement, bool showsProgress, const EmbeddedTextures& embedded,
-                       bool keepsLayout)
+                       bool keepsLayout, std::optional<WarningDetail> detail)
 {
+    showWarnings(detail.value_or(conversions.size() > 1 ? WarningDetail::Grouped : WarningDetail::Every));
     std::vector<FileKind> inputFiles;
     FileSet inputSet;
     for (const Conversion& conversion : conversions) {
@@ -194,6 +197,7 @@ BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType
         const auto& [input, output, outputRoot] = conversions[i];
         if (showsProgress)
             reportProgress(i, conversions.size(), input);
+        countWarningsFor(input);
         const FileKind outputFile = identityOf(output);
         const QString link = outputRoot.isEmpty() ? QString() : linkBelow(outputRoot, output);
         QStringList madeFolders;
@@ -221,13 +225,15 @@ BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType
     }
     if (showsProgress)
         endProgress();
+    countWarningsFor(QString());
     return counts;
 }
 
 } // namespace
 
 bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QString& outputDir,
-                  const PlacementOptions& placement, const EmbeddedTextures& embedded, bool keepsLayout)
+                  const PlacementOptions& placement, const EmbeddedTextures& embedded, bool keepsLayout,
+                  std::optional<WarningDetail> detail)
 {
     std::vector<Conversion> conversions;
     for (const QString& input : inputs) {
@@ -235,12 +241,14 @@ bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QS
         conversions.push_back(
             {input, outputIn(outputDir.isEmpty() ? info.absoluteDir() : QDir(outputDir), info, format), QString()});
     }
-    return convertAll(conversions, format.type, placement, false, embedded, keepsLayout).failed == 0;
+    const bool succeeded = convertAll(conversions, format.type, placement, false, embedded, keepsLayout, detail).failed == 0;
+    endWarnings();
+    return succeeded;
 }
 
 bool convertTrees(const QStringList& folders, const ModelFormat& format, const QString& outputDir,
                   const PlacementOptions& placement, bool showsProgress, const EmbeddedTextures& embedded,
-                  bool keepsLayout)
+                  bool keepsLayout, std::optional<WarningDetail> detail)
 {
     std::vector<Conversion> conversions;
     BatchCounts counts;
@@ -285,9 +293,11 @@ bool convertTrees(const QStringList& folders, const ModelFormat& format, const Q
                 {info.filePath(), outputIn(QDir(into.filePath(QFileInfo(file).path())), info, format), outputDir});
         }
     }
-    const BatchCounts converted = convertAll(conversions, format.type, placement, showsProgress, embedded, keepsLayout);
+    const BatchCounts converted =
+        convertAll(conversions, format.type, placement, showsProgress, embedded, keepsLayout, detail);
     counts.converted = converted.converted;
     counts.failed += converted.failed;
     reportSummary(counts.converted, counts.skipped, counts.failed);
+    endWarnings();
     return counts.failed == 0;
 }

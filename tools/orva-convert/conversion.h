@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modelformats.h"
+#include "reporting.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,9 @@ using EmbeddedTextures = std::optional<QStringList>;
 class PlacementOptions;
 
 // The converter's jobs. Each returns true when every file succeeded and reports each failure
-// as one line "orva-convert: FILE: reason" on the standard error stream.
+// as one line "orva-convert: FILE: reason" on the standard error stream. The batches show
+// their warnings as detail asks; without it, those of several inputs are grouped by kind after
+// the summary, and those of one input shown in full.
 
 // Reads input, places it and writes it to output, each file in the format of its own suffix;
 // an output that is the input file itself is refused. What the output format cannot hold of the model, and
@@ -42,17 +45,18 @@ bool convertFile(const QString& input, const QString& output, const PlacementOpt
 // are compared as files, not as names.
 bool convertFiles(const QStringList& inputs, const ModelFormat& format, const QString& outputDir,
                   const PlacementOptions& placement, const EmbeddedTextures& embedded = std::nullopt,
-                  bool keepsLayout = false);
+                  bool keepsLayout = false, std::optional<WarningDetail> detail = std::nullopt);
 
 // Converts every model file under each folder (by its suffix, in every subfolder) to format,
 // mirroring the tree under outputDir: FOLDER/sub/tank.pie becomes outputDir/FOLDER/sub/tank.obj,
 // FOLDER being the given folder's own name. Files of other kinds are skipped and counted; the
 // run ends with one line on the standard output stream,
 // "orva-convert: 318 converted, 12 skipped, 3 failed", and with showsProgress a line on the
-// standard error stream tells which file is being converted. A folder that cannot be read is a
+// standard error stream tells how far the run is and which folder it is in. A folder that cannot be read is a
 // failure; outputDir is not walked when it lies inside a folder; a second folder of the same
 // name is refused; an output below outputDir reached through a link is a failure of its file;
 // and a folder made for outputs that all failed is taken away again.
 bool convertTrees(const QStringList& folders, const ModelFormat& format, const QString& outputDir,
                   const PlacementOptions& placement, bool showsProgress,
-                  const EmbeddedTextures& embedded = std::nullopt, bool keepsLayout = false);
+                  const EmbeddedTextures& embedded = std::nullopt, bool keepsLayout = false,
+                  std::optional<WarningDetail> detail = std::nullopt);

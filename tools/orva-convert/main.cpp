@@ -114,6 +114,13 @@ int main(int argc, char* argv[])
     parser.addOption(outputDirOption);
     parser.addOption(recursiveOption);
     parser.addOption(infoOption);
+    const QCommandLineOption verboseOption(
+        QStringLiteral("verbose"),
+        QStringLiteral("Print every warning of every file; without it, a run of several files prints one line for "
+                       "each kind of warning, with the number of files and the first of them."));
+    const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Print the failures only."));
+    parser.addOption(verboseOption);
+    parser.addOption(quietOption);
     PlacementOptions placement;
     placement.addTo(parser);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Input (and output) files."),
@@ -133,12 +140,21 @@ int main(int argc, char* argv[])
     if (!placement.read(parser, placementProblem))
         return usageError(parser, placementProblem);
 
+    if (parser.isSet(verboseOption) && parser.isSet(quietOption))
+        return usageError(parser, QStringLiteral("--verbose and --quiet exclude each other"));
+    std::optional<WarningDetail> warningDetail;
+    if (parser.isSet(verboseOption))
+        warningDetail = WarningDetail::Every;
+    else if (parser.isSet(quietOption))
+        warningDetail = WarningDetail::None;
+
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(infoOption)) {
         if (parser.isSet(toOption) || parser.isSet(outputDirOption) || parser.isSet(recursiveOption)
-            || parser.isSet(gameDataOption) || parser.isSet(embedOption) || parser.isSet(keepLayoutOption))
+            || parser.isSet(gameDataOption) || parser.isSet(embedOption) || parser.isSet(keepLayoutOption)
+            || warningDetail)
             return usageError(parser, QStringLiteral("--info cannot be combined with --to, -o, -r, --game-data-from, "
-                                                     "--embed-textures or --keep-layout"));
+                                                     "--embed-textures, --keep-layout, --verbose or --quiet"));
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--info needs at least one FILE"));
         return printModelInfo(files, placement) ? 0 : kExitFailure;
@@ -168,13 +184,14 @@ int main(int argc, char* argv[])
             if (!parser.isSet(outputDirOption))
                 return usageError(parser, QStringLiteral("-r needs -o DIR"));
             return convertTrees(files, *target, parser.value(outputDirOption), placement, isTerminal(std::cerr),
-                                embedded, keepsLayout)
+                                embedded, keepsLayout, warningDetail)
                        ? 0
                        : kExitFailure;
         }
         if (files.isEmpty())
             return usageError(parser, QStringLiteral("--to needs at least one FILE"));
-        return convertFiles(files, *target, parser.value(outputDirOption), placement, embedded, keepsLayout)
+        return convertFiles(files, *target, parser.value(outputDirOption), placement, embedded, keepsLayout,
+                            warningDetail)
                    ? 0
                    : kExitFailure;
     }
@@ -184,6 +201,7 @@ int main(int argc, char* argv[])
         return usageError(parser, QStringLiteral("-r goes with --to"));
     if (files.size() != 2)
         return usageError(parser, QStringLiteral("expected INPUT and OUTPUT"));
+    showWarnings(warningDetail.value_or(WarningDetail::Every));
     return convertFile(files.at(0), files.at(1), placement, parser.value(gameDataOption), std::nullopt, embedded,
                        keepsLayout)
                ? 0

@@ -20,16 +20,39 @@ bool loadForCommand(const QString& fileName, KXM& model, bool keepsLayout = fals
 // Prints "orva-convert: FILE: reason" on the standard error stream.
 void reportFailure(const QString& fileName, const QString& reason);
 
-// Prints "orva-convert: FILE: warning: text" on the standard error stream.
-void reportWarning(const QString& fileName, const QString& text);
+// How a run shows its warnings.
+enum class WarningDetail {
+    // Each in full as it comes: --verbose, and a run of one input.
+    Every,
+    // One line a kind, after the summary: a run of several inputs.
+    Grouped,
+    // None, failures only: --quiet.
+    None,
+};
+
+// Sets how the warnings from here on are shown (at first each in full), and which input
+// file the grouped ones are counted for: warnings about its output count for it.
+void showWarnings(WarningDetail detail);
+void countWarningsFor(const QString& inputFile);
+
+// Prints "orva-convert: FILE: warning: text" on the standard error stream, or counts it
+// under kind: the text's own wording without its numbers and names, which is text itself
+// when kind is empty.
+void reportWarning(const QString& fileName, const QString& text, const QString& kind = QString());
+
+// Prints the grouped warnings, "orva-convert: warning: the connectors are not kept by OBJ: 120
+// files (a.pie, b.pie, c.pie, …)", on the standard error stream, and forgets them.
+void endWarnings();
 
 // Whether stream (std::cout or std::cerr) goes to a terminal.
 bool isTerminal(const std::ostream& stream);
 
-// Shows "orva-convert: 12/321 FILE" as the one line of progress on the standard error stream,
-// for a terminal: each call replaces the line, and the next report or endProgress() clears it.
+// Shows "orva-convert: 12/321 FOLDER" as the one line of progress on the standard error
+// stream, for a terminal, FOLDER the one fileName is in, shortened at its start to fit the
+// terminal's width: each call replaces the line, and the next report or endProgress() clears it.
 void reportProgress(std::size_t done, std::size_t total, const QString& fileName);
 void endProgress();
 
-// Prints "orva-convert: 318 converted, 12 skipped, 3 failed" on the standard output stream.
+// Prints "orva-convert: 318 converted, 12 skipped, 3 failed" on the standard output stream,
+// unless the warnings are not shown (--quiet).
 void reportSummary(std::size_t converted, std::size_t skipped, std::size_t failed);
