@@ -168,6 +168,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_levelDock, &LevelDock::levelsChanged, this, &MainWindow::redraw);
     setupAttachments();
     setupUvLayout();
+    setupHeldTextures();
     setupEditPanels();
     setupModelBrowser();
     applyWindowKeys(*this);

@@ -152,6 +152,10 @@ private:
     // The UV layout dock and its export (mainwindowuv.cpp).
     void setupUvLayout();
     void exportUvLayout();
+    // File > Save Embedded Textures (mainwindowtextures.cpp): the pages the open file holds,
+    // written into a folder under the model's names for them.
+    void setupHeldTextures();
+    void saveEmbeddedTextures(const QString& folder);
 
     // The model browser dock, File > Open Mod... and File > Browse Folder... (mainwindowbrowser.cpp).
     void setupModelBrowser();
