@@ -2,6 +2,7 @@
 // double-click as File > Open opens it.
 #include "mainwindow.h"
 
+#include "archive/archivepath.h"
 #include "panels/modelbrowser.h"
 #include "qtglview.h"
 #include "thumbnailpainter.h"
@@ -9,6 +10,7 @@
 #include "viewmenu.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -49,7 +51,8 @@ void MainWindow::setupModelBrowser()
 
 bool MainWindow::isBrowsedTree(const QString& path)
 {
-    return QFileInfo(path).isDir();
+    const QFileInfo file(path);
+    return file.isDir() || (file.isFile() && isZipArchiveFile(QFile::encodeName(path).toStdString()));
 }
 
 void MainWindow::browseModels(const QString& folder)

@@ -7,6 +7,7 @@
 #include "modelbuilders.h"
 #include "panels/modelbrowser.h"
 #include "tempdir.h"
+#include "zipmaker.h"
 #include "texturedialog.h"
 #include "windowtesting.h"
 
@@ -18,6 +19,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -31,6 +33,14 @@ KXM makeBox(float side)
                             {0, 0, side}, {side, 0, side}, {side, side, side}, {0, side, side}},
                            {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
                             {2, 3, 7}, {2, 7, 6}, {1, 2, 6}, {1, 6, 5}, {0, 4, 7}, {0, 7, 3}}));
+    return model;
+}
+
+KXM readKxm(const QString& path)
+{
+    KXM model;
+    std::ifstream in(path.toStdString());
+    model.read(in);
     return model;
 }
 
@@ -75,6 +85,8 @@ private slots:
     void doubleClickOpensAfterTheUnsavedChangesQuestion_data();
     void doubleClickOpensAfterTheUnsavedChangesQuestion();
     void aFolderThatCannotBeListedIsShown();
+    void aModArchiveIsBrowsedAndItsModelsOpen();
+    void saveOfAModelInAnArchiveAsksForAFileOutside();
     void pathsInsideAFileAreTold_data();
     void pathsInsideAFileAreTold();
 
@@ -85,6 +97,7 @@ private:
     QString modPath() const { return QString::fromStdString((m_dir->path() / "mod").string()); }
     void browse(const QString& folder);
     void doubleClick(QTreeWidgetItem* item);
+    QString writeModArchive() const;
 
     std::unique_ptr<TempDir> m_settingsDir;
     std::unique_ptr<TempDir> m_dir;
@@ -279,6 +292,74 @@ void ModelBrowserTest::aFolderThatCannotBeListedIsShown()
     // What was shown stays.
     QCOMPARE(browser()->folder(), modPath());
     QCOMPARE(shownTree(tree()).size(), 3);
+}
+
+// A mod as it ships: one archive, under a suffix of its own, stored and deflated entries.
+QString ModelBrowserTest::writeModArchive() const
+{
+    const std::string box = writeKxm(makeBox(64));
+    return QString::fromStdString(m_dir->write("tanks.wz", makeZip({
+        {.name = "components/bodies/body1.kxm", .bytes = box, .deflated = true},
+        {.name = "structs/gate.kxm", .bytes = box},
+        {.name = "texpages/page-1.png", .bytes = "not a model"},
+    })));
+}
+
+void ModelBrowserTest::aModArchiveIsBrowsedAndItsModelsOpen()
+{
+    const QString archive = writeModArchive();
+    ModalDriver driver;
+    driver.expect<QFileDialog>(typePath(archive));
+    action("actionOpenMod")->trigger();
+    QVERIFY(driver.isDone());
+    QCOMPARE(browser()->folder(), archive);
+    QCOMPARE(shownTree(tree()), QStringList({QStringLiteral("components/bodies: body1.kxm"),
+                                             QStringLiteral("structs: gate.kxm")}));
+    QTRY_COMPARE(browser()->thumbnailsLeft(), 0);
+    const QSize size(ModelBrowser::kThumbnailSize, ModelBrowser::kThumbnailSize);
+    const QImage body = findModel(tree(), QStringLiteral("body1.kxm"))->icon(0).pixmap(size).toImage();
+    QVERIFY(body.pixel(size.width() / 2, size.height() / 2) != body.pixel(1, 1));
+
+    driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+    doubleClick(findModel(tree(), QStringLiteral("gate.kxm")));
+    QTRY_VERIFY(driver.isDone());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("gate[*] - ORVA"));
+    QCOMPARE(m_window->editedModel().meshCount(), 1);
+
+    // Opening the archive itself, as the program's FILE argument does, browses it too.
+    QString problem;
+    QVERIFY(browser()->showFolder(modPath(), problem));
+    m_window->openWhenReady(archive);
+    QTRY_COMPARE(browser()->folder(), archive);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("gate[*] - ORVA"));
+}
+
+void ModelBrowserTest::saveOfAModelInAnArchiveAsksForAFileOutside()
+{
+    const QString archive = writeModArchive();
+    const std::string before = readFile(archive.toStdString());
+    m_window->openWhenReady(archive);
+    QTRY_COMPARE(browser()->folder(), archive);
+    {
+        ModalDriver driver;
+        driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+        doubleClick(findModel(tree(), QStringLiteral("gate.kxm")));
+        QTRY_VERIFY(driver.isDone());
+    }
+    // KXM is written as it is read, so a model on disk would be saved in its place at once.
+    const QString saved = QString::fromStdString(m_dir->file("gate.kxm"));
+    QString proposed;
+    ModalDriver driver;
+    driver.expect<QFileDialog>([&proposed, saved](QFileDialog* dialog) {
+        proposed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        typePath(saved)(dialog);
+    });
+    action("actionSave")->trigger();
+    QVERIFY(driver.isDone());
+    QCOMPARE(QFileInfo(proposed).completeBaseName(), QStringLiteral("gate"));
+    QCOMPARE(readKxm(saved).meshCount(), 1);
+    QCOMPARE(readFile(archive.toStdString()), before);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("gate[*] - ORVA"));
 }
 
 void ModelBrowserTest::pathsInsideAFileAreTold_data()

@@ -1,9 +1,11 @@
 #include "panels/modelbrowser.h"
 
+#include "archive/archivepath.h"
 #include "modeltree.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
@@ -16,15 +18,18 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 
-// The models of the folder, as paths relative to it; the folder itself unreadable is a problem.
+// The models of the folder or archive, as paths relative to it; the folder or archive itself
+// unreadable is a problem, a part of it that cannot be read is left out.
 bool listModels(const QString& folder, QStringList& models, QString& problem)
 {
     const QFileInfo info(folder);
-    if (!info.isDir()) {
-        problem = info.exists() ? ModelBrowser::tr("it is not a folder") : ModelBrowser::tr("it does not exist");
+    const bool isArchive = info.isFile() && isZipArchiveFile(QFile::encodeName(folder).toStdString());
+    if (!info.isDir() && !isArchive) {
+        problem = info.exists() ? ModelBrowser::tr("it is neither a folder nor an archive")
+                                : ModelBrowser::tr("it does not exist");
         return false;
     }
-    const ModelTree tree = modelTree(folder);
+    const ModelTree tree = isArchive ? archiveModelTree(folder) : modelTree(folder);
     for (const ModelTree::Failure& failure : tree.failures) {
         if (failure.path == QLatin1String(".")) {
             problem = failure.reason;
