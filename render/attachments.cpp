@@ -3,35 +3,99 @@
 #include "iglshadermanager.h"
 #include "shadertype.h"
 
+#include <QCoreApplication>
 #include <qopengl.h>
+
+#include <cassert>
 
 Attachments::Attachments(const ModelDrawing& host) : m_host(host) {}
 
 // Each drawing gives its textures back to the manager as it goes.
 Attachments::~Attachments() = default;
 
-void Attachments::add(const KXM& model, const QString& fileName, Mount mount,
-                      const QMap<kxm_texture_type_t, QString>& textures)
+int Attachments::add(const KXM& model, const QString& fileName, Mount mount,
+                     const QMap<kxm_texture_type_t, QString>& textures)
 {
+    assert(mount.carrier >= kEditedModel && mount.carrier < count());
     auto entry = std::make_unique<Entry>(model, fileName, mount);
     entry->drawing.setTextureManager(textureManager);
     entry->drawing.setShaderManager(shaderManager);
     for (auto it = textures.cbegin(); it != textures.cend(); ++it)
         entry->drawing.loadTexture(it.key(), it.value());
     m_entries.push_back(std::move(entry));
+    return count() - 1;
 }
 
 void Attachments::remove(int index)
 {
     if (index < 0 || index >= count())
         return;
-    m_entries.erase(m_entries.begin() + index);
+    // A carrier comes before the parts it carries, so one pass finds every part below it.
+    std::vector<int> newIndex(m_entries.size(), kEditedModel);
+    std::vector<std::unique_ptr<Entry>> kept;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const int carrier = m_entries[i]->mount.carrier;
+        const bool isGone = static_cast<int>(i) == index ||
+                            (carrier != kEditedModel && newIndex[static_cast<std::size_t>(carrier)] == kEditedModel);
+        if (isGone)
+            continue;
+        if (carrier != kEditedModel)
+            m_entries[i]->mount.carrier = newIndex[static_cast<std::size_t>(carrier)];
+        newIndex[i] = static_cast<int>(kept.size());
+        kept.push_back(std::move(m_entries[i]));
+    }
+    m_entries = std::move(kept);
 }
 
-bool Attachments::isMounted(int index) const
+void Attachments::setMount(int index, Mount mount)
+{
+    Entry& entry = *m_entries.at(static_cast<std::size_t>(index));
+    mount.carrier = entry.mount.carrier;
+    entry.mount = mount;
+}
+
+const ModelDrawing& Attachments::carrierOf(const Mount& mount) const
+{
+    return mount.carrier == kEditedModel ? m_host : m_entries.at(static_cast<std::size_t>(mount.carrier))->drawing;
+}
+
+std::optional<Vertex<float>> Attachments::placement(int index) const
 {
     const Mount at = mount(index);
-    return m_host.drawnConnector(at.level, at.connector).has_value();
+    Vertex<float> base{0.0f, 0.0f, 0.0f};
+    if (at.carrier != kEditedModel) {
+        const std::optional<Vertex<float>> carrier = placement(at.carrier);
+        if (!carrier)
+            return std::nullopt;
+        base = *carrier;
+    }
+    if (at.isAtOrigin)
+        return base;
+    const std::optional<Vertex<float>> connector = carrierOf(at).drawnConnector(at.level, at.connector);
+    if (!connector)
+        return std::nullopt;
+    return Vertex<float>{base.x + connector->x, base.y + connector->y, base.z + connector->z};
+}
+
+QString Attachments::whyNotPlaced(int index) const
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("Attachments", text); };
+    const Mount at = mount(index);
+    if (at.carrier != kEditedModel && !isMounted(at.carrier))
+        return tr("the part it sits on is not placed");
+    const KXM& host = at.carrier == kEditedModel ? m_host.model() : model(at.carrier);
+    if (host.meshCount() == 0)
+        return tr("no model is open");
+    if (at.isAtOrigin)
+        return QString();
+    if (at.level >= host.meshCount())
+        return tr("the model has no level %1").arg(at.level + 1);
+    const std::size_t connectors = host.getMesh(at.level).connectorCount();
+    if (connectors == 0)
+        return tr("level %1 has no connectors").arg(at.level + 1);
+    if (static_cast<std::size_t>(at.connector) >= connectors)
+        return tr("level %1 has no connector %2").arg(at.level + 1).arg(at.connector);
+    return tr("level %1 is not shown now").arg(at.level + 1);
 }
 
 void Attachments::setTextureManager(IGLTextureManager* manager)
@@ -87,12 +151,14 @@ void Attachments::followRenderer(ModelDrawing& drawing) const
 
 void Attachments::render()
 {
-    for (const auto& entry : m_entries) {
-        const std::optional<Vertex<float>> at = m_host.drawnConnector(entry->mount.level, entry->mount.connector);
+    // Carriers come first: a part's connector is where its clock puts it on this frame.
+    for (int i = 0; i < count(); ++i) {
+        Entry* entry = m_entries[static_cast<std::size_t>(i)].get();
+        entry->drawing.setElapsedMs(m_host.elapsedMs());
+        const std::optional<Vertex<float>> at = placement(i);
         if (!at)
             continue;
         followRenderer(entry->drawing);
-        entry->drawing.setElapsedMs(m_host.elapsedMs());
         const float toView = 1.0f / ModelDrawing::kModelUnitsPerViewUnit;
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();

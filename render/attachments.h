@@ -6,39 +6,61 @@
 #include "modeldrawing.h"
 #include "previewscale.h"
 
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
-// Other models drawn on the connectors of the edited model, as the game mounts a turret on a
-// body: each with its origin on connector N of level L as that connector is drawn now (the
-// edited model's pose, preview and edits included), with its own textures, on the edited
-// model's animation clock and with its renderer. They are only drawn: no file, no undo step
-// and no announcement of the edited model sees them.
+// Other models drawn with the edited model, as the game assembles a unit: a turret on a
+// connector of the body, tracks at the body's origin, a weapon on the turret's connector. Each
+// has its origin on connector N of level L of what carries it (the edited model or another
+// part) as that connector is drawn now (pose, preview and edits included), or at the carrier's
+// origin; each is drawn with its own textures, on the edited model's animation clock and with
+// its renderer. They are only drawn: no undo step and no announcement of the edited model
+// sees them.
 class Attachments : public IAnimatable, public IGLTexturedRenderable, public IGLShaderRenderable {
 public:
-    // Where an attachment sits: a level of the edited model (from 0) and one of its connectors.
+    // Where an attachment sits: a level (from 0) and one of its connectors, or the origin, of
+    // the edited model or of the part numbered carrier.
     struct Mount {
         int level = 0;
         int connector = 0;
+        bool isAtOrigin = false;
+        int carrier = kEditedModel;
     };
+    static constexpr int kEditedModel = -1;
 
     explicit Attachments(const ModelDrawing& host);
     ~Attachments() override;
     Attachments(const Attachments&) = delete;
     Attachments& operator=(const Attachments&) = delete;
 
-    // Adds the model at the mount; textures maps slots to the image files it is drawn with.
-    void add(const KXM& model, const QString& fileName, Mount mount, const QMap<kxm_texture_type_t, QString>& textures);
-    // No range check beyond ignoring an index that names no attachment.
+    // Adds the model at the mount and returns its number; textures maps slots to the image
+    // files it is drawn with. A carrier is a part added before.
+    int add(const KXM& model, const QString& fileName, Mount mount, const QMap<kxm_texture_type_t, QString>& textures);
+    // Removes the part and every part it carries; the others keep their order. An index that
+    // names no attachment is ignored.
     void remove(int index);
+    void clear() { m_entries.clear(); }
+    // Moves the part to another connector or the origin of the same carrier.
+    void setMount(int index, Mount mount);
     int count() const { return static_cast<int>(m_entries.size()); }
     QString fileName(int index) const { return m_entries.at(static_cast<std::size_t>(index))->fileName; }
     Mount mount(int index) const { return m_entries.at(static_cast<std::size_t>(index))->mount; }
-    // Whether the edited model has the attachment's connector drawn now.
-    bool isMounted(int index) const;
+    // Whether the attachment's carrier has its connector drawn now, and its carrier is placed.
+    bool isMounted(int index) const { return placement(index).has_value(); }
+    // Where the attachment's origin is drawn now, in the edited model's units; nothing while
+    // it is not placed.
+    std::optional<Vertex<float>> placement(int index) const;
+    // Why the attachment is not placed, for people: levels numbered from 1, connectors from 0.
+    QString whyNotPlaced(int index) const;
+    const KXM& model(int index) const { return m_entries.at(static_cast<std::size_t>(index))->model; }
+    // What the file that named the part held beyond what ORVA reads, to write back as it was.
+    QJsonObject keptMembers(int index) const { return m_entries.at(static_cast<std::size_t>(index))->kept; }
+    void setKeptMembers(int index, const QJsonObject& kept) { m_entries.at(static_cast<std::size_t>(index))->kept = kept; }
     const ModelDrawing& drawing(int index) const { return m_entries.at(static_cast<std::size_t>(index))->drawing; }
 
     void setTextureManager(IGLTextureManager* manager) override;
@@ -63,10 +85,12 @@ private:
         KXM model;
         QString fileName;
         Mount mount;
+        QJsonObject kept;
         PreviewScale noPreview;
         ModelDrawing drawing{model, noPreview};
     };
 
+    const ModelDrawing& carrierOf(const Mount& mount) const;
     // The edited model's renderer, as the edited model's drawing uses it.
     void followRenderer(ModelDrawing& drawing) const;
 

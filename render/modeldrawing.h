@@ -53,6 +53,7 @@ public:
     ModelDrawing& operator=(const ModelDrawing&) = delete;
 
     void markStale() { m_displayIsStale = true; }
+    const KXM& model() const { return m_model; }
 
     // Texture slots: slot k is drawn on texture unit k. An id of 0 means no texture; without
     // a texture manager loadTexture leaves 0 in the slot.

@@ -15,6 +15,7 @@
 #include "panels/transformdock.h"
 #include "qtglview.h"
 #include "recentfiles.h"
+#include "unitfile.h"
 #include "screenfit.h"
 #include "shadertype.h"
 #include "statusmessages.h"
@@ -167,6 +168,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_levelDock, &LevelDock::levelsChanged, this, &MainWindow::updateSummary);
     connect(m_levelDock, &LevelDock::levelsChanged, this, &MainWindow::redraw);
     setupAttachments();
+    setupUnits();
     setupUvLayout();
     setupHeldTextures();
     setupEditPanels();
@@ -257,7 +259,7 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 void MainWindow::on_actionOpen_triggered()
 {
-    const QString fileName = askForModelFile(tr("Select File to open"), true);
+    const QString fileName = askForModelFile(tr("Select File to open"), true, true);
     if (!fileName.isEmpty())
         openModelFile(fileName);
 }
@@ -670,10 +672,15 @@ void MainWindow::resolveMissingTextures()
         showMissingTextures(missing);
 }
 
-QString MainWindow::askForModelFile(const QString& caption, bool storeFolder)
+QString MainWindow::askForModelFile(const QString& caption, bool storeFolder, bool withUnits)
 {
     QFileDialog dialog(this, caption, importFolder);
-    dialog.setNameFilters(QStringList(tr("All Compatible (%1)").arg(modelFilePatterns())) + modelFileFilters());
+    const QString unitPattern = QStringLiteral("*.%1").arg(QLatin1String(kUnitSuffix));
+    QStringList filters(tr("All Compatible (%1)").arg(modelFilePatterns() + (withUnits ? QLatin1Char(' ') + unitPattern : QString())));
+    filters += modelFileFilters();
+    if (withUnits)
+        filters += tr("ORVA units (%1)").arg(unitPattern);
+    dialog.setNameFilters(filters);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted)
@@ -713,6 +720,10 @@ void MainWindow::openModelFile(const QString& fileName)
 {
     if (isBrowsedTree(fileName)) {
         browseModels(fileName);
+        return;
+    }
+    if (isUnitFileName(fileName)) {
+        openUnitFile(fileName);
         return;
     }
     KXM loaded;

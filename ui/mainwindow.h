@@ -5,6 +5,7 @@
 #include "modelstate.h"
 #include "qkxm.h"
 
+#include <QJsonObject>
 #include <QMainWindow>
 #include <QString>
 
@@ -115,7 +116,8 @@ private:
 
     // Asks for an existing model file; empty when cancelled. An accepted dialog stores its
     // folder as the import folder when storeFolder is set.
-    QString askForModelFile(const QString& caption, bool storeFolder);
+    // withUnits offers unit files as well.
+    QString askForModelFile(const QString& caption, bool storeFolder, bool withUnits = false);
     // The warnings of a load as the status bar shows them: one line, and a line each in its tip.
     struct LoadWarnings {
         QString line;
@@ -130,7 +132,8 @@ private:
     // status bar said of the model before.
     void showLoadWarnings();
     // The open command from the load on: replaces the model and runs the texture dialog. A
-    // folder or archive is shown in the model browser instead.
+    // folder or archive is shown in the model browser instead; a unit file opens its model so
+    // and then its parts.
     void openModelFile(const QString& fileName);
     void showFailure(const QString& reason);
     // The failure in the status bar and in a message box.
@@ -149,6 +152,12 @@ private:
     // Models drawn on the connectors, never part of the edited model (mainwindowattach.cpp).
     void setupAttachments();
     void attachAtConnector();
+    // Slots and image files of an attachment, found as the model's own are.
+    QMap<kxm_texture_type_t, QString> attachmentTextures(const KXM& loaded, const QString& fileName);
+    // The unit file: the model and its attachments (mainwindowunit.cpp).
+    void setupUnits();
+    void openUnitFile(const QString& fileName);
+    void saveUnit();
     // The UV layout dock and its export (mainwindowuv.cpp).
     void setupUvLayout();
     void exportUvLayout();
@@ -215,6 +224,9 @@ private:
     QKXM model;
     Attachments m_attachments{model.drawing()};
     AttachmentDock* m_attachmentDock = nullptr;
+    // The unit file last opened or saved, and what it held that ORVA does not read.
+    QString m_unitFile;
+    QJsonObject m_unitMembers;
     UvDock* m_uvDock = nullptr;
     QMenu* m_renderedMenu = nullptr;
     // By shader type; the checked one is the renderer the model draws with.

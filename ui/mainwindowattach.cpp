@@ -41,18 +41,23 @@ void MainWindow::attachAtConnector()
     if (!loadModel(dialog.fileName(), loaded, tr("Attach Failed")))
         return;
 
-    // The attachment's textures are found as the texture dialog finds a model's own: by name
-    // in the search folders, then beside the model file. This dialog is never shown.
-    TextureDialog finder(this);
-    finder.setTexturesMap(textureNames(loaded));
-    const QFileInfo file(dialog.fileName());
-    finder.initSlots(file.absolutePath(), file.absoluteFilePath());
-    QMap<kxm_texture_type_t, QString> textures;
-    finder.getTexturesMap(textures);
-
-    m_attachments.add(loaded, file.absoluteFilePath(), dialog.mount(), textures);
+    const QString file = QFileInfo(dialog.fileName()).absoluteFilePath();
+    m_attachments.add(loaded, file, dialog.mount(), attachmentTextures(loaded, file));
     m_attachmentDock->showAttachments();
     m_attachmentDock->show();
     ui->centralWidget->updateAnimation();
     redraw();
+}
+
+QMap<kxm_texture_type_t, QString> MainWindow::attachmentTextures(const KXM& loaded, const QString& fileName)
+{
+    // Found as the texture dialog finds a model's own: by name in the search folders, then
+    // beside the model file. This dialog is never shown.
+    TextureDialog finder(this);
+    finder.setTexturesMap(textureNames(loaded));
+    const QFileInfo file(fileName);
+    finder.initSlots(file.absolutePath(), file.absoluteFilePath());
+    QMap<kxm_texture_type_t, QString> textures;
+    finder.getTexturesMap(textures);
+    return textures;
 }

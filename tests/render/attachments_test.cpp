@@ -5,8 +5,12 @@
 #include "attachments.h"
 #include "modelbuilders.h"
 #include "qkxm.h"
+#include "modelfiles.h"
 #include "tempdir.h"
+#include "unitassembly.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 #include <memory>
@@ -150,7 +154,123 @@ private slots:
         QVERIFY(isRed(colourAt(2000)));
     }
 
+    // Tracks at the body's origin, a turret on the deck's connector and a gun on the turret's
+    // connector: each where its carrier puts it. Removing the turret takes the gun with it.
+    void partsSitAtTheOriginAndOnAPartsConnector()
+    {
+        KXM track;
+        track.addMesh(plate("track", 12.0f, {0.75f}));
+        KXM turret;
+        Mesh turretMesh = plate("turret", 6.0f, {0.75f});
+        turretMesh.addConnector({kGunOut, 0.0f, 0.0f});
+        turret.addMesh(turretMesh);
+        KXM gun;
+        gun.addMesh(plate("gun", 6.0f, {0.25f}));
+
+        const int trackIndex = m_attachments->add(track, QStringLiteral("track.pie"), {0, 0, true}, {{TexDiffuse, m_page}});
+        const int turretIndex = m_attachments->add(turret, QStringLiteral("turret.pie"), {1, 1}, {{TexDiffuse, m_page}});
+        const int gunIndex =
+            m_attachments->add(gun, QStringLiteral("gun.pie"), {0, 0, false, turretIndex}, {{TexDiffuse, m_page}});
+        QCOMPARE(trackIndex, 0);
+        const std::optional<Vertex<float>> gunAt = m_attachments->placement(gunIndex);
+        QVERIFY(gunAt);
+        QCOMPARE(gunAt->x, kRight + kGunOut);
+        QCOMPARE(gunAt->y, kUp);
+
+        QImage frame = m_viewer->grabFramebuffer();
+        // The body's grey plate covers 8 units around the origin, the track 12.
+        QVERIFY(isBlue(frame.pixelColor(at(10.0f, 10.0f))));
+        QVERIFY(isBlue(frame.pixelColor(at(kRight, kUp))));
+        QVERIFY(isRed(frame.pixelColor(at(kRight + kGunOut, kUp))));
+
+        // The body mirrored moves the turret, and the gun rides along on the turret.
+        m_host->mirror(3, -1);
+        frame = m_viewer->grabFramebuffer();
+        QVERIFY(isRed(frame.pixelColor(at(-kRight + kGunOut, kUp))));
+        QVERIFY(!isRed(frame.pixelColor(at(kRight + kGunOut, kUp))));
+
+        // The turret's mount moved to the origin brings the gun to the origin's side.
+        m_attachments->setMount(turretIndex, {0, 0, true});
+        QCOMPARE(m_attachments->mount(turretIndex).carrier, Attachments::kEditedModel);
+        QVERIFY(isRed(m_viewer->grabFramebuffer().pixelColor(at(kGunOut, 0.0f))));
+
+        m_attachments->remove(turretIndex);
+        QCOMPARE(m_attachments->count(), 1);
+        QCOMPARE(m_attachments->fileName(0), QStringLiteral("track.pie"));
+        QVERIFY(!isRed(m_viewer->grabFramebuffer().pixelColor(at(kGunOut, 0.0f))));
+    }
+
+    // A part whose carrier is not placed is not placed either, and says why.
+    void aPartOnAnUnplacedPartSaysWhy()
+    {
+        KXM turret;
+        Mesh turretMesh = plate("turret", 6.0f, {0.75f});
+        turretMesh.addConnector({kGunOut, 0.0f, 0.0f});
+        turret.addMesh(turretMesh);
+        const int turretIndex = m_attachments->add(turret, QStringLiteral("turret.pie"), {1, 1}, {});
+        const int gunIndex = m_attachments->add(turret, QStringLiteral("gun.pie"), {0, 0, false, turretIndex}, {});
+        const int wrongIndex = m_attachments->add(turret, QStringLiteral("gun.pie"), {0, 4, false, turretIndex}, {});
+        QVERIFY(m_attachments->isMounted(gunIndex));
+        QCOMPARE(m_attachments->whyNotPlaced(wrongIndex), QStringLiteral("level 1 has no connector 4"));
+        m_host->drawing().setLevelShown(1, false);
+        QVERIFY(!m_attachments->isMounted(gunIndex));
+        QCOMPARE(m_attachments->whyNotPlaced(gunIndex), QStringLiteral("the part it sits on is not placed"));
+    }
+
+    // A unit file's parts come in below their carriers, found beside the unit; a missing part
+    // is named with what it carries and the rest are shown; written again, the unit names the
+    // same files relative to where it is written and keeps what ORVA does not read.
+    void aUnitFilesPartsAreAttachedAndWrittenBack()
+    {
+        KXM turret;
+        Mesh turretMesh = plate("turret", 6.0f, {0.75f});
+        turretMesh.addConnector({kGunOut, 0.0f, 0.0f});
+        turret.addMesh(turretMesh);
+        KXM gun;
+        gun.addMesh(plate("gun", 6.0f, {0.25f}));
+        QDir(QString::fromStdString(m_files.file(""))).mkpath(QStringLiteral("parts"));
+        for (const auto& [name, part] : {std::pair{"parts/turret.kxm", &turret}, {"parts/gun.kxm", &gun}})
+            QVERIFY(saveModelFile(QString::fromStdString(m_files.file(name)), *part).ok);
+        const QString unitPath = QString::fromStdString(m_files.write("tank.orvaunit", R"({"model": "body.kxm",
+            "painter": "K", "parts": [
+            {"file": "parts/turret.kxm", "level": 2, "connector": 1, "paint": "green", "parts": [
+                {"file": "parts/gun.kxm", "level": 1, "connector": 0}]},
+            {"file": "parts/track.kxm", "origin": true, "parts": [{"file": "parts/gun.kxm", "origin": true}]},
+            {"file": "parts/gun.kxm", "level": 5, "connector": 0}]})"));
+        Unit unit;
+        QString error;
+        QVERIFY2(readUnitFile(unitPath, unit, error), qPrintable(error));
+
+        QStringList textureRequests;
+        const QStringList problems =
+            attachUnitParts(unit, unitPath, *m_attachments, [&](const KXM&, const QString& file) {
+                textureRequests << QFileInfo(file).fileName();
+                return QMap<kxm_texture_type_t, QString>{{TexDiffuse, m_page}};
+            });
+        QCOMPARE(problems, QStringList({QStringLiteral("parts/track.kxm is missing, and the 1 part(s) on it are left out too"),
+                                        QStringLiteral("parts/gun.kxm is not placed: the model has no level 5")}));
+        QCOMPARE(m_attachments->count(), 3);
+        QCOMPARE(textureRequests, QStringList({"turret.kxm", "gun.kxm", "gun.kxm"}));
+        QCOMPARE(m_attachments->mount(1).carrier, 0);
+        QCOMPARE(m_attachments->fileName(1), QString::fromStdString(m_files.file("parts/gun.kxm")));
+        QVERIFY(isRed(m_viewer->grabFramebuffer().pixelColor(at(kRight + kGunOut, kUp))));
+
+        QDir(QString::fromStdString(m_files.file(""))).mkpath(QStringLiteral("elsewhere"));
+        const QString otherPath = QString::fromStdString(m_files.file("elsewhere/tank.orvaunit"));
+        const Unit written = unitOfAttachments(*m_attachments, otherPath, QString::fromStdString(m_files.file("body.kxm")),
+                                               unit.otherMembers);
+        QCOMPARE(written.model, QStringLiteral("../body.kxm"));
+        QCOMPARE(written.otherMembers.value("painter").toString(), QStringLiteral("K"));
+        QCOMPARE(written.parts.size(), std::size_t{2});
+        QCOMPARE(written.parts[0].file, QStringLiteral("../parts/turret.kxm"));
+        QCOMPARE(written.parts[0].otherMembers.value("paint").toString(), QStringLiteral("green"));
+        QCOMPARE(written.parts[0].parts.size(), std::size_t{1});
+        QCOMPARE(written.parts[0].parts[0].file, QStringLiteral("../parts/gun.kxm"));
+        QCOMPARE(written.parts[1].level, 4);
+    }
+
 private:
+    static constexpr float kGunOut = 30.0f;
     static constexpr float kRight = 64.0f;
     static constexpr float kUp = 40.0f;
 

@@ -10,25 +10,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-// Why the host does not draw the mount's connector now. Levels are numbered from 1 as the
-// level dock lists them, connectors from 0 as the view labels them.
-QString whyNotPlaced(const KXM& host, Attachments::Mount at)
-{
-    if (host.meshCount() == 0)
-        return AttachmentDock::tr("no model is open");
-    if (at.level >= host.meshCount())
-        return AttachmentDock::tr("the model has no level %1").arg(at.level + 1);
-    const std::size_t connectors = host.getMesh(at.level).connectorCount();
-    if (connectors == 0)
-        return AttachmentDock::tr("level %1 has no connectors").arg(at.level + 1);
-    if (static_cast<std::size_t>(at.connector) >= connectors)
-        return AttachmentDock::tr("level %1 has no connector %2").arg(at.level + 1).arg(at.connector);
-    return AttachmentDock::tr("level %1 is not shown now").arg(at.level + 1);
-}
-
-} // namespace
 
 AttachmentDock::AttachmentDock(Attachments* attachments, const KXM& host, QWidget* parent)
     : QDockWidget(tr("Attachments"), parent),
@@ -66,11 +47,12 @@ void AttachmentDock::showAttachments()
     for (int i = 0; i < m_attachments->count(); ++i) {
         const Attachments::Mount at = m_attachments->mount(i);
         const QString file = m_attachments->fileName(i);
-        QString text = tr("Level %1, connector %2: %3").arg(at.level + 1).arg(at.connector).arg(QFileInfo(file).fileName());
+        QString text = at.isAtOrigin ? tr("Origin: %1").arg(QFileInfo(file).fileName())
+                                     : tr("Level %1, connector %2: %3").arg(at.level + 1).arg(at.connector).arg(QFileInfo(file).fileName());
         QString tip = QDir::toNativeSeparators(file);
         auto* item = new QListWidgetItem(m_list);
         if (!m_attachments->isMounted(i)) {
-            const QString reason = tr("Not placed: %1").arg(whyNotPlaced(m_host, at));
+            const QString reason = tr("Not placed: %1").arg(m_attachments->whyNotPlaced(i));
             text += QLatin1Char('\n') + reason;
             tip += QLatin1Char('\n') + reason;
             item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));

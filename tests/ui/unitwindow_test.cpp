@@ -1,0 +1,148 @@
+// A unit in the window, as a modder builds one: a unit file opened (its model, then its parts,
+// what is missing named), saved again with File > Save Unit, and found in the recent files.
+#include "mainwindow.h"
+#include "modaldriver.h"
+#include "modelbuilders.h"
+#include "tempdir.h"
+#include "texturedialog.h"
+#include "windowtesting.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString writeModel(const TempDir& dir, const std::string& name, const KXM& model)
+{
+    return QString::fromStdString(dir.write(name, writeKxm(model)));
+}
+
+// A triangle whose mesh carries one connector at x.
+KXM withConnector(const std::string& name, float x)
+{
+    Mesh mesh = makeTriangle(name);
+    mesh.addConnector({x, 0.0f, 0.0f});
+    KXM model;
+    model.addMesh(mesh);
+    return model;
+}
+
+} // namespace
+
+class UnitWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_settingsDir = std::make_unique<TempDir>();
+        useSettingsIn(QString::fromStdString(m_settingsDir->path().string()));
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        m_dir = std::make_unique<TempDir>();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(m_dir->path().string())));
+        m_window = std::make_unique<MainWindow>();
+        m_window->resize(900, 700);
+        QVERIFY(showWithViewer(*m_window));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_dir.reset();
+    }
+
+    void openedUnitShowsItsPartsNamesTheMissingAndSavesAgain()
+    {
+        QVERIFY(!action("actionSaveUnit")->isEnabled());
+        writeModel(*m_dir, "body.kxm", withConnector("body", 64.0f));
+        writeModel(*m_dir, "turret.kxm", withConnector("turret", 20.0f));
+        writeModel(*m_dir, "gun.kxm", withConnector("gun", 0.0f));
+        QDir(QString::fromStdString(m_dir->path().string())).mkpath(QStringLiteral("units"));
+        const QString unitPath = QString::fromStdString(m_dir->write("units/tank.orvaunit", R"({"model": "../body.kxm",
+            "tags": ["scout"], "parts": [
+            {"file": "../turret.kxm", "level": 1, "connector": 0, "parts": [
+                {"file": "../gun.kxm", "level": 1, "connector": 0, "paint": "green"}]},
+            {"file": "../track-left.kxm", "origin": true}]})"));
+
+        ModalDriver driver;
+        driver.expect<QFileDialog>(typePath(unitPath));
+        driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+        QString incomplete;
+        driver.expect<QMessageBox>([&incomplete](QMessageBox* box) {
+            incomplete = box->text();
+            box->accept();
+        });
+        action("actionOpen")->trigger();
+        QVERIFY(driver.isDone());
+
+        QVERIFY2(incomplete.contains(QStringLiteral("../track-left.kxm is missing")), qPrintable(incomplete));
+        QVERIFY(m_window->windowTitle().contains(QStringLiteral("body")));
+        QVERIFY(!m_window->isModelModified());
+        auto* list = m_window->findChild<QListWidget*>(QStringLiteral("attachmentList"));
+        QCOMPARE(list->count(), 2);
+        QVERIFY(!list->item(1)->text().contains(QStringLiteral("Not placed")));
+        const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
+        QCOMPARE(recent.value(0), QFileInfo(unitPath).absoluteFilePath());
+        QCOMPARE(recent.value(1), QString::fromStdString(m_dir->file("body.kxm")));
+        QVERIFY(action("actionSaveUnit")->isEnabled());
+
+        const QString savedPath = QString::fromStdString(m_dir->file("tank2.orvaunit"));
+        driver.expect<QFileDialog>(typePath(savedPath));
+        action("actionSaveUnit")->trigger();
+        QVERIFY(driver.isDone());
+        QFile saved(savedPath);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QJsonObject root = QJsonDocument::fromJson(saved.readAll()).object();
+        QCOMPARE(root.value("model").toString(), QStringLiteral("body.kxm"));
+        QCOMPARE(root.value("tags").toArray().at(0).toString(), QStringLiteral("scout"));
+        const QJsonArray parts = root.value("parts").toArray();
+        QCOMPARE(parts.size(), 1);
+        QCOMPARE(parts.at(0).toObject().value("file").toString(), QStringLiteral("turret.kxm"));
+        const QJsonObject gun = parts.at(0).toObject().value("parts").toArray().at(0).toObject();
+        QCOMPARE(gun.value("file").toString(), QStringLiteral("gun.kxm"));
+        QCOMPARE(gun.value("paint").toString(), QStringLiteral("green"));
+        QCOMPARE(QSettings().value(QStringLiteral("recentFiles")).toStringList().value(0), savedPath);
+    }
+
+    // A unit that is not one is refused with its reason, and the window stays as it was.
+    void badUnitIsRefusedWithTheReason()
+    {
+        const QString unitPath = QString::fromStdString(m_dir->write("bad.orvaunit", R"({"parts": []})"));
+        ModalDriver driver;
+        driver.expect<QFileDialog>(typePath(unitPath));
+        QString refusal;
+        driver.expect<QMessageBox>([&refusal](QMessageBox* box) {
+            refusal = box->text();
+            box->accept();
+        });
+        action("actionOpen")->trigger();
+        QVERIFY(driver.isDone());
+        QCOMPARE(refusal, QStringLiteral("Could not read bad.orvaunit: the unit names no \"model\""));
+        QVERIFY(!action("actionClose")->isEnabled());
+        QVERIFY(!action("actionSaveUnit")->isEnabled());
+    }
+
+private:
+    QAction* action(const char* name) const { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    std::unique_ptr<TempDir> m_settingsDir;
+    std::unique_ptr<TempDir> m_dir;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+QTEST_MAIN(UnitWindowTest)
+#include "unitwindow_test.moc"
