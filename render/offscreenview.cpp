@@ -98,7 +98,7 @@ void OffscreenView::frameScene(const ModelDrawing& drawing)
     }
 }
 
-QImage OffscreenView::draw(ModelDrawing& drawing, const PictureSettings& settings)
+QImage OffscreenView::draw(ModelDrawing& drawing, const PictureSettings& settings, IGLRenderable* alongside)
 {
     if (!prepareFramebuffers(settings.size))
         return QImage();
@@ -115,6 +115,8 @@ QImage OffscreenView::draw(ModelDrawing& drawing, const PictureSettings& setting
     m_camera.loadModelViewMatrix();
     placeViewLight();
     drawing.render();
+    if (alongside)
+        alongside->render();
     if (settings.overlays) {
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_LIGHTING);

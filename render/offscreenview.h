@@ -54,8 +54,8 @@ public:
     void frameScene(const ModelDrawing& drawing);
     // The drawing at the time its clock shows, in the scene framed last, seen from the view
     // point as the window frames the scene from it. A null image when the context cannot hold
-    // a picture of that size.
-    QImage draw(ModelDrawing& drawing, const PictureSettings& settings);
+    // a picture of that size. What is drawn alongside (the parts of a unit) comes after it.
+    QImage draw(ModelDrawing& drawing, const PictureSettings& settings, IGLRenderable* alongside = nullptr);
 
     GLTexture createTexture(const QString& fileName) override;
     void deleteTexture(std::uint32_t textureId) override;

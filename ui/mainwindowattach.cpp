@@ -34,7 +34,8 @@ void MainWindow::setupAttachments()
 
 void MainWindow::attachAtConnector()
 {
-    AttachDialog dialog(model.model(), [this] { return askForModelFile(tr("Select model to attach"), false); }, this);
+    AttachDialog dialog(model.model(), [this] { return askForModelFile(tr("Select model to attach"), false); }, this,
+                        &m_attachments);
     if (dialog.exec() != QDialog::Accepted)
         return;
     KXM loaded;

@@ -2045,12 +2045,12 @@ void MainWindowTest::attachmentSitsOnTheConnectorAndIsNeverPartOfTheModel()
     action("actionAttachAtConnector")->trigger();
     QVERIFY(driver.isDone());
 
-    auto* list = m_window->findChild<QListWidget*>(QStringLiteral("attachmentList"));
-    QCOMPARE(list->count(), 1);
-    QCOMPARE(list->item(0)->text(), QStringLiteral("Level 1, connector 0: turret.kxm"));
+    auto* tree = m_window->findChild<QTreeWidget*>(QStringLiteral("attachmentTree"));
+    QCOMPARE(attachmentParts(*m_window).size(), 1);
+    QCOMPARE(attachmentRow(attachmentParts(*m_window).at(0)), QStringLiteral("Level 1, connector 0: turret.kxm"));
     // The mount stays readable at the panel's width; a long file name loses its middle.
-    QVERIFY(list->fontMetrics().horizontalAdvance(QStringLiteral("Level 1, connector 0: ")) < list->viewport()->width());
-    QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
+    QVERIFY(tree->fontMetrics().horizontalAdvance(QStringLiteral("Level 1, connector 0")) < tree->viewport()->width());
+    QCOMPARE(tree->textElideMode(), Qt::ElideMiddle);
     QVERIFY(m_window->findChild<QDockWidget*>(QStringLiteral("attachmentDock"))->isVisible());
     QVERIFY2(isBlue(turretPixel(80.0f)), qPrintable(QColor(turretPixel(80.0f)).name()));
     QVERIFY(!isBlue(turretPixel(-48.0f)));
@@ -2075,11 +2075,11 @@ void MainWindowTest::attachmentSitsOnTheConnectorAndIsNeverPartOfTheModel()
     action("actionAttachAtConnector")->trigger();
     QVERIFY(driver.isDone());
     QCOMPARE(shownFile, turretPath);
-    QCOMPARE(list->count(), 1);
+    QCOMPARE(attachmentParts(*m_window).size(), 1);
 
-    list->setCurrentRow(0);
+    tree->setCurrentItem(attachmentParts(*m_window).at(0));
     QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("pbRemoveAttachment")), Qt::LeftButton);
-    QCOMPARE(list->count(), 0);
+    QCOMPARE(attachmentParts(*m_window).size(), 0);
     QVERIFY(!isBlue(turretPixel(80.0f)));
 
     // The key is in the window's table and the help.
@@ -2108,22 +2108,22 @@ void MainWindowTest::attachmentNotPlacedSaysWhy()
     });
     action("actionAttachAtConnector")->trigger();
     QVERIFY(driver.isDone());
-    auto* list = m_window->findChild<QListWidget*>(QStringLiteral("attachmentList"));
-    QCOMPARE(list->item(0)->text(), QStringLiteral("Level 2, connector 0: turret.kxm"));
+    const auto part = [this] { return attachmentParts(*m_window).at(0); };
+    QCOMPARE(attachmentRow(part()), QStringLiteral("Level 2, connector 0: turret.kxm"));
 
     // The level hidden in the Levels panel, then models without the level or the connector.
     auto* levels = m_window->findChild<QListWidget*>(QStringLiteral("levelList"));
     levels->item(1)->setCheckState(Qt::Unchecked);
-    QCOMPARE(list->item(0)->text(), QStringLiteral("Level 2, connector 0: turret.kxm\nNot placed: level 2 is not shown now"));
-    QVERIFY(!list->item(0)->icon().isNull());
+    QCOMPARE(attachmentRow(part()), QStringLiteral("Level 2, connector 0: turret.kxm\nNot placed: level 2 is not shown now"));
+    QVERIFY(!part()->icon(0).isNull());
     openModel(writeModel(*m_dir, "single.kxm", makeTexturedModel(1)));
-    QCOMPARE(list->item(0)->text(), QStringLiteral("Level 2, connector 0: turret.kxm\nNot placed: the model has no level 2"));
+    QCOMPARE(attachmentRow(part()), QStringLiteral("Level 2, connector 0: turret.kxm\nNot placed: the model has no level 2"));
     openModel(writeModel(*m_dir, "pair.kxm", makeTexturedModel(2)));
-    QCOMPARE(list->item(0)->text(), QStringLiteral("Level 2, connector 0: turret.kxm\nNot placed: level 2 has no connectors"));
-    QVERIFY(list->item(0)->toolTip().endsWith(QStringLiteral("\nNot placed: level 2 has no connectors")));
+    QCOMPARE(attachmentRow(part()), QStringLiteral("Level 2, connector 0: turret.kxm\nNot placed: level 2 has no connectors"));
+    QVERIFY(part()->toolTip(0).endsWith(QStringLiteral("\nNot placed: level 2 has no connectors")));
     openModel(bodyPath);
-    QCOMPARE(list->item(0)->text(), QStringLiteral("Level 2, connector 0: turret.kxm"));
-    QVERIFY(list->item(0)->icon().isNull());
+    QCOMPARE(attachmentRow(part()), QStringLiteral("Level 2, connector 0: turret.kxm"));
+    QVERIFY(part()->icon(0).isNull());
     // The window goes with an attachment still listed.
     m_window.reset();
 }

@@ -92,9 +92,11 @@ private slots:
         QVERIFY2(incomplete.contains(QStringLiteral("../track-left.kxm is missing")), qPrintable(incomplete));
         QVERIFY(m_window->windowTitle().contains(QStringLiteral("body")));
         QVERIFY(!m_window->isModelModified());
-        auto* list = m_window->findChild<QListWidget*>(QStringLiteral("attachmentList"));
-        QCOMPARE(list->count(), 2);
-        QVERIFY(!list->item(1)->text().contains(QStringLiteral("Not placed")));
+        const QList<QTreeWidgetItem*> shown = attachmentParts(*m_window);
+        QCOMPARE(shown.size(), 2);
+        // The gun sits on the turret's connector, below the turret.
+        QCOMPARE(attachmentRow(shown.at(1)), QStringLiteral("Level 1, connector 0: gun.kxm"));
+        QCOMPARE(shown.at(1)->parent()->parent(), shown.at(0));
         const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
         QCOMPARE(recent.value(0), QFileInfo(unitPath).absoluteFilePath());
         QCOMPARE(recent.value(1), QString::fromStdString(m_dir->file("body.kxm")));

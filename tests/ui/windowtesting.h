@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 // Helpers for the tests that open the whole main window.
@@ -26,4 +28,21 @@ inline bool showWithViewer(MainWindow& window)
     QSignalSpy initialized(window.findChild<QtGLView*>(), &QtGLView::viewerInitialized);
     window.show();
     return QTest::qWaitForWindowExposed(&window) && (initialized.count() == 1 || initialized.wait());
+}
+
+// The parts the Attachments panel's tree shows, in its order: the items below a mount.
+inline QList<QTreeWidgetItem*> attachmentParts(const MainWindow& window)
+{
+    QList<QTreeWidgetItem*> parts;
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("attachmentTree"));
+    for (QTreeWidgetItemIterator it(tree); tree && *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).isValid())
+            parts << *it;
+    return parts;
+}
+
+// A part as "its mount: its text", "Level 1, connector 0: turret.kxm".
+inline QString attachmentRow(const QTreeWidgetItem* part)
+{
+    return part->parent()->text(0) + QStringLiteral(": ") + part->text(0);
 }

@@ -54,6 +54,7 @@ RenderCommand readCommandLine(const QStringList& arguments)
         "  orva-render [OPTIONS] -r FOLDER... -o DIR\n"
         "  orva-render [OPTIONS] --sheet SHEET.png FILE...   (or -r FOLDER...)\n"
         "  orva-render --thumbnail -s SIZE INPUT OUTPUT\n"
+        "A unit file (.orvaunit) is drawn as its model with its parts.\n"
         "Textures are found as the window finds them: in its texture search folders, then beside the model."));
     parser.addHelpOption();
     parser.addVersionOption();

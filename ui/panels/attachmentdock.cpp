@@ -1,65 +1,168 @@
 #include "panels/attachmentdock.h"
 
-#include "attachments.h"
 #include "kxm.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <map>
+#include <tuple>
+
+namespace {
+
+constexpr int kPartRole = Qt::UserRole;
+
+// Levels are numbered from 1 as the level dock lists them, connectors from 0 as the view
+// labels them.
+QString mountText(const Attachments::Mount& at)
+{
+    return at.isAtOrigin ? AttachmentDock::tr("Origin")
+                         : AttachmentDock::tr("Level %1, connector %2").arg(at.level + 1).arg(at.connector);
+}
+
+// The origin first, then by level and connector.
+auto mountOrder(const Attachments::Mount& at)
+{
+    return std::make_tuple(!at.isAtOrigin, at.level, at.connector);
+}
+
+} // namespace
 
 AttachmentDock::AttachmentDock(Attachments* attachments, const KXM& host, QWidget* parent)
     : QDockWidget(tr("Attachments"), parent),
       m_attachments(attachments),
       m_host(host),
-      m_list(new QListWidget(this)),
+      m_tree(new QTreeWidget(this)),
+      m_mount(new QComboBox(this)),
       m_remove(new QPushButton(tr("Remove"), this))
 {
     setObjectName(QStringLiteral("attachmentDock"));
-    m_list->setObjectName(QStringLiteral("attachmentList"));
+    m_tree->setObjectName(QStringLiteral("attachmentTree"));
+    m_mount->setObjectName(QStringLiteral("attachmentMount"));
     m_remove->setObjectName(QStringLiteral("pbRemoveAttachment"));
-    // The mount comes first and a long file name loses its middle: the level and connector
-    // stay readable at the panel's width.
-    m_list->setTextElideMode(Qt::ElideMiddle);
+    m_tree->setHeaderHidden(true);
+    // A long file name loses its middle: the start and the suffix stay readable.
+    m_tree->setTextElideMode(Qt::ElideMiddle);
+    m_mount->setToolTip(tr("Where the selected part sits on what carries it"));
     auto* panel = new QWidget(this);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_list);
+    layout->addWidget(m_tree);
+    layout->addWidget(m_mount);
     layout->addWidget(m_remove);
     setWidget(panel);
     connect(m_remove, &QPushButton::clicked, this, [this] {
-        const int row = m_list->currentRow();
-        if (row < 0)
+        const int part = selectedPart();
+        if (part == Attachments::kEditedModel)
             return;
-        m_attachments->remove(row);
+        m_attachments->remove(part);
         showAttachments();
         emit attachmentsChanged();
     });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &AttachmentDock::showMountChoices);
+    connect(m_mount, qOverload<int>(&QComboBox::activated), this, &AttachmentDock::moveSelectedPart);
     showAttachments();
 }
 
 void AttachmentDock::showAttachments()
 {
-    m_list->clear();
-    for (int i = 0; i < m_attachments->count(); ++i) {
-        const Attachments::Mount at = m_attachments->mount(i);
-        const QString file = m_attachments->fileName(i);
-        QString text = at.isAtOrigin ? tr("Origin: %1").arg(QFileInfo(file).fileName())
-                                     : tr("Level %1, connector %2: %3").arg(at.level + 1).arg(at.connector).arg(QFileInfo(file).fileName());
-        QString tip = QDir::toNativeSeparators(file);
-        auto* item = new QListWidgetItem(m_list);
-        if (!m_attachments->isMounted(i)) {
-            const QString reason = tr("Not placed: %1").arg(m_attachments->whyNotPlaced(i));
-            text += QLatin1Char('\n') + reason;
-            tip += QLatin1Char('\n') + reason;
-            item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    const QSignalBlocker quiet(m_tree);
+    m_tree->clear();
+    auto* model = new QTreeWidgetItem(m_tree, {tr("Model")});
+    addMounts(model, Attachments::kEditedModel);
+    m_tree->expandAll();
+    // The part added last, else the model.
+    m_tree->setCurrentItem(model);
+    selectPart(m_attachments->count() - 1);
+    showMountChoices();
+}
+
+void AttachmentDock::selectPart(int part)
+{
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if ((*it)->data(0, kPartRole).isValid() && (*it)->data(0, kPartRole).toInt() == part)
+            m_tree->setCurrentItem(*it);
+}
+
+void AttachmentDock::addMounts(QTreeWidgetItem* parent, int carrier)
+{
+    std::map<decltype(mountOrder({})), std::vector<int>> byMount;
+    for (int i = 0; i < m_attachments->count(); ++i)
+        if (m_attachments->mount(i).carrier == carrier)
+            byMount[mountOrder(m_attachments->mount(i))].push_back(i);
+    for (const auto& [order, parts] : byMount) {
+        auto* mount = new QTreeWidgetItem(parent, {mountText(m_attachments->mount(parts.front()))});
+        for (const int part : parts) {
+            const QString file = m_attachments->fileName(part);
+            QString text = QFileInfo(file).fileName();
+            QString tip = QDir::toNativeSeparators(file);
+            auto* item = new QTreeWidgetItem(mount, {text});
+            item->setData(0, kPartRole, part);
+            if (!m_attachments->isMounted(part)) {
+                const QString reason = tr("Not placed: %1").arg(m_attachments->whyNotPlaced(part));
+                text += QLatin1Char('\n') + reason;
+                tip += QLatin1Char('\n') + reason;
+                item->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            }
+            item->setText(0, text);
+            item->setToolTip(0, tip);
+            addMounts(item, part);
         }
-        item->setText(text);
-        item->setToolTip(tip);
     }
-    m_list->setCurrentRow(m_list->count() - 1);
-    m_remove->setEnabled(m_list->count() > 0);
+}
+
+int AttachmentDock::selectedPart() const
+{
+    const QTreeWidgetItem* item = m_tree->currentItem();
+    if (!item || !item->data(0, kPartRole).isValid())
+        return Attachments::kEditedModel;
+    const int part = item->data(0, kPartRole).toInt();
+    return part < m_attachments->count() ? part : Attachments::kEditedModel;
+}
+
+void AttachmentDock::showMountChoices()
+{
+    const int part = selectedPart();
+    m_remove->setEnabled(part != Attachments::kEditedModel);
+    m_mount->setEnabled(part != Attachments::kEditedModel);
+    m_mount->clear();
+    m_mountChoices.clear();
+    if (part == Attachments::kEditedModel)
+        return;
+    const Attachments::Mount at = m_attachments->mount(part);
+    const KXM& carrier = at.carrier == Attachments::kEditedModel ? m_host : m_attachments->model(at.carrier);
+    m_mountChoices.push_back({0, 0, true, at.carrier});
+    for (int level = 0; level < carrier.meshCount(); ++level)
+        for (std::size_t c = 0; c < carrier.getMesh(level).connectorCount(); ++c)
+            m_mountChoices.push_back({level, static_cast<int>(c), false, at.carrier});
+    // A mount the carrier lacks now stays listed, so that the list shows where the part is.
+    bool isListed = false;
+    for (const Attachments::Mount& choice : m_mountChoices)
+        isListed = isListed || mountOrder(choice) == mountOrder(at);
+    if (!isListed)
+        m_mountChoices.push_back(at);
+    for (const Attachments::Mount& choice : m_mountChoices) {
+        m_mount->addItem(mountText(choice));
+        if (mountOrder(choice) == mountOrder(at))
+            m_mount->setCurrentIndex(m_mount->count() - 1);
+    }
+}
+
+void AttachmentDock::moveSelectedPart(int choice)
+{
+    const int part = selectedPart();
+    if (part == Attachments::kEditedModel || choice < 0 || choice >= static_cast<int>(m_mountChoices.size()))
+        return;
+    m_attachments->setMount(part, m_mountChoices[static_cast<std::size_t>(choice)]);
+    showAttachments();
+    selectPart(part);
+    emit attachmentsChanged();
 }

@@ -4,12 +4,15 @@
 
 #include "kxm.h"
 #include "modelbuilders.h"
+#include "qkxm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
@@ -67,6 +70,43 @@ private slots:
         ok->click();
         QCOMPARE(dialog.result() == QDialog::Accepted, problem.isEmpty());
         QCOMPARE(dialog.isVisible(), !problem.isEmpty());
+    }
+
+    // A part at the origin needs no connector; a part attached before can carry the new one,
+    // and its levels and connectors are the ones offered.
+    void attachesAtTheOriginOrOnAPart()
+    {
+        QKXM host;
+        host.addMesh(hostWithConnectors({0}).getMesh(0));
+        Attachments attachments(host.drawing());
+        attachments.add(hostWithConnectors({0, 3}), QStringLiteral("/units/turret.pie"), {0, 0, true}, {});
+
+        AttachDialog dialog(host.model(), [] { return QString(); }, nullptr, &attachments);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.findChild<QLineEdit*>(QStringLiteral("attachFile"))->setText(QStringLiteral("track.pie"));
+        QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QVERIFY(!ok->isEnabled());
+        dialog.findChild<QCheckBox*>(QStringLiteral("attachOrigin"))->setChecked(true);
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(dialog.mount().isAtOrigin, true);
+        QCOMPARE(dialog.mount().carrier, Attachments::kEditedModel);
+
+        dialog.findChild<QCheckBox*>(QStringLiteral("attachOrigin"))->setChecked(false);
+        auto* carrier = dialog.findChild<QComboBox*>(QStringLiteral("attachCarrier"));
+        QCOMPARE(carrier->itemText(1), QStringLiteral("Part 1: turret.pie"));
+        carrier->setCurrentIndex(1);
+        auto* level = dialog.findChild<QComboBox*>(QStringLiteral("attachLevel"));
+        QCOMPARE(level->count(), 2);
+        level->setCurrentIndex(1);
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(dialog.findChild<QSpinBox*>(QStringLiteral("attachConnector"))->maximum(), 2);
+        dialog.findChild<QSpinBox*>(QStringLiteral("attachConnector"))->setValue(2);
+        const Attachments::Mount chosen = dialog.mount();
+        QCOMPARE(chosen.carrier, 0);
+        QCOMPARE(chosen.level, 1);
+        QCOMPARE(chosen.connector, 2);
+        QCOMPARE(chosen.isAtOrigin, false);
     }
 };
 
