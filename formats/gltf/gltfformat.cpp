@@ -9,15 +9,22 @@ namespace {
 
 ModelWriter gltfWriter(const KXM& model, bool binary, const SaveOptions& options, SaveReport& report)
 {
+    // The model's layout is worked out once, for the check, the images' room and the writer.
+    GltfModelLayout layout;
+    report.error = gltfModelSaveProblem(model, layout);
+    if (!report.error.empty())
+        return ModelWriter();
     GltfImageFiles images;
     if (options.readTextureImage)
-        images = gltfImageFiles(model, options.readTextureImage, binary, report.warnings);
-    report.error = gltfSaveProblem(model, gltfImageBytes(images));
+        images = gltfImageFiles(model, gltfLeastFileBytes(model, layout), options.readTextureImage, binary,
+                                report.warnings);
+    report.error = gltfFileSaveProblem(model, layout, gltfImageBytes(images));
     if (!report.error.empty())
         return ModelWriter();
     // A save writes once: the images go to the writer, which lets go of them as it can.
-    return [&model, binary, images = std::move(images)](std::ostream& out, SaveReport& writeReport) mutable {
-        return writeGltf(model, binary, std::move(images), out, writeReport.error);
+    return [&model, binary, layout = std::move(layout), images = std::move(images)](std::ostream& out,
+                                                                                     SaveReport& writeReport) mutable {
+        return writeGltf(model, std::move(layout), binary, std::move(images), out, writeReport.error);
     };
 }
 

@@ -20,9 +20,8 @@ std::string mimeTypeOf(const std::string& bytes)
 
 } // namespace
 
-std::uint64_t gltfImageRoom(const KXM& model, bool binary, std::uint64_t held)
+std::uint64_t gltfImageRoom(std::uint64_t modelBytes, bool binary, std::uint64_t held)
 {
-    const std::uint64_t modelBytes = gltfLeastFileBytes(model);
     const std::uint64_t fileRoom = kMaxInputBytes - std::min(kMaxInputBytes, modelBytes + (binary ? held : held / 3 * 4));
     if (binary)
         return fileRoom;
@@ -35,7 +34,7 @@ std::uint64_t gltfImageRoom(const KXM& model, bool binary, std::uint64_t held)
     return std::min(fileRoom / 4 * 3, memoryRoom - std::min(memoryRoom, held));
 }
 
-GltfImageFiles gltfImageFiles(const KXM& model, const TextureImageReader& read, bool binary,
+GltfImageFiles gltfImageFiles(const KXM& model, std::uint64_t modelBytes, const TextureImageReader& read, bool binary,
                               std::vector<std::string>& warnings)
 {
     GltfImageFiles images;
@@ -49,7 +48,7 @@ GltfImageFiles gltfImageFiles(const KXM& model, const TextureImageReader& read, 
         GltfImageFile image;
         std::string problem;
         // A page too large is refused before it is read.
-        const std::uint64_t room = gltfImageRoom(model, binary, held);
+        const std::uint64_t room = gltfImageRoom(modelBytes, binary, held);
         if (!read(name, static_cast<std::size_t>(room), image.bytes, problem)) {
             warnings.push_back(notEmbedded + problem + (binary ? "" : " (a .gltf file holds less than a .glb file)"));
             continue;

@@ -24,14 +24,15 @@ using GltfImageFiles = std::map<std::string, GltfImageFile>;
 // The images of the textures glTF shows (diffuse and normal map), read through read. A
 // texture whose file cannot be read, is too large for the room left (gltfImageRoom), or that is
 // no PNG or JPEG image, is one warning naming it, and only its name is written.
-GltfImageFiles gltfImageFiles(const KXM& model, const TextureImageReader& read, bool binary,
+// modelBytes are the model's own (gltfLeastFileBytes).
+GltfImageFiles gltfImageFiles(const KXM& model, std::uint64_t modelBytes, const TextureImageReader& read, bool binary,
                               std::vector<std::string>& warnings);
 
 // The most bytes of image files the file of the model may still hold, with held bytes held
 // already: what fits the 1 GiB a file may have (in a .gltf as base64 text, a third larger),
 // and for a .gltf what writing its text can take within three times the model and its pages
 // and 100 MiB.
-std::uint64_t gltfImageRoom(const KXM& model, bool binary, std::uint64_t held);
+std::uint64_t gltfImageRoom(std::uint64_t modelBytes, bool binary, std::uint64_t held);
 
 // The bytes of all of them.
 std::uint64_t gltfImageBytes(const GltfImageFiles& images);

@@ -4,9 +4,42 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 
 namespace {
+
+// The vertex sets of the triangles seen so far, each as its three sorted 16-bit vertex numbers
+// in one key: an open-addressed table, as a tree of sets costs a node per triangle.
+class VertexSetTable {
+public:
+    explicit VertexSetTable(std::size_t triangles)
+    {
+        std::size_t slots = 16;
+        while (slots < 2 * triangles)
+            slots *= 2;
+        m_slots.assign(slots, kFree);
+    }
+
+    // False when the set was there already.
+    bool insert(const std::array<std::uint32_t, 3>& sorted)
+    {
+        const std::uint64_t key = std::uint64_t{sorted[0]} << 32 | std::uint64_t{sorted[1]} << 16 | sorted[2];
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;;
+             slot = (slot + 1) & mask) {
+            if (m_slots[slot] == key)
+                return false;
+            if (m_slots[slot] == kFree) {
+                m_slots[slot] = key;
+                return true;
+            }
+        }
+    }
+
+private:
+    // No key has bits above 48.
+    static constexpr std::uint64_t kFree = UINT64_MAX;
+    std::vector<std::uint64_t> m_slots;
+};
 
 // The primitives' triangles, the static ones first when the first triangle is static.
 std::vector<GltfPrimitiveLayout> groupedTriangles(const Mesh& mesh)
@@ -41,20 +74,22 @@ void layOutVertices(const Mesh& mesh, GltfPrimitiveLayout& primitive)
             primitive.sourceVertices.push_back(v);
         }
     }
-    std::set<std::array<std::uint32_t, 3>> vertexSets;
+    VertexSetTable vertexSets(primitive.triangles.size());
+    primitive.corners.reserve(3 * primitive.triangles.size());
     for (const std::uint32_t t : primitive.triangles) {
         const std::array<std::uint16_t, 3> source = {triangles[t].a, triangles[t].b, triangles[t].c};
         std::array<std::uint32_t, 3> corners = {vertexOf[source[0]], vertexOf[source[1]], vertexOf[source[2]]};
         std::array<std::uint32_t, 3> sorted = corners;
         std::sort(sorted.begin(), sorted.end());
         const bool isDegenerate = sorted[0] == sorted[1] || sorted[1] == sorted[2];
-        if (isDegenerate || !vertexSets.insert(sorted).second) {
+        if (isDegenerate || !vertexSets.insert(sorted)) {
             for (std::size_t k = 0; k < 3; ++k) {
                 corners[k] = static_cast<std::uint32_t>(primitive.sourceVertices.size());
                 primitive.sourceVertices.push_back(source[k]);
             }
         }
-        primitive.corners.insert(primitive.corners.end(), corners.begin(), corners.end());
+        for (const std::uint32_t corner : corners)
+            primitive.corners.push_back(static_cast<std::uint16_t>(corner));
     }
 }
 
@@ -66,6 +101,15 @@ std::vector<GltfPrimitiveLayout> gltfPrimitiveLayout(const Mesh& mesh)
     for (GltfPrimitiveLayout& primitive : primitives)
         layOutVertices(mesh, primitive);
     return primitives;
+}
+
+GltfModelLayout gltfModelLayout(const KXM& model)
+{
+    GltfModelLayout layout;
+    layout.reserve(static_cast<std::size_t>(model.meshCount()));
+    for (int i = 0; i < model.meshCount(); ++i)
+        layout.push_back(gltfPrimitiveLayout(model.getMesh(i)));
+    return layout;
 }
 
 bool isInMeshOrder(const std::vector<GltfPrimitiveLayout>& primitives)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kxm.h"
 #include "mesh.h"
 
 #include <cstdint>
@@ -19,11 +20,19 @@ struct GltfPrimitiveLayout {
     std::vector<std::uint32_t> triangles;
     // For each vertex of the primitive, the mesh vertex it copies.
     std::vector<std::uint32_t> sourceVertices;
-    // Three per triangle, into sourceVertices.
-    std::vector<std::uint32_t> corners;
+    // Three per triangle, into sourceVertices, as the file's 16-bit indices: the save check
+    // refuses a mesh whose primitives need more vertices (by sourceVertices), so only the
+    // corners of a refused mesh lose their high bits.
+    std::vector<std::uint16_t> corners;
 };
 
 std::vector<GltfPrimitiveLayout> gltfPrimitiveLayout(const Mesh& mesh);
+
+// The primitives of every mesh of a model, by mesh: worked out once per save and shared by
+// the save check and the writer (a mesh without triangles has none).
+using GltfModelLayout = std::vector<std::vector<GltfPrimitiveLayout>>;
+
+GltfModelLayout gltfModelLayout(const KXM& model);
 
 // Whether the primitives, one after the other, hold the mesh's triangles in the mesh's order
 // (always so for a mesh without texture animation): then a reader needs no triangle numbers

@@ -57,7 +57,8 @@ std::size_t writtenVertexCount(const std::vector<GltfPrimitiveLayout>& primitive
 // primitives an accessor and view for each of its arrays (the frames of a texture animation
 // are not written, as they follow from the animation numbers) and, when they change the
 // mesh's order, its triangle numbers. Each image held in the file is a view of its bytes.
-std::uint64_t leastDocumentOf(const KXM& model, std::uint64_t imageBytes, GltfJsonTally& tally)
+std::uint64_t leastDocumentOf(const KXM& model, const GltfModelLayout& layout, std::uint64_t imageBytes,
+                              GltfJsonTally& tally)
 {
     constexpr std::uint64_t kLeastConnectorBytes = 64;
     constexpr std::uint64_t kLeastMeshBytes = 256;
@@ -80,7 +81,7 @@ std::uint64_t leastDocumentOf(const KXM& model, std::uint64_t imageBytes, GltfJs
         }
         if (mesh.faceCount() == 0)
             continue;
-        const std::vector<GltfPrimitiveLayout> primitives = gltfPrimitiveLayout(mesh);
+        const std::vector<GltfPrimitiveLayout>& primitives = layout[static_cast<std::size_t>(i)];
         const std::uint64_t sets = gltfTextureSets(mesh).size();
         const std::uint64_t arrays = (2 + sets) * primitives.size();
         tally.objects["meshes"] += 1;
@@ -102,10 +103,12 @@ std::uint64_t leastDocumentOf(const KXM& model, std::uint64_t imageBytes, GltfJs
 // on models of many keyframes, levels and connectors.
 constexpr std::uint64_t kWritingPerFileByte = 3;
 
-std::string documentSizeProblem(const KXM& model, std::uint64_t imageBytes)
+} // namespace
+
+std::string gltfFileSaveProblem(const KXM& model, const GltfModelLayout& layout, std::uint64_t imageBytes)
 {
     GltfJsonTally tally;
-    const std::uint64_t bytes = leastDocumentOf(model, imageBytes, tally);
+    const std::uint64_t bytes = leastDocumentOf(model, layout, imageBytes, tally);
     if (bytes > kMaxInputBytes)
         return "the glTF file would be larger than 1 GiB, the most ORVA reads";
     const std::string unreadable = gltfTallyProblem(tally, bytes);
@@ -126,16 +129,27 @@ std::string documentSizeProblem(const KXM& model, std::uint64_t imageBytes)
     return {};
 }
 
-} // namespace
+std::uint64_t gltfLeastFileBytes(const KXM& model, const GltfModelLayout& layout)
+{
+    GltfJsonTally tally;
+    return leastDocumentOf(model, layout, 0, tally);
+}
 
 std::uint64_t gltfLeastFileBytes(const KXM& model)
 {
-    GltfJsonTally tally;
-    return leastDocumentOf(model, 0, tally);
+    return gltfLeastFileBytes(model, gltfModelLayout(model));
 }
 
 std::string gltfSaveProblem(const KXM& model, std::uint64_t imageBytes)
 {
+    GltfModelLayout layout;
+    const std::string problem = gltfModelSaveProblem(model, layout);
+    return problem.empty() ? gltfFileSaveProblem(model, layout, imageBytes) : problem;
+}
+
+std::string gltfModelSaveProblem(const KXM& model, GltfModelLayout& layout)
+{
+    layout.clear();
     const std::string names = meshNameSaveProblem(model);
     if (!names.empty())
         return names;
@@ -150,7 +164,8 @@ std::string gltfSaveProblem(const KXM& model, std::uint64_t imageBytes)
             if (set.size() != mesh.vertexCount())
                 return meshLabel(i, mesh) + " has a texture-coordinate set that does not match its vertices";
         }
-        const std::size_t writtenVertices = writtenVertexCount(gltfPrimitiveLayout(mesh));
+        layout.push_back(gltfPrimitiveLayout(mesh));
+        const std::size_t writtenVertices = writtenVertexCount(layout.back());
         if (writtenVertices > kMaxMeshVertices)
             return meshLabel(i, mesh) + " would need " + std::to_string(writtenVertices) +
                    " vertices in glTF, more than 65536, since each texture animation and each twin or degenerate "
@@ -167,5 +182,5 @@ std::string gltfSaveProblem(const KXM& model, std::uint64_t imageBytes)
         if (!isUtf8(event.fileName))
             return "the event file name \"" + printableName(event.fileName) + "\" is not UTF-8 text";
     }
-    return documentSizeProblem(model, imageBytes);
+    return {};
 }

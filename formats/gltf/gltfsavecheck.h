@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gltf/gltfprimitives.h"
 #include "kxm.h"
 
 #include <cstdint>
@@ -15,6 +16,13 @@
 // the file is made. imageBytes are those of the image files the file is to hold.
 std::string gltfSaveProblem(const KXM& model, std::uint64_t imageBytes = 0);
 
-// The fewest bytes the glTF file of the model takes, whichever form, without images: the size
-// the save check holds to the reader's bound.
+// The same check in two steps, so that a save works out the model's layout once and hands it
+// on: the problem of the model itself, or the empty string and its layout in layout; then the
+// problem of the file it makes with imageBytes of images.
+std::string gltfModelSaveProblem(const KXM& model, GltfModelLayout& layout);
+std::string gltfFileSaveProblem(const KXM& model, const GltfModelLayout& layout, std::uint64_t imageBytes);
+
+// The fewest bytes the glTF file of the model (laid out as layout) takes, whichever form,
+// without images: the size the save check holds to the reader's bound.
+std::uint64_t gltfLeastFileBytes(const KXM& model, const GltfModelLayout& layout);
 std::uint64_t gltfLeastFileBytes(const KXM& model);

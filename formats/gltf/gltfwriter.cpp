@@ -182,9 +182,7 @@ GltfPrimitive primitiveOf(const Mesh& mesh, const GltfPrimitiveLayout& layout, c
         primitive.attributes["TEXCOORD_" + std::to_string(written)] =
             buffer.add(copiesOf(mesh.getTextureArrays()[sets[written]], layout.sourceVertices), kGltfFloat, 2, count);
     }
-    // The save check keeps a mesh's vertices within 16-bit indices.
-    const std::vector<std::uint16_t> corners(layout.corners.begin(), layout.corners.end());
-    primitive.indices = buffer.add(corners, kGltfUnsignedShort, 1, corners.size());
+    primitive.indices = buffer.add(layout.corners, kGltfUnsignedShort, 1, layout.corners.size());
     if (isNumbered) {
         std::vector<GltfValue> triangles;
         for (const std::uint32_t t : layout.triangles)
@@ -217,13 +215,14 @@ private:
     std::string& m_bytes;
 };
 
-GltfDocument documentOf(const KXM& model, GltfImageFiles& images)
+GltfDocument documentOf(const KXM& model, GltfModelLayout& modelLayout, std::uint64_t leastFileBytes,
+                        GltfImageFiles& images)
 {
     GltfDocument document;
     markOrvaAsset(document);
     BufferFiller buffer(document);
     // Room enough that the buffer is not moved as it grows: a move holds a large image twice.
-    buffer.reserve(gltfImageBytes(images) + 2 * gltfLeastFileBytes(model) + (std::size_t{1} << 20));
+    buffer.reserve(gltfImageBytes(images) + 2 * leastFileBytes + (std::size_t{1} << 20));
     MaterialTable materials(document, model, images, buffer);
     GltfScene scene;
     // Named, so that a scene without nodes is still written as an object.
@@ -245,7 +244,7 @@ GltfDocument documentOf(const KXM& model, GltfImageFiles& images)
         } else {
             GltfMesh written{mesh.getName(), {}, meshExtrasOf(mesh)};
             const std::vector<std::size_t> sets = gltfTextureSets(mesh);
-            const std::vector<GltfPrimitiveLayout> layouts = gltfPrimitiveLayout(mesh);
+            const std::vector<GltfPrimitiveLayout> layouts = std::move(modelLayout[static_cast<std::size_t>(i)]);
             // Numbers only where the primitives change the order: a reader without them (ORVA's
             // earlier ones too) keeps the primitives' order, and JSON numbers cost memory.
             const bool isNumbered = !isInMeshOrder(layouts);
@@ -280,15 +279,22 @@ GltfDocument documentOf(const KXM& model, GltfImageFiles& images)
 
 bool writeGltf(const KXM& model, bool binary, GltfImageFiles images, std::ostream& out, std::string& problem)
 {
+    return writeGltf(model, gltfModelLayout(model), binary, std::move(images), out, problem);
+}
+
+bool writeGltf(const KXM& model, GltfModelLayout layout, bool binary, GltfImageFiles images, std::ostream& out,
+               std::string& problem)
+{
     // The file is made whole first and held to the reader's own limits: what ORVA writes, it
     // reads back. Its room is reserved, so that it is not moved as it grows (a data: URI holds
     // the buffer a third larger).
     const std::uint64_t imageBytes = gltfImageBytes(images);
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(2 * (imageBytes + gltfLeastFileBytes(model)) + (std::uint64_t{4} << 20)));
+    const std::uint64_t leastFileBytes = gltfLeastFileBytes(model, layout);
+    bytes.reserve(static_cast<std::size_t>(2 * (imageBytes + leastFileBytes) + (std::uint64_t{4} << 20)));
     StringSink sink(bytes);
     std::ostream made(&sink);
-    if (!writeGltfDocument(documentOf(model, images), binary, made, problem))
+    if (!writeGltfDocument(documentOf(model, layout, leastFileBytes, images), binary, made, problem))
         return false;
     const std::string unreadable = gltfInputProblem(bytes);
     if (!unreadable.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gltf/gltfimagefiles.h"
+#include "gltf/gltfprimitives.h"
 #include "kxm.h"
 
 #include <ostream>
@@ -18,3 +19,7 @@
 // A .glb holds its buffer in its binary chunk; a .gltf text holds it as a data: URI, so that
 // either is one file. False with the reason when the library or out fails.
 bool writeGltf(const KXM& model, bool binary, GltfImageFiles images, std::ostream& out, std::string& problem);
+// The same with the model's layout as the save check worked it out; the writer lets go of each
+// mesh's share once the mesh is in the buffer.
+bool writeGltf(const KXM& model, GltfModelLayout layout, bool binary, GltfImageFiles images, std::ostream& out,
+               std::string& problem);

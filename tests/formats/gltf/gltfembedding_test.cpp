@@ -211,12 +211,12 @@ TEST(GltfEmbedding, APageIsAskedForOnlyUpToTheRoomLeft)
 {
     const KXM model = texturedModel("page-3.png", "page-3_nm.png");
     const std::uint64_t modelBytes = gltfLeastFileBytes(model);
-    EXPECT_EQ(gltfImageRoom(model, true, 0), kMaxInputBytes - modelBytes);
-    EXPECT_EQ(gltfImageRoom(model, true, 1000), kMaxInputBytes - modelBytes - 1000);
-    const std::uint64_t textRoom = gltfImageRoom(model, false, 0);
+    EXPECT_EQ(gltfImageRoom(modelBytes, true, 0), kMaxInputBytes - modelBytes);
+    EXPECT_EQ(gltfImageRoom(modelBytes, true, 1000), kMaxInputBytes - modelBytes - 1000);
+    const std::uint64_t textRoom = gltfImageRoom(modelBytes, false, 0);
     EXPECT_GE(textRoom, std::uint64_t{32} << 20);
     EXPECT_LT(textRoom, std::uint64_t{40} << 20);
-    EXPECT_EQ(gltfImageRoom(model, false, textRoom), 0u);
+    EXPECT_EQ(gltfImageRoom(modelBytes, false, textRoom), 0u);
 
     std::vector<std::size_t> asked;
     const TextureImageReader recording = [&asked](const std::string&, std::size_t maxBytes, std::string& bytes,
@@ -232,8 +232,8 @@ TEST(GltfEmbedding, APageIsAskedForOnlyUpToTheRoomLeft)
         ASSERT_TRUE(saved.ok) << saved.report.error;
         const bool binary = type == ModelFileType::Glb;
         // The normal map is asked for within what the diffuse page left.
-        EXPECT_EQ(asked, (std::vector<std::size_t>{static_cast<std::size_t>(gltfImageRoom(model, binary, 0)),
-                                                   static_cast<std::size_t>(gltfImageRoom(model, binary, 1008))}));
+        EXPECT_EQ(asked, (std::vector<std::size_t>{static_cast<std::size_t>(gltfImageRoom(modelBytes, binary, 0)),
+                                                   static_cast<std::size_t>(gltfImageRoom(modelBytes, binary, 1008))}));
     }
     // Too large for a .gltf, the page keeps its name only, and the warning says why.
     const TextureImageReader large = imagesOf({{"page-3.png", std::string(textRoom + 1, 'x')}});
