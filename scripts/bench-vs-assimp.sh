@@ -98,6 +98,8 @@ table=$work/table
     pair "grid OBJ -> OBJ" "$work/grid.obj" "$work/o-grid.obj" "$work/grid.obj" "$work/a-grid.obj"
     pair "40 objects OBJ -> 3DS" "$work/objects.obj" "$work/o-objects.3ds" "$work/objects.obj" "$work/a-objects.3ds"
     pair "160 objects OBJ -> 3DS" "$work/objects-160.obj" "$work/o-objects-160.3ds" "$work/objects-160.obj" "$work/a-objects-160.3ds"
+    pair "40 objects OBJ -> glb" "$work/objects.obj" "$work/o-objects.glb" "$work/objects.obj" "$work/a-objects.glb"
+    pair "160 objects OBJ -> glb" "$work/objects-160.obj" "$work/o-objects-160.glb" "$work/objects-160.obj" "$work/a-objects-160.glb"
     pair "160 objects OBJ -> OBJ" "$work/objects-160.obj" "$work/o-objects-160.obj" "$work/objects-160.obj" "$work/a-objects-160.obj"
     pair "PIE 3 -> OBJ" "$work/points.pie" "$work/o-points.obj" "$work/points.obj" "$work/a-points.obj"
     pair "OBJ -> PIE 3" "$work/points.obj" "$work/o-points.pie" "$work/points.obj" "$work/a-points.obj"
