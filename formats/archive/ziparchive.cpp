@@ -6,13 +6,16 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <new>
 #include <sstream>
 
 #include <sys/stat.h>
 
 namespace {
 
-constexpr std::uint64_t kEntrySlackBytes = std::uint64_t{1} << 20;
+// A reader takes a few times its input at its peak: an entry of twice the archive and 16 MiB
+// keeps the whole read within 10 x the archive + 100 MiB, and admits any real model.
+constexpr std::uint64_t kEntrySlackBytes = std::uint64_t{16} << 20;
 constexpr std::size_t kReadPieceBytes = 1 << 16;
 
 std::string zipErrorText(zip_error_t* error)
@@ -218,6 +221,17 @@ bool ZipArchive::openBytes(std::string bytes, std::string& problem)
 
 bool ZipArchive::list(std::string& problem)
 {
+    try {
+        return listEntries(problem);
+    } catch (const std::bad_alloc&) {
+        clear();
+        problem = "not enough memory";
+        return false;
+    }
+}
+
+bool ZipArchive::listEntries(std::string& problem)
+{
     zip_t* archive = m_handle->archive;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0 || static_cast<std::uint64_t>(count) > kMaxArchiveEntries) {
@@ -304,7 +318,13 @@ bool ZipArchive::read(const std::string& name, std::uint64_t maxBytes, std::stri
         return false;
     }
     // The claimed size is only a claim: reading stops as soon as the entry unpacks to more.
-    bytes.resize(static_cast<std::size_t>(entry->size));
+    try {
+        bytes.resize(static_cast<std::size_t>(entry->size));
+    } catch (const std::bad_alloc&) {
+        zip_fclose(file);
+        problem = "not enough memory";
+        return false;
+    }
     std::uint64_t done = 0;
     bool damaged = false;
     for (;;) {

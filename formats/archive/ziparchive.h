@@ -66,7 +66,7 @@ public:
     const ArchiveEntry* find(const std::string& name) const;
 
     // The most bytes an entry may unpack to: the input bound, and no more than twice the
-    // archive and a mebibyte, so that a small archive cannot unpack to a huge model.
+    // archive and 16 MiB, so that a small archive cannot unpack to a huge model.
     std::uint64_t maxEntryBytes() const;
     // Reads the file's bytes, at most maxEntryBytes(); false with the reason when it is not in
     // the archive, is refused, encrypted, larger, or damaged.
@@ -77,7 +77,9 @@ public:
 private:
     struct Handle;
     void clear();
+    // Running out of memory while listing is a refusal like any other.
     bool list(std::string& problem);
+    bool listEntries(std::string& problem);
 
     std::unique_ptr<Handle> m_handle;
     std::uint64_t m_archiveBytes = 0;

@@ -137,7 +137,7 @@ TEST(ZipArchive, RefusesEntriesThatAreEncryptedTooLargeOrDamaged)
     ZipArchive archive;
     std::string problem;
     ASSERT_TRUE(archive.openBytes(archiveBytes, problem)) << problem;
-    EXPECT_LT(archive.maxEntryBytes(), std::uint64_t{4} << 20);
+    EXPECT_EQ(archive.maxEntryBytes(), 2 * archiveBytes.size() + (std::uint64_t{16} << 20));
     struct Case {
         const char* name;
         const char* reasonStart;
