@@ -4,6 +4,7 @@
 #include "modeldrawing.h"
 #include "shaderlink.h"
 #include "shadertype.h"
+#include "textureimage.h"
 #include "textureupload.h"
 #include "viewlighting.h"
 
@@ -153,7 +154,7 @@ GLTexture OffscreenView::createTexture(const QString& fileName)
         return GLTexture();
     auto cached = m_textures.find(fileName);
     if (cached == m_textures.end()) {
-        const QImage image(fileName);
+        const QImage image = readTextureImage(fileName);
         const GLuint id = image.isNull() ? 0 : uploadNewTexture(image);
         cached = m_textures.insert(fileName, {GLTexture(id, image.width(), image.height()), 0});
     }

@@ -64,6 +64,8 @@ std::string notFoundReason(const QStringList& textures, const QString& modelFold
     std::string unreadable;
     if (!named.isEmpty() && !file.open(named.toLocal8Bit().toStdString(), unreadable) && !unreadable.empty())
         return "it cannot be read: " + unreadable;
+    if (isArchivedFile(modelFolder + QLatin1Char('/') + name))
+        return "it is not in the archive's texpages/, not beside the model in the archive and in no texture search folder";
     return "it is in no texture search folder and not beside the model";
 }
 

@@ -1,6 +1,7 @@
 #include "panels/uvdock.h"
 
 #include "qkxm.h"
+#include "textureimage.h"
 #include "uvlayout.h"
 
 #include <QMouseEvent>
@@ -223,7 +224,7 @@ void UvDock::showModel()
     const QString file = m_model->drawing().textureFileName(TexDiffuse);
     if (file != m_pageFile || file.isEmpty()) {
         m_pageFile = file;
-        m_page = file.isEmpty() ? QImage() : QImage(file);
+        m_page = file.isEmpty() ? QImage() : readTextureImage(file);
     }
     m_view->update();
 }

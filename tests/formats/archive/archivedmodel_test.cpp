@@ -153,6 +153,9 @@ TEST(ArchivedModel, FindsPagesInTheArchiveThenTheSearchFolders)
 
     std::string bytes;
     std::string problem;
+    EXPECT_FALSE(read("page-10.png", 1 << 20, bytes, problem));
+    EXPECT_EQ(problem, "it is not in the archive's texpages/, not beside the model in the archive and in no texture "
+                       "search folder");
     EXPECT_FALSE(read("page-7.png", 4, bytes, problem));
     EXPECT_EQ(problem.rfind("the page in the archive unpacks to 18 bytes, more than the 4", 0), 0u) << problem;
 
