@@ -1,6 +1,5 @@
 #include "conversion.h"
 
-#include "archive/archivepath.h"
 #include "filenames.h"
 #include "io/filekind.h"
 #include "gamedatatransfer.h"
@@ -257,19 +256,17 @@ bool convertTrees(const QStringList& folders, const ModelFormat& format, const Q
     // Each output tree with the folder that fills it.
     std::map<QString, QString> trees;
     for (const QString& folder : folders) {
-        const QFileInfo root(folder);
-        // A zip archive is read as a folder, whatever its suffix, and named without it.
-        const bool isArchive = root.isFile() && isZipArchiveFile(QFile::encodeName(root.absoluteFilePath()).toStdString());
-        if (!root.isDir() && !isArchive) {
-            reportFailure(folder, root.exists() ? QStringLiteral("is not a folder") : QStringLiteral("no such folder"));
+        TreeRoot root;
+        QString problem;
+        if (!treeRoot(folder, root, problem)) {
+            reportFailure(folder, problem);
             ++counts.failed;
             continue;
         }
-        const QDir from(root.absoluteFilePath());
+        const QDir from(root.path);
         // FOLDER is the given folder's own name; a second folder of the same name is refused, so
         // that two folders of a run never share outputs.
-        const QFileInfo cleanRoot(QDir::cleanPath(root.absoluteFilePath()));
-        const QDir into(QDir(outputDir).filePath(isArchive ? cleanRoot.completeBaseName() : cleanRoot.fileName()));
+        const QDir into(QDir(outputDir).filePath(root.name));
         const auto [tree, isNew] = trees.emplace(into.absolutePath(), folder);
         if (!isNew) {
             reportFailure(folder, QStringLiteral("its outputs would go into %1 with those of %2")
@@ -277,14 +274,10 @@ bool convertTrees(const QStringList& folders, const ModelFormat& format, const Q
             ++counts.failed;
             continue;
         }
-        const ModelTree models = isArchive ? archiveModelTree(from.path()) : modelTree(from.path(), outputFolder);
+        const ModelTree models = modelTreeOf(root, outputFolder);
         counts.skipped += models.skipped;
         for (const ModelTree::Failure& failure : models.failures) {
-            // An archive's entry is shown as it is named there: cleaned, a name that leads out
-            // of the archive would seem to name a file outside it.
-            const bool isEntry = isArchive && failure.path != QLatin1String(".");
-            reportFailure(isEntry ? from.path() + '/' + failure.path : QDir::cleanPath(from.filePath(failure.path)),
-                          failure.reason);
+            reportFailure(treePath(root, failure.path), failure.reason);
             ++counts.failed;
         }
         for (const QString& file : models.models) {

@@ -1,9 +1,12 @@
 #include "modeltree.h"
 
+#include "archive/archivepath.h"
 #include "archive/ziparchive.h"
 #include "modelfiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <memory>
@@ -97,4 +100,29 @@ ModelTree archiveModelTree(const QString& archive)
         tree.failures.push_back({QFile::decodeName(refused.name.c_str()), QString::fromLocal8Bit(refused.reason.c_str())});
     tree.models.sort();
     return tree;
+}
+
+bool treeRoot(const QString& given, TreeRoot& root, QString& problem)
+{
+    const QFileInfo info(given);
+    root.path = QDir::cleanPath(info.absoluteFilePath());
+    root.isArchive = info.isFile() && isZipArchiveFile(QFile::encodeName(root.path).toStdString());
+    if (!info.isDir() && !root.isArchive) {
+        problem = info.exists() ? QStringLiteral("is not a folder") : QStringLiteral("no such folder");
+        return false;
+    }
+    root.name = root.isArchive ? QFileInfo(root.path).completeBaseName() : QFileInfo(root.path).fileName();
+    return true;
+}
+
+ModelTree modelTreeOf(const TreeRoot& root, const FileKind& excluded)
+{
+    return root.isArchive ? archiveModelTree(root.path) : modelTree(root.path, excluded);
+}
+
+QString treePath(const TreeRoot& root, const QString& relative)
+{
+    if (relative == QLatin1String("."))
+        return root.path;
+    return root.isArchive ? root.path + '/' + relative : QDir::cleanPath(QDir(root.path).filePath(relative));
 }

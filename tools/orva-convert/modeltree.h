@@ -30,3 +30,22 @@ ModelTree modelTree(const QString& folder, const FileKind& excluded = FileKind()
 // the archive. Each entry the archive refuses (a name that leads out of it, a link) is a
 // failure with its reason, and so is an archive that cannot be read, as ".".
 ModelTree archiveModelTree(const QString& archive);
+
+// A FOLDER of -r: a folder, or a zip archive read as one, whatever its suffix.
+struct TreeRoot {
+    // Absolute.
+    QString path;
+    // Its name in the output tree: the folder's own name, the archive's without its suffix.
+    QString name;
+    bool isArchive = false;
+};
+// The root the name given names; false with the reason, "is not a folder" or "no such folder",
+// for anything else.
+bool treeRoot(const QString& given, TreeRoot& root, QString& problem);
+// Its models and failures: modelTree's for a folder (excluded not entered), archiveModelTree's
+// for an archive.
+ModelTree modelTreeOf(const TreeRoot& root, const FileKind& excluded);
+// The path of a file or failure below the root (relative to it, "." for the root itself) as it
+// is shown: an archive's entry as the archive names it, since a name that leads out of the
+// archive, cleaned, would seem to name a file outside it.
+QString treePath(const TreeRoot& root, const QString& relative);

@@ -81,18 +81,20 @@ TreeJobs jobsForTrees(const QStringList& folders, const QString& outputDir)
     TreeJobs tree;
     const FileKind outputFolder = fileKind(QFile::encodeName(outputDir).toStdString());
     for (const QString& folder : folders) {
-        const QFileInfo root(folder);
-        if (!root.isDir()) {
-            tree.failures.push_back({folder, root.exists() ? QStringLiteral("is not a folder") : QStringLiteral("no such folder")});
+        TreeRoot root;
+        QString problem;
+        if (!treeRoot(folder, root, problem)) {
+            tree.failures.push_back({folder, problem});
             continue;
         }
-        const QDir from(root.absoluteFilePath());
-        // FOLDER is the given folder's own name, so that two folders of a run never share outputs.
-        const QDir into(QDir(outputDir).filePath(QFileInfo(QDir::cleanPath(root.absoluteFilePath())).fileName()));
-        const ModelTree models = modelTree(from.path(), outputFolder);
+        const QDir from(root.path);
+        // FOLDER is the given folder's own name (an archive's without its suffix), so that two
+        // folders of a run never share outputs.
+        const QDir into(QDir(outputDir).filePath(root.name));
+        const ModelTree models = modelTreeOf(root, outputFolder);
         tree.skipped += models.skipped;
         for (const ModelTree::Failure& failure : models.failures)
-            tree.failures.push_back({QDir::cleanPath(from.filePath(failure.path)), failure.reason});
+            tree.failures.push_back({treePath(root, failure.path), failure.reason});
         for (const QString& file : models.models) {
             const QFileInfo relative(file);
             tree.jobs.push_back({from.filePath(file), QDir(into.filePath(relative.path())).filePath(pictureName(relative)),

@@ -4,6 +4,7 @@
 
 #include "modelformats.h"
 #include "renderfixture.h"
+#include "zipmaker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -192,6 +193,42 @@ TEST_F(OrvaRenderCommand, TreesAreKeptUnderTheOutputFolder)
     const RenderRun missing = run({QStringLiteral("-r"), path(QStringLiteral("none")), QStringLiteral("-o"), out});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("no such folder"))) << missing.err.toStdString();
+}
+
+// A model inside a mod archive is drawn with the pages of the archive's texpages/, as the same
+// model on disk with its pages beside it; -r draws the archive's tree under its name.
+TEST_F(OrvaRenderCommand, AModelInAnArchiveIsDrawnWithTheArchivesPages)
+{
+    const auto bytesOf = [this](const char* name) {
+        QFile file(m_models.filePath(QStringLiteral("tanks/") + QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    };
+    std::vector<ZipEntry> entries = {{"structs/strip.pie", kStripModel, true}};
+    for (const char* page : {"page-7-strip.png", "page-7_tcmask.png", "page-7_nm.png"})
+        entries.push_back({std::string("texpages/") + page, bytesOf(page), false});
+    const auto writeArchive = [this](const QString& name, const std::vector<ZipEntry>& archived) {
+        QFile file(path(name));
+        return file.open(QIODevice::WriteOnly) && file.write(QByteArray::fromStdString(makeZip(archived))) > 0;
+    };
+    ASSERT_TRUE(writeArchive(QStringLiteral("tanks.wz"), entries));
+    ASSERT_TRUE(writeArchive(QStringLiteral("bare.wz"), {entries.front()}));
+
+    const QStringList size = {QStringLiteral("--size"), QStringLiteral("64")};
+    const QString fromDisk = path(QStringLiteral("disk.png"));
+    const QString fromArchive = path(QStringLiteral("archive.png"));
+    const QString withoutPages = path(QStringLiteral("bare.png"));
+    ASSERT_EQ(run(QStringList{m_strip, fromDisk} + size).exitCode, 0);
+    const RenderRun archived = run(QStringList{path(QStringLiteral("tanks.wz/structs/strip.pie")), fromArchive} + size);
+    ASSERT_EQ(archived.exitCode, 0) << archived.err.toStdString();
+    EXPECT_FALSE(archived.err.contains(QStringLiteral("not found"))) << archived.err.toStdString();
+    ASSERT_EQ(run(QStringList{path(QStringLiteral("bare.wz/structs/strip.pie")), withoutPages} + size).exitCode, 0);
+    EXPECT_EQ(QImage(fromArchive), QImage(fromDisk));
+    EXPECT_NE(QImage(withoutPages), QImage(fromDisk));
+
+    const QString out = path(QStringLiteral("pictures"));
+    const RenderRun tree = run(QStringList{QStringLiteral("-r"), path(QStringLiteral("tanks.wz")), QStringLiteral("-o"), out} + size);
+    EXPECT_EQ(tree.exitCode, 0) << tree.err.toStdString();
+    EXPECT_EQ(QImage(QDir(out).filePath(QStringLiteral("tanks/structs/strip.png"))), QImage(fromDisk));
 }
 
 TEST_F(OrvaRenderCommand, SheetHoldsEveryModelInAGridLabelledWithItsName)
