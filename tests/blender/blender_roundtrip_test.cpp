@@ -1,3 +1,4 @@
+#include "gamedatatransfer.h"
 #include "kxm.h"
 #include "loadmessages.h"
 #include "runcommand.h"
@@ -139,6 +140,8 @@ TEST(BlenderRoundTrip, WhatTheGameReadsComesBackOrIsNamed)
         {"moved.glb", {"modder.glb"}, true, -1, R"({"object": "2", "scale": [2, 2, 2], "move": [0, 0, 5]})"},
         {"second.glb", {"modder.glb", "other.glb"}, true, 1, ""},
         {"embedded-back.glb", {"embedded.glb"}, false, -1, "", true},
+        {"obj-plain.obj", {"modder.glb"}, false, -1, ""},
+        {"obj-embedded.obj", {"embedded.glb"}, false, -1, ""},
     };
     {
         std::ofstream(folder.file("jobs.json")) << jobsJson(folder, jobs);
@@ -146,7 +149,7 @@ TEST(BlenderRoundTrip, WhatTheGameReadsComesBackOrIsNamed)
     const CommandResult blender = runCommand("blender -b --factory-startup --python " +
                                              shellQuote(ORVA_BLENDER_SCRIPT) + " -- " +
                                              shellQuote(folder.file("jobs.json")));
-    ASSERT_NE(blender.output.find("ORVA-JOBS-DONE 5"), std::string::npos) << blender.output;
+    ASSERT_NE(blender.output.find("ORVA-JOBS-DONE 7"), std::string::npos) << blender.output;
 
     {
         SCOPED_TRACE("with Custom Properties");
@@ -202,5 +205,35 @@ TEST(BlenderRoundTrip, WhatTheGameReadsComesBackOrIsNamed)
         EXPECT_NE(blender.output.find("ORVA-IMAGE page-7.png 4 2\n"), std::string::npos) << blender.output;
         std::string said;
         EXPECT_EQ(loaded(folder.file("embedded-back.glb"), said).getTexture(TexDiffuse), "page-7.png") << said;
+    }
+    {
+        // Blender's OBJ export names the materials after the page and the animation, with
+        // underscores for the spaces, and writes no file name for the page it holds: page and
+        // animation come back, and the original gives the rest, connectors too.
+        for (const char* name : {"obj-plain.obj", "obj-embedded.obj"}) {
+            SCOPED_TRACE(name);
+            std::string said;
+            KXM fromObj = loaded(folder.file(name), said);
+            EXPECT_EQ(fromObj.getTexture(TexDiffuse), "page-7.png") << said;
+            KXM expected = modder;
+            expected.gameData() = ModelGameData();
+            for (int i = 0; i < expected.meshCount(); ++i) {
+                Mesh& level = expected.getMesh(i);
+                level.gameData().animation.reset();
+                Mesh bare;
+                bare.setName(level.getName());
+                for (const Vertex<float>& v : level.getVertices())
+                    bare.addVertex(v);
+                for (const auto& set : level.getTextureArrays())
+                    bare.addTextureArray(set);
+                for (const TriangleIndices& t : level.getIndices())
+                    bare.addTriangle(t);
+                bare.gameData() = level.gameData();
+                level = bare;
+            }
+            EXPECT_EQ(gameView(fromObj), gameView(expected));
+            EXPECT_TRUE(takeGameData(modder, fromObj, true).empty());
+            EXPECT_EQ(gameView(fromObj), gameView(modder));
+        }
     }
 }

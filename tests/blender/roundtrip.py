@@ -1,6 +1,7 @@
 # Drives Blender as a modder would: for each job, an empty scene, the glTF imports (Shading
 # "Flat": Debian 12's Blender fails on the default), optionally a scale and a move of one object,
-# and an export with the defaults or with Include > Custom Properties.
+# and an export with the defaults or with Include > Custom Properties (an export named .obj is
+# Blender's OBJ export with its defaults).
 #
 #   blender -b --factory-startup --python roundtrip.py -- JOBS.json
 #
@@ -36,8 +37,11 @@ def run(job):
     only = job.get("exportOnly")
     for o in bpy.data.objects:
         o.select_set(only is None or o in imported[only])
-    bpy.ops.export_scene.gltf(filepath=job["export"], export_format="GLB",
-                              export_extras=job["customProperties"], use_selection=only is not None)
+    if job["export"].endswith(".obj"):
+        bpy.ops.wm.obj_export(filepath=job["export"], export_selected_objects=only is not None)
+    else:
+        bpy.ops.export_scene.gltf(filepath=job["export"], export_format="GLB",
+                                  export_extras=job["customProperties"], use_selection=only is not None)
 
 
 jobs = json.load(open(sys.argv[sys.argv.index("--") + 1]))
