@@ -46,13 +46,19 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
     // The coordinate of the corner at hand in each of its frames; pie3PolygonProblem keeps
     // the frames within the array.
     std::array<Pie3UV, kMaxPieFrames> frameUVs;
+    // A vertex shows frame s modulo its polygon's frames in set s, so a corner may become a
+    // vertex only when it agrees in every set: a still corner that met an animated vertex in
+    // the first set alone would be drawn animated.
     auto matchesEveryFrame = [this, uvLimit, &frameUVs](std::uint32_t vertex, unsigned frames) {
-        for (unsigned frame = 0; frame < frames; ++frame) {
-            if (!isWithin(textureArrays[frame][vertex], frameUVs[frame], uvLimit))
+        for (std::size_t set = 0, frame = 0; set < textureArrays.size(); ++set, frame = frame + 1 == frames ? 0 : frame + 1) {
+            if (!isWithin(textureArrays[set][vertex], frameUVs[frame], uvLimit))
                 return false;
         }
         return true;
     };
+    // The frame count of each vertex's polygon, by which a set opened later repeats its frames.
+    std::vector<std::uint32_t> framesOfVertex;
+    framesOfVertex.reserve(expectedVertices);
 
     // The vertex that a point's last still corner became, with that corner's coordinate. A
     // later still corner of the point with an equal coordinate becomes the same vertex
@@ -111,17 +117,21 @@ Mesh::Mesh(const Pie3Level& level, float uvTolerance, float positionTolerance) :
             const std::uint32_t found = weld.vertex;
             if (weld.isNew) {
                 vertices.push_back(position);
-                // A polygon with more frames than the mesh has sets opens new sets, copies of
-                // the last one; a polygon with fewer repeats its frames in the higher sets.
+                framesOfVertex.push_back(frames);
+                // A polygon with fewer frames than the mesh has sets repeats its frames in the
+                // higher sets; one with more opens new sets, in which every earlier vertex
+                // repeats the frames of its own polygon.
                 const std::size_t setCount = textureArrays.size();
                 TextureArray* sets = textureArrays.data();
                 for (std::size_t set = 0, frame = 0; set < setCount; ++set, frame = frame + 1 == frames ? 0 : frame + 1)
                     sets[set].push_back({frameUVs[frame].u, frameUVs[frame].v});
                 // Frames past the sets are each still unrepeated here: set and frame agree.
                 for (std::size_t set = setCount; set < frames; ++set) {
-                    textureArrays.emplace_back().reserve(vertices.capacity());
-                    textureArrays.back() = textureArrays[set - 1];
-                    textureArrays.back().back() = {frameUVs[set].u, frameUVs[set].v};
+                    TextureArray& opened = textureArrays.emplace_back();
+                    opened.reserve(vertices.capacity());
+                    for (std::size_t vertex = 0; vertex + 1 < vertices.size(); ++vertex)
+                        opened.push_back(textureArrays[set % framesOfVertex[vertex]][vertex]);
+                    opened.push_back({frameUVs[set].u, frameUVs[set].v});
                 }
             }
             if (last)

@@ -77,6 +77,8 @@ Mesh referenceMesh(const Pie3Level& level, float uvTolerance)
     std::vector<Vertex<float>> vertices;
     std::vector<Mesh::TextureArray> sets(1);
     std::vector<TriangleIndices> triangles;
+    // Each vertex shows frame s modulo its polygon's frames in set s, in every set.
+    std::vector<unsigned> framesOf;
     auto within = [](float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; };
     for (const Pie3Polygon& polygon : level.polygons) {
         if (!pie3PolygonProblem(polygon, level.points.size()).empty())
@@ -90,9 +92,9 @@ Mesh referenceMesh(const Pie3Level& level, float uvTolerance)
                 if (!within(vertices[v].x, position.x, FLT_EPSILON) || !within(vertices[v].y, position.y, FLT_EPSILON)
                     || !within(vertices[v].z, position.z, FLT_EPSILON) || frames > sets.size())
                     return false;
-                for (unsigned frame = 0; frame < frames; ++frame) {
-                    const Pie3UV uv = polygon.uvAt(corner, frame);
-                    if (!within(sets[frame][v].u, uv.u, uvTolerance) || !within(sets[frame][v].v, uv.v, uvTolerance))
+                for (std::size_t set = 0; set < sets.size(); ++set) {
+                    const Pie3UV uv = polygon.uvAt(corner, static_cast<unsigned>(set % frames));
+                    if (!within(sets[set][v].u, uv.u, uvTolerance) || !within(sets[set][v].v, uv.v, uvTolerance))
                         return false;
                 }
                 return true;
@@ -102,8 +104,13 @@ Mesh referenceMesh(const Pie3Level& level, float uvTolerance)
                 ++found;
             if (found == vertices.size()) {
                 vertices.push_back(position);
-                while (sets.size() < frames)
-                    sets.push_back(sets.back());
+                framesOf.push_back(frames);
+                while (sets.size() < frames) {
+                    Mesh::TextureArray opened;
+                    for (std::size_t v = 0; v < framesOf.size(); ++v)
+                        opened.push_back(v < sets[0].size() ? sets[sets.size() % framesOf[v]][v] : UV<float>{0, 0});
+                    sets.push_back(opened);
+                }
                 for (std::size_t set = 0; set < sets.size(); ++set) {
                     const Pie3UV uv = polygon.uvAt(corner, static_cast<unsigned>(set % frames));
                     if (sets[set].size() < vertices.size())
@@ -237,6 +244,41 @@ TEST(PieConversion, UnrollsAnimationIntoOneSetPerFrame)
     animated.frames = 0;
     still.polygons.push_back(animated);
     EXPECT_EQ(meshFromLevel(still).textureArrayCount(), 1u);
+}
+
+// Every vertex shows frame s modulo its own polygon's frames in set s: a still corner that
+// meets an animated one in frame 0 alone stays still, and a polygon of fewer frames read
+// before one of more goes on cycling through its own in the sets the later one opens.
+TEST(PieConversion, EachCornerKeepsItsOwnFramesInEverySet)
+{
+    Pie3Level level;
+    level.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    Pie3Polygon twoFrames = triangle(0, 1, 2, {0, 0}, {0.1f, 0}, {0, 0.1f});
+    twoFrames.flags |= PieFlagTexAnim;
+    twoFrames.frames = 2;
+    twoFrames.frameWidth = 0.25f;
+    level.polygons.push_back(twoFrames);
+    Pie3Polygon fourFrames = triangle(1, 3, 2, {0.5f, 0.5f}, {0.6f, 0.5f}, {0.5f, 0.6f});
+    fourFrames.flags |= PieFlagTexAnim;
+    fourFrames.frames = 4;
+    fourFrames.frameWidth = 0.125f;
+    level.polygons.push_back(fourFrames);
+    // The same corners as the two-frame polygon's frame 0, without animation.
+    level.polygons.push_back(triangle(0, 1, 2, {0, 0}, {0.1f, 0}, {0, 0.1f}));
+
+    const Mesh mesh = meshFromLevel(level);
+    ASSERT_EQ(mesh.textureArrayCount(), 4u);
+    const TriangleIndices& cycling = mesh.getIndices()[0];
+    const TriangleIndices& still = mesh.getIndices()[2];
+    EXPECT_NE(still.a, cycling.a);
+    for (std::size_t set = 0; set < 4; ++set) {
+        SCOPED_TRACE(set);
+        const Mesh::TextureArray& uvs = mesh.getTextureArrays()[set];
+        const Pie3UV shown = twoFrames.uvAt(0, static_cast<unsigned>(set % 2));
+        EXPECT_EQ(uvs[cycling.a], (UV<float>{shown.u, shown.v}));
+        EXPECT_EQ(uvs[still.a], (UV<float>{0, 0}));
+        EXPECT_EQ(uvs[still.b], (UV<float>{0.1f, 0}));
+    }
 }
 
 TEST(PieConversion, BuildsNamedMeshesAndAllThreeTextureSlots)
