@@ -13,6 +13,11 @@
 // A textured polygon's texture animation: frames lie side by side on the page, row by row.
 // Frame sizes are in version-3 units (fractions of the page); a version-2 file's pixels are
 // divided by 256 on the way in, as its texture coordinates are.
+// The most frames a texture animation may have: every frame is a texture-coordinate set of
+// the whole mesh, so the count decides how much memory a mesh takes. PIE files are read and
+// edits are made only within it.
+constexpr std::uint32_t kMaxTextureFrames = 256;
+
 struct TextureAnimation {
     std::uint32_t frames = 1;
     std::uint32_t playbackRate = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata.h"
 #include "pie/piemodel.h"
 
 #include <cstddef>
@@ -9,9 +10,8 @@
 // indices outside the points, version-3 polygons of fewer than 3 corners and any frame
 // count, none of which a mesh can be built from.
 
-// The most animation frames a polygon may have: every frame is a texture-coordinate set of
-// the whole mesh, so the count decides how much memory the conversion takes.
-constexpr std::uint32_t kMaxPieFrames = 256;
+// The most animation frames a polygon may have: a mesh holds no more.
+constexpr std::uint32_t kMaxPieFrames = kMaxTextureFrames;
 
 // Whether the conversion can take this polygon of a level with pointCount points, and if
 // not, why ("" when it can).
