@@ -10,7 +10,9 @@ QKXM::QKXM(QObject* parent) : QObject(parent)
 {
     // On the announcement, not on each change: a list put back mesh by mesh with the signals
     // blocked (an undo) keeps the selection it is announced with.
-    connect(this, &QKXM::meshCountChanged, this, [this] { setSelection(keptSelection(selection(), *this)); });
+    const auto keepSelection = [this] { setSelection(keptSelection(selection(), *this)); };
+    connect(this, &QKXM::meshCountChanged, this, keepSelection);
+    connect(this, &QKXM::modelEdited, this, keepSelection);
 }
 
 void QKXM::setSelection(const TriangleSelection& selection)

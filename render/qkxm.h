@@ -168,7 +168,7 @@ public:
     void render() override { m_drawing.render(); }
 
     // The triangles picked in the view or the UV layout (drawn by the drawing). Whatever the
-    // model no longer has drops out once a changed mesh list is announced.
+    // model no longer has drops out once a changed mesh list or an edit is announced.
     const TriangleSelection& selection() const { return m_drawing.selection(); }
     // Emits selectionChanged when the selection becomes another.
     void setSelection(const TriangleSelection& selection);

@@ -160,6 +160,8 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_viewMenu, &ViewMenu::stepRequested, m_animationBar, &AnimationBar::step);
     connect(m_viewMenu, &ViewMenu::rewindRequested, m_animationBar, &AnimationBar::rewind);
     connect(&model, &QKXM::meshCountChanged, m_animationBar, &AnimationBar::modelChanged);
+    // An edit can make a level or a texture animate, or stop it.
+    connect(&model, &QKXM::modelEdited, m_animationBar, &AnimationBar::modelChanged);
     m_levelDock = new LevelDock(&model, this);
     addDockWidget(Qt::LeftDockWidgetArea, m_levelDock);
     m_viewMenu->addSeparator();
@@ -173,6 +175,7 @@ MainWindow::MainWindow(QWidget* parent)
     setupHeldTextures();
     setupEditPanels();
     setupModelBrowser();
+    setupTriangleEdits();
     applyWindowKeys(*this);
     new MnemonicKeeper(ui->menuBar);
     m_size = new QLabel(this);

@@ -165,6 +165,9 @@ private:
     // written into a folder under the model's names for them.
     void setupHeldTextures();
     void saveEmbeddedTextures(const QString& folder);
+    // The texture-animation panel, which edits the selected triangles' animations
+    // (mainwindowtriangles.cpp).
+    void setupTriangleEdits();
 
     // The model browser dock, File > Open Mod... and File > Browse Folder... (mainwindowbrowser.cpp).
     void setupModelBrowser();

@@ -54,9 +54,10 @@ void MainWindow::setupUvLayout()
         const TriangleSelection& selection = model.selection();
         if (selection.isEmpty())
             m_messages->show(tr("No triangles selected"));
+        else if (selection.triangles.size() == 1)
+            m_messages->show(tr("1 triangle of mesh %1 selected").arg(selection.mesh + 1));
         else
-            m_messages->show(tr("%n triangle(s) of mesh %1 selected", nullptr, static_cast<int>(selection.triangles.size()))
-                                 .arg(selection.mesh + 1));
+            m_messages->show(tr("%1 triangles of mesh %2 selected").arg(selection.triangles.size()).arg(selection.mesh + 1));
         redraw();
     });
     auto* clearSelection = new QAction(tr("Clear Selection"), this);

@@ -123,18 +123,6 @@ bool isBlue(QRgb pixel)
     return qBlue(pixel) > qGreen(pixel) + 60 && qBlue(pixel) > qRed(pixel) + 60;
 }
 
-// A message box answer: remembers the box's text and presses the button.
-std::function<void(QMessageBox*)> pressButton(QMessageBox::StandardButton button, QString* text = nullptr)
-{
-    return [button, text](QMessageBox* box) {
-        if (text)
-            *text = box->text();
-        QAbstractButton* pressed = box->button(button);
-        QVERIFY(pressed);
-        pressed->click();
-    };
-}
-
 // The PIE text of a one-level square whose TYPE and texture line are given.
 std::string pieSquare(const std::string& type, const std::string& texture)
 {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QObject>
 #include <QTimer>
 #include <QtTest>
@@ -101,4 +103,16 @@ template <typename Dialog>
 std::function<void(Dialog*)> rejectDialog()
 {
     return [](Dialog* dialog) { dialog->reject(); };
+}
+
+// A message box answer: remembers the box's text and presses the button.
+inline std::function<void(QMessageBox*)> pressButton(QMessageBox::StandardButton button, QString* text = nullptr)
+{
+    return [button, text](QMessageBox* box) {
+        if (text)
+            *text = box->text();
+        QAbstractButton* pressed = box->button(button);
+        QVERIFY(pressed);
+        pressed->click();
+    };
 }

@@ -1,6 +1,7 @@
 #include "panels/leveldock.h"
 
 #include "edits/leveledits.h"
+#include "edits/trianglemove.h"
 #include "modeleditor.h"
 #include "qkxm.h"
 
@@ -69,6 +70,25 @@ void LevelDock::addEditButtons(ModelEditor* editor)
         [](KXM& model, const QList<int>& levels) { return mergeLevels(model, levels.value(0, -1), levels.value(1, -1)); },
         [](const QList<int>& levels) { return levels.value(0); });
     m_merge->setToolTip(tr("Merge the two selected levels into the first of them"));
+    m_moveSelection = new QPushButton(tr("Move Selection to &New Level"), panel);
+    m_moveSelection->setObjectName(QStringLiteral("pbMoveToNewLevel"));
+    m_moveSelection->setToolTip(tr("The triangles selected in the view or the UV layout become a level of their "
+                                   "own after the last, with the keyframes of theirs"));
+    buttons->addWidget(m_moveSelection, 2, 0, 1, 3);
+    connect(m_moveSelection, &QPushButton::clicked, this, [this] {
+        const TriangleSelection selection = m_model->selection();
+        if (!m_editor->apply([&selection](KXM& model) {
+                return moveTrianglesToNewLevel(model, selection.mesh, selection.triangles);
+            }))
+            return;
+        const int level = m_model->meshCount() - 1;
+        selectLevel(level);
+        std::vector<int> moved(selection.triangles.size());
+        for (std::size_t i = 0; i < moved.size(); ++i)
+            moved[i] = static_cast<int>(i);
+        m_model->setSelection({level, moved});
+    });
+    connect(m_model, &QKXM::selectionChanged, this, &LevelDock::updateButtons);
     layout->addLayout(buttons);
     setWidget(panel);
     m_levels->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -126,4 +146,5 @@ void LevelDock::updateButtons()
     m_up->setEnabled(isOne && levels.first() > 0);
     m_down->setEnabled(isOne && levels.first() + 1 < count);
     m_merge->setEnabled(levels.size() == 2);
+    m_moveSelection->setEnabled(!m_model->selection().isEmpty());
 }

@@ -17,8 +17,9 @@ public:
 
     // Adds the buttons that edit the list through the editor, each one undo step: Add (an
     // empty level at the end), Duplicate, Delete, Up and Down for the selected level, and
-    // Merge for two selected levels (the later one into the earlier). A level takes its
-    // connectors and ANIMOBJECT block along.
+    // Merge for two selected levels (the later one into the earlier), and Move Selection to
+    // New Level for the triangles selected in the view or the UV layout, which stay selected
+    // in their new level. A level takes its connectors and ANIMOBJECT block along.
     void addEditButtons(ModelEditor* editor);
 
 signals:
@@ -43,4 +44,5 @@ private:
     QPushButton* m_up = nullptr;
     QPushButton* m_down = nullptr;
     QPushButton* m_merge = nullptr;
+    QPushButton* m_moveSelection = nullptr;
 };

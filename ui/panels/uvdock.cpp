@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -34,12 +35,17 @@ public:
 
     std::pair<int, int> hovered{-1, -1};
 
+    static constexpr int kMargin = 8;
+
     // Where the page lies in the widget: as large as fits, its proportions kept.
     QRectF pageRect(const QSize& pageSize) const
     {
         if (pageSize.isEmpty())
             return {};
-        const QSizeF fitted = QSizeF(pageSize).scaled(size(), Qt::KeepAspectRatio);
+        // A margin around the page, so that a box can start beside it and take the triangles
+        // that touch its edge.
+        const QSizeF room(std::max(width() - 2 * kMargin, 1), std::max(height() - 2 * kMargin, 1));
+        const QSizeF fitted = QSizeF(pageSize).scaled(room, Qt::KeepAspectRatio);
         return QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
     }
 

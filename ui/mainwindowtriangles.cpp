@@ -1,0 +1,27 @@
+// The texture-animation panel, which edits the selected triangles' animations.
+#include "mainwindow.h"
+
+#include "modeleditor.h"
+#include "panels/textureanimationdock.h"
+#include "panels/uvdock.h"
+#include "qtglview.h"
+#include "ui_mainwindow.h"
+#include "viewmenu.h"
+
+#include <QAction>
+
+void MainWindow::setupTriangleEdits()
+{
+    auto* animations = new TextureAnimationDock(*m_editor, this);
+    animations->hide();
+    addDockWidget(Qt::RightDockWidgetArea, animations);
+    m_viewMenu->addAction(animations->toggleViewAction());
+    connect(&model, &QKXM::meshCountChanged, animations, &TextureAnimationDock::showModel);
+    connect(&model, &QKXM::modelEdited, animations, &TextureAnimationDock::showModel);
+    connect(&model, &QKXM::selectionChanged, animations, &TextureAnimationDock::selectionChanged);
+    // The page's size comes with the diffuse texture, which is loaded after the mesh list.
+    connect(ui->centralWidget, &QGLViewer::drawFinished, animations, &TextureAnimationDock::pageMayHaveChanged);
+    connect(ui->centralWidget, &QtGLView::texturesReloaded, animations, &TextureAnimationDock::showModel);
+    connect(animations, &TextureAnimationDock::animatedTrianglesChosen, m_uvDock, &UvDock::setAnimatedTriangles);
+    connect(animations, &TextureAnimationDock::selectionRequested, &model, &QKXM::setSelection);
+}
