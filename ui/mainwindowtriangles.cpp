@@ -9,13 +9,17 @@
 #include "viewmenu.h"
 
 #include <QAction>
+#include <QMenu>
 
 void MainWindow::setupTriangleEdits()
 {
     auto* animations = new TextureAnimationDock(*m_editor, this);
     animations->hide();
     addDockWidget(Qt::RightDockWidgetArea, animations);
-    m_viewMenu->addAction(animations->toggleViewAction());
+    // Beside the other panels of what the game reads, in View > Game Data (setupEditPanels).
+    auto* gameData = m_viewMenu->findChild<QMenu*>(QStringLiteral("menuGameDataPanels"));
+    Q_ASSERT(gameData);
+    gameData->addAction(animations->toggleViewAction());
     connect(&model, &QKXM::meshCountChanged, animations, &TextureAnimationDock::showModel);
     connect(&model, &QKXM::modelEdited, animations, &TextureAnimationDock::showModel);
     connect(&model, &QKXM::selectionChanged, animations, &TextureAnimationDock::selectionChanged);

@@ -281,17 +281,19 @@ void TriangleWindowTest::animationOfSixTrianglesUndoesRedoesAndSaves()
     QCOMPARE(selection(), (TriangleSelection{0, {0, 1, 2, 3, 4, 5}}));
     QVERIFY(button("pbNewAnimation")->isEnabled());
 
-    ModalDriver driver;
-    driver.expect<NewTextureAnimationDialog>([](NewTextureAnimationDialog* dialog) {
-        child<QSpinBox>(*dialog, "framesBox")->setValue(4);
-        child<QSpinBox>(*dialog, "rateBox")->setValue(2);
-        child<QDoubleSpinBox>(*dialog, "frameWidthPixels")->setValue(64);
-        child<QDoubleSpinBox>(*dialog, "frameHeightPixels")->setValue(64);
-        QCOMPARE(child<QDoubleSpinBox>(*dialog, "frameWidthFraction")->value(), 0.25);
-        dialog->accept();
-    });
-    button("pbNewAnimation")->click();
-    QVERIFY(driver.isDone());
+    {
+        ModalDriver driver;
+        driver.expect<NewTextureAnimationDialog>([](NewTextureAnimationDialog* dialog) {
+            child<QSpinBox>(*dialog, "framesBox")->setValue(4);
+            child<QSpinBox>(*dialog, "rateBox")->setValue(2);
+            child<QDoubleSpinBox>(*dialog, "frameWidthPixels")->setValue(64);
+            child<QDoubleSpinBox>(*dialog, "frameHeightPixels")->setValue(64);
+            QCOMPARE(child<QDoubleSpinBox>(*dialog, "frameWidthFraction")->value(), 0.25);
+            dialog->accept();
+        });
+        button("pbNewAnimation")->click();
+        QVERIFY(driver.isDone());
+    }
 
     const TextureAnimation made{4, 2, 0.25f, 0.25f};
     const std::vector<std::optional<TextureAnimation>> animated{made, made, made, made, made, made, std::nullopt, std::nullopt};
@@ -329,7 +331,10 @@ void TriangleWindowTest::animationOfSixTrianglesUndoesRedoesAndSaves()
     QVERIFY(mesh(0).gameData().triangleAnimations == animated);
     QCOMPARE(table->rowCount(), 1);
 
-    const QString saved = QString::fromStdString(m_dir->file("animated.pie"));
+    // Into a folder of its own: the save dialog offers the model's name, and where a file
+    // of that name exists the dialog would select it once it has read the folder.
+    const TempDir out;
+    const QString saved = QString::fromStdString(out.file("animated.pie"));
     ModalDriver saving;
     saving.expect<QFileDialog>(typePath(saved));
     action("actionSave_As")->trigger();
