@@ -4,6 +4,7 @@
 #include "archive/modelsource.h"
 #include "archive/ziparchive.h"
 #include "contentsniff.h"
+#include "folderlock.h"
 #include "io/filekind.h"
 #include "io/inputfile.h"
 #include "io/memoryguard.h"
@@ -11,6 +12,7 @@
 #include "io/specialoutput.h"
 #include "loadcheck.h"
 #include "modelbytes.h"
+#include "savegroup.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,49 +187,97 @@ std::vector<SideFile> writableSideFiles(std::vector<SideFile> sideFiles, const Q
     return writable;
 }
 
-// Writes a side file completely; its error, or an empty string. Unbuffered, so that a write the
-// disk has no room for fails here, before the file replaces the old one.
+// Writes bytes completely into file, opened unbuffered so that a write the disk has no room
+// for fails here, before the file replaces the old one; its error, or an empty string.
+QString writeBytes(QFileDevice& file, const std::string& bytes)
+{
+    const char* data = bytes.data();
+    qint64 left = static_cast<qint64>(bytes.size());
+    while (left > 0) {
+        const qint64 written = file.write(data, left);
+        if (written <= 0)
+            return file.errorString();
+        data += written;
+        left -= written;
+    }
+    return {};
+}
+
+// Writes a side file completely; its error, or an empty string.
 QString writeSideFile(const QDir& folder, const SideFile& side)
 {
     QSaveFile file(folder.absoluteFilePath(QString::fromLocal8Bit(side.fileName.c_str())));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
-    const char* data = side.bytes.data();
-    qint64 left = static_cast<qint64>(side.bytes.size());
-    while (left > 0) {
-        const qint64 written = file.write(data, left);
-        if (written <= 0) {
-            const QString error = file.errorString();
-            file.cancelWriting();
-            return error;
-        }
-        data += written;
-        left -= written;
+    const QString error = writeBytes(file, side.bytes);
+    if (!error.isEmpty()) {
+        file.cancelWriting();
+        return error;
     }
     return file.commit() ? QString() : file.errorString();
 }
 
-// An advisory lock on a folder for as long as it lives: saves of the same files into it commit
-// one after the other, so that a model file and its side files always come from the same save.
-// Without the lock (a file system that has none) the save goes ahead unlocked.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder) : m_descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (m_descriptor >= 0)
-            flock(m_descriptor, LOCK_EX);
-    }
-    ~FolderLock()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+// Runs the writer into file; false with the reason.
+bool writeModel(QFileDevice& file, const ModelWriter& writer, SaveReport& report, QString& error)
+{
+    DeviceBuffer buffer(file, file.handle());
+    std::ostream out(&buffer);
+    const bool written = writer(out, report) && out.flush();
+    if (written && out)
+        return true;
+    error = !buffer.failure().isEmpty() ? buffer.failure() : out ? QString::fromStdString(report.error) : file.errorString();
+    return false;
+}
 
-private:
-    int m_descriptor;
-};
+QString sideFileError(const SideFile& side, const QString& error)
+{
+    return QStringLiteral("the %1 %2: %3").arg(QLatin1String(side.kind), QString::fromLocal8Bit(side.fileName.c_str()), error);
+}
+
+// Writes the model file and its side files to temporary files beside them, which group
+// makes durable and puts in their place later, as the save of output (the name the save was
+// asked for); the error, or an empty string.
+QString writeIntoGroup(const QString& output, const QFileInfo& target, const ModelWriter& writer, const std::vector<SideFile>& sideFiles,
+                       SaveReport& report, SaveGroup& group)
+{
+    std::vector<SaveGroup::Replacement> files;
+    const auto removeAll = [&files] {
+        for (const SaveGroup::Replacement& file : files)
+            QFile::remove(file.temporary);
+    };
+    QString error;
+    for (const SideFile& side : sideFiles) {
+        const QString sidePath = target.absoluteDir().absoluteFilePath(QString::fromLocal8Bit(side.fileName.c_str()));
+        QFile file;
+        const QString temporary = SaveGroup::openTemporary(sidePath, file, error);
+        if (temporary.isEmpty()) {
+            removeAll();
+            return sideFileError(side, error);
+        }
+        files.push_back({temporary, sidePath});
+        error = writeBytes(file, side.bytes);
+        if (!error.isEmpty()) {
+            removeAll();
+            return sideFileError(side, error);
+        }
+    }
+    QFile file;
+    const QString temporary = SaveGroup::openTemporary(target.absoluteFilePath(), file, error);
+    if (temporary.isEmpty()) {
+        removeAll();
+        return error;
+    }
+    // The side files go first: a model file that names them is only ever in place with them.
+    files.push_back({temporary, target.absoluteFilePath()});
+    if (!writeModel(file, writer, report, error)) {
+        file.close();
+        removeAll();
+        return error;
+    }
+    file.close();
+    group.add(output, std::move(files));
+    return {};
+}
 
 // Where a save through a link to a regular file goes: the file it points to, all links on the
 // way followed. None for a name that is no link, or a link to a device or FIFO, which is
@@ -363,7 +413,7 @@ bool loadModelFile(const QString& fileName, KXM& model)
 }
 
 SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM& model, const std::vector<FileKind>& keepUntouched,
-                         const SaveOptions& options)
+                         const SaveOptions& options, SaveGroup* group)
 {
     SaveResult result;
     std::string problem;
@@ -430,36 +480,35 @@ SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM&
         return result;
     }
 
-    QSaveFile file(target.absoluteFilePath());
-    // Unbuffered, so that a failed write reports its own reason at once.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        result.error = file.errorString();
-        return result;
-    }
-    DeviceBuffer buffer(file, file.handle());
-    std::ostream out(&buffer);
-    const bool written = writer(out, report) && out.flush();
-    if (!written || !out) {
-        result.error = !buffer.failure().isEmpty() ? buffer.failure()
-                       : out                       ? QString::fromStdString(report.error)
-                                                   : file.errorString();
-        file.cancelWriting();
-        return result;
-    }
-    // The side files go first: a model file that names them is only ever written with them.
-    const FolderLock lock(target.absolutePath().toLocal8Bit().toStdString());
-    for (const SideFile& side : sideFiles) {
-        const QString sideError = writeSideFile(folder, side);
-        if (!sideError.isEmpty()) {
-            result.error = QStringLiteral("the %1 %2: %3")
-                               .arg(QLatin1String(side.kind), QString::fromLocal8Bit(side.fileName.c_str()), sideError);
+    if (group) {
+        result.error = writeIntoGroup(QFileInfo(fileName).absoluteFilePath(), target, writer, sideFiles, report, *group);
+        if (!result.error.isEmpty())
+            return result;
+    } else {
+        QSaveFile file(target.absoluteFilePath());
+        // Unbuffered, so that a failed write reports its own reason at once.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            result.error = file.errorString();
+            return result;
+        }
+        if (!writeModel(file, writer, report, result.error)) {
             file.cancelWriting();
             return result;
         }
-    }
-    if (!file.commit()) {
-        result.error = file.errorString();
-        return result;
+        // The side files go first: a model file that names them is only ever written with them.
+        const FolderLock lock(target.absolutePath().toLocal8Bit().toStdString());
+        for (const SideFile& side : sideFiles) {
+            const QString sideError = writeSideFile(folder, side);
+            if (!sideError.isEmpty()) {
+                result.error = sideFileError(side, sideError);
+                file.cancelWriting();
+                return result;
+            }
+        }
+        if (!file.commit()) {
+            result.error = file.errorString();
+            return result;
+        }
     }
     for (const std::string& warning : report.warnings)
         result.warnings << QString::fromStdString(warning);

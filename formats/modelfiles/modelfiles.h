@@ -49,6 +49,8 @@ bool loadModelFile(const QString& fileName, KXM& model, LoadReport& report, bool
 // ORVA that raised it: "KXM::read - Missing KXM header".
 bool loadModelFile(const QString& fileName, KXM& model);
 
+class SaveGroup;
+
 struct SaveResult {
     bool ok = false;
     // One line naming the problem when ok is false.
@@ -71,9 +73,12 @@ struct SaveResult {
 // looked up once by the caller however many saves it makes), is left as it is, and a warning
 // says what the model file lacks without it. A device or FIFO gets the model alone.
 // options go to the format's writer, whose warnings about them come back with the result's.
+// With group, a regular file and its side files are written to temporary files that group
+// makes durable and puts in place later, together with those of other saves (SaveGroup): the
+// save is complete only once the group is committed.
 SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM& model,
                          const std::vector<FileKind>& keepUntouched = std::vector<FileKind>(),
-                         const SaveOptions& options = SaveOptions());
+                         const SaveOptions& options = SaveOptions(), SaveGroup* group = nullptr);
 // The format a save to the file is written in, by the name's last suffix. False with the reason
 // for a regular file (or a new one) whose name has no model suffix: "no model format has the
 // suffix .png; name the output .pie, .kxm, .3ds, .obj, .gltf or .glb". Only a device or FIFO may

@@ -8,6 +8,7 @@
 #include "modeltree.h"
 #include "placementoptions.h"
 #include "reporting.h"
+#include "savegroup.h"
 #include "texturesearch.h"
 #include "unkeptdata.h"
 
@@ -52,7 +53,8 @@ private:
 
 bool convert(const QString& input, const FileKind& inputFile, const QString& output, const FileKind& outputFile,
              const PlacementOptions& placement, const std::vector<FileKind>& runInputs, const QString& gameDataFrom,
-             std::optional<ModelFileType> type, const EmbeddedTextures& embedded, bool keepsLayout)
+             std::optional<ModelFileType> type, const EmbeddedTextures& embedded, bool keepsLayout,
+             SaveGroup* group = nullptr)
 {
     if (outputFile.isSameFileAs(inputFile)) {
         reportFailure(output, QStringLiteral("the output is the input file"));
@@ -87,7 +89,7 @@ bool convert(const QString& input, const FileKind& inputFile, const QString& out
             reportWarning(output, QStringLiteral("--embed-textures: %1 cannot embed textures")
                                       .arg(QLatin1String(modelFileTypeName(outputType))));
     }
-    const SaveResult saved = saveModelFile(output, outputType, model, runInputs, options);
+    const SaveResult saved = saveModelFile(output, outputType, model, runInputs, options, group);
     if (!saved.ok) {
         reportFailure(output, saved.error);
         return false;
@@ -174,9 +176,27 @@ struct BatchCounts {
     std::size_t failed = 0;
 };
 
+// Outputs not yet in place are told apart by their folder (device and inode) and name.
+using OutputName = std::pair<std::pair<std::uint64_t, std::uint64_t>, QString>;
+
+// None while the folder is missing: no output of the run lies in it yet.
+std::optional<OutputName> outputName(const QString& output)
+{
+    const QFileInfo info(output);
+    const FileKind folder = identityOf(info.absolutePath());
+    if (folder.type != FileKind::Type::Folder)
+        return std::nullopt;
+    return OutputName{{folder.device, folder.inode}, info.fileName()};
+}
+
+// How many outputs are made durable with one sync: enough that the wait for the disk is paid
+// rarely, few enough that the outputs appear as the batch goes.
+constexpr std::size_t kOutputsPerSync = 64;
+
 // Converts each input into its output. An output that is an input file, or the output of an
 // earlier conversion of the batch, is refused; the folder of an output is made when missing.
-// Every output is written in type.
+// Every output is written in type. The outputs are saved in groups (SaveGroup), each made
+// durable with one sync, so that after a crash every output is its old file or its new one.
 // The warnings are shown as detail asks, or without it grouped when there are several inputs.
 BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType type,
                        const PlacementOptions& placement, bool showsProgress, const EmbeddedTextures& embedded,
@@ -191,13 +211,27 @@ BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType
     }
 
     FileSet written;
+    std::set<OutputName> writtenNames;
     BatchCounts counts;
+    SaveGroup group;
+    // The folders each output of the group made, taken away again when its save fails.
+    std::map<QString, QStringList> groupFolders;
+    const auto commitGroup = [&] {
+        for (const auto& [output, reason] : group.commit()) {
+            reportFailure(output, reason);
+            removeFolders(groupFolders[output]);
+            --counts.converted;
+            ++counts.failed;
+        }
+        groupFolders.clear();
+    };
     for (std::size_t i = 0; i < conversions.size(); ++i) {
         const auto& [input, output, outputRoot] = conversions[i];
         if (showsProgress)
             reportProgress(i, conversions.size(), input);
         countWarningsFor(input);
         const FileKind outputFile = identityOf(output);
+        const std::optional<OutputName> name = outputName(output);
         const QString link = outputRoot.isEmpty() ? QString() : linkBelow(outputRoot, output);
         QStringList madeFolders;
         bool converted = false;
@@ -206,22 +240,29 @@ BatchCounts convertAll(const std::vector<Conversion>& conversions, ModelFileType
                                      .arg(shownFileName(output), shownFileName(link)));
         else if (inputSet.contains(outputFile))
             reportFailure(input, QStringLiteral("the output %1 would replace an input file").arg(shownFileName(output)));
-        else if (written.contains(outputFile))
+        else if (written.contains(outputFile) || (name && writtenNames.count(*name) > 0))
             reportFailure(input, QStringLiteral("the output %1 was already written in this run").arg(shownFileName(output)));
         else if (!makeFolders(QFileInfo(output).absolutePath(), madeFolders))
             reportFailure(input, QStringLiteral("the folder of %1 cannot be made").arg(shownFileName(output)));
         else
             converted = convert(input, inputFiles[i], output, outputFile, placement, inputFiles, QString(), type, embedded,
-                                keepsLayout);
+                                keepsLayout, &group);
         if (!converted)
             removeFolders(madeFolders);
         if (converted) {
-            written.insert(identityOf(output));
+            // The file the output replaces, and its name for when it is new.
+            written.insert(outputFile);
+            if (const std::optional<OutputName> madeName = name ? name : outputName(output))
+                writtenNames.insert(*madeName);
+            groupFolders[QFileInfo(output).absoluteFilePath()] = madeFolders;
             ++counts.converted;
         } else {
             ++counts.failed;
         }
+        if (group.size() >= kOutputsPerSync)
+            commitGroup();
     }
+    commitGroup();
     if (showsProgress)
         endProgress();
     countWarningsFor(QString());
