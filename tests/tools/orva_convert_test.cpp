@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace {
 
 KXM twoMeshes()
@@ -84,6 +89,43 @@ TEST(OrvaConvert, ConvertsManyFilesIntoAFolderButNeverOverAnInputOrAnEarlierOutp
     const CommandResult beside = runConvert({"--to", "kxm", a});
     EXPECT_EQ(beside.exitCode, 1);
     EXPECT_EQ(beside.output, "orva-convert: " + a + ": the output " + a + " would replace an input file\n");
+}
+
+// The outputs of a batch are put in place in groups, each after one sync: every output of
+// every group arrives, whole, and nothing is left beside them; an output not yet in place is
+// still known by its other names.
+TEST(OrvaConvert, ABatchOfManyGroupsPutsEveryOutputInPlaceOnce)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("x"));
+    std::filesystem::create_directory(dir.file("out"));
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 150; ++i)
+        inputs.push_back(dir.write("x/m" + std::to_string(i) + ".kxm", writeKxm(i % 2 ? twoMeshes() : KXM())));
+    std::string command = convertCommand({"--to", "kxm", "-o", dir.file("out")});
+    for (const std::string& input : inputs)
+        command += " " + shellQuote(input);
+    const CommandResult result = runCommand(command);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::size_t outputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("out"))) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(readFile(entry.path().string()), readFile(dir.file("x/" + name))) << name;
+        ++outputs;
+    }
+    EXPECT_EQ(outputs, inputs.size());
+
+    // The same new output by a second name, through a link to its folder.
+    std::filesystem::create_directory_symlink(dir.file("x"), dir.file("link"));
+    const CommandResult twice = runConvert({"--to", "pie", dir.file("x/m1.kxm"), dir.file("link/m1.kxm")});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_NE(twice.output.find("orva-convert: " + dir.file("link/m1.kxm") + ": the output " + dir.file("link/m1.pie")
+                                + " was already written in this run\n"),
+              std::string::npos)
+        << twice.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("x/m1.pie")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("x")), std::filesystem::directory_iterator()),
+              static_cast<std::ptrdiff_t>(inputs.size() + 1));
 }
 
 TEST(OrvaConvert, ReportsEachFailureOnOneLine)
