@@ -92,17 +92,12 @@ private:
 
 void GameDataWindowTest::initTestCase()
 {
-    m_settingsDir = std::make_unique<TempDir>();
-    useSettingsIn(QString::fromStdString(m_settingsDir->path().string()));
+    useOwnSettings(m_settingsDir);
 }
 
 void GameDataWindowTest::init()
 {
-    QSettings().clear();
-    m_dir = std::make_unique<TempDir>();
-    QVERIFY(QDir::setCurrent(QString::fromStdString(m_dir->path().string())));
-    m_window = std::make_unique<MainWindow>();
-    QVERIFY(showWithViewer(*m_window));
+    QVERIFY(openFreshWindow(m_dir, m_window));
 }
 
 void GameDataWindowTest::cleanup()

@@ -265,8 +265,7 @@ private:
 
 void MainWindowTest::initTestCase()
 {
-    m_settingsDir = std::make_unique<TempDir>();
-    useSettingsIn(QString::fromStdString(m_settingsDir->path().string()));
+    useOwnSettings(m_settingsDir);
 }
 
 void MainWindowTest::init()

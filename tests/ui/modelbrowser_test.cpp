@@ -106,8 +106,7 @@ private:
 
 void ModelBrowserTest::initTestCase()
 {
-    m_settingsDir = std::make_unique<TempDir>();
-    useSettingsIn(QString::fromStdString(m_settingsDir->path().string()));
+    useOwnSettings(m_settingsDir);
 }
 
 void ModelBrowserTest::init()

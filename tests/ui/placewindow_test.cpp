@@ -108,18 +108,12 @@ private:
 
 void PlaceWindowTest::initTestCase()
 {
-    m_settingsDir = std::make_unique<TempDir>();
-    useSettingsIn(QString::fromStdString(m_settingsDir->path().string()));
+    useOwnSettings(m_settingsDir);
 }
 
 void PlaceWindowTest::init()
 {
-    QSettings().clear();
-    m_dir = std::make_unique<TempDir>();
-    QVERIFY(QDir::setCurrent(QString::fromStdString(m_dir->path().string())));
-    m_window = std::make_unique<MainWindow>();
-    m_window->resize(900, 700);
-    QVERIFY(showWithViewer(*m_window));
+    QVERIFY(openFreshWindow(m_dir, m_window, {900, 700}));
 }
 
 void PlaceWindowTest::cleanup()

@@ -90,18 +90,12 @@ private:
 
 void TriangleWindowTest::initTestCase()
 {
-    m_settingsDir = std::make_unique<TempDir>();
-    useSettingsIn(QString::fromStdString(m_settingsDir->path().string()));
+    useOwnSettings(m_settingsDir);
 }
 
 void TriangleWindowTest::init()
 {
-    QSettings().clear();
-    m_dir = std::make_unique<TempDir>();
-    QVERIFY(QDir::setCurrent(QString::fromStdString(m_dir->path().string())));
-    m_window = std::make_unique<MainWindow>();
-    m_window->resize(1000, 700);
-    QVERIFY(showWithViewer(*m_window));
+    QVERIFY(openFreshWindow(m_dir, m_window, {1000, 700}));
 }
 
 void TriangleWindowTest::cleanup()

@@ -2,6 +2,7 @@
 
 #include "mainwindow.h"
 #include "qtglview.h"
+#include "tempdir.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -9,6 +10,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
+
+#include <memory>
 
 // Helpers for the tests that open the whole main window.
 
@@ -28,6 +31,29 @@ inline bool showWithViewer(MainWindow& window)
     QSignalSpy initialized(window.findChild<QtGLView*>(), &QtGLView::viewerInitialized);
     window.show();
     return QTest::qWaitForWindowExposed(&window) && (initialized.count() == 1 || initialized.wait());
+}
+
+// The settings of a whole test case, in a folder of their own.
+inline void useOwnSettings(std::unique_ptr<TempDir>& settingsDir)
+{
+    settingsDir = std::make_unique<TempDir>();
+    useSettingsIn(QString::fromStdString(settingsDir->path().string()));
+}
+
+// Each test function starts from cleared settings, in a working folder of its own, with a new
+// window of the given size (the window's own when empty) shown with its 3D view; false when the
+// folder could not be entered or the window did not show.
+inline bool openFreshWindow(std::unique_ptr<TempDir>& dir, std::unique_ptr<MainWindow>& window,
+                            QSize size = QSize())
+{
+    QSettings().clear();
+    dir = std::make_unique<TempDir>();
+    if (!QDir::setCurrent(QString::fromStdString(dir->path().string())))
+        return false;
+    window = std::make_unique<MainWindow>();
+    if (size.isValid())
+        window->resize(size);
+    return showWithViewer(*window);
 }
 
 // The parts the Attachments panel's tree shows, in its order: the items below a mount.
