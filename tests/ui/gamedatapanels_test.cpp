@@ -8,6 +8,7 @@
 #include "qtglview.h"
 #include "tempdir.h"
 #include "texturedialog.h"
+#include "widgettesting.h"
 #include "windowtesting.h"
 
 #include <QAction>
@@ -73,20 +74,8 @@ private slots:
     void levelsAreAddedMovedMergedAndDeleted();
 
 private:
-    QAction* action(const char* name) const
-    {
-        auto* found = m_window->findChild<QAction*>(QLatin1String(name));
-        if (!found)
-            qFatal("no action %s", name);
-        return found;
-    }
-    template <typename T> T* child(const char* name) const
-    {
-        auto* found = m_window->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
+    QAction* action(const char* name) const { return ::child<QAction>(*m_window, name); }
+    template <typename T> T* child(const char* name) const { return ::child<T>(*m_window, name); }
     const KXM& model() const { return m_window->editedModel().model(); }
     QString undoText() const { return withoutMnemonic(action("actionUndo")->text()); }
     void openBody();

@@ -8,6 +8,7 @@
 #include "qtglview.h"
 #include "tempdir.h"
 #include "texturedialog.h"
+#include "widgettesting.h"
 #include "windowtesting.h"
 
 #include <QAction>
@@ -73,13 +74,7 @@ private slots:
     void originalWithoutGameDataChangesNothing();
 
 private:
-    QAction* action(const char* name) const
-    {
-        auto* found = m_window->findChild<QAction*>(QLatin1String(name));
-        if (!found)
-            qFatal("no action %s", name);
-        return found;
-    }
+    QAction* action(const char* name) const { return ::child<QAction>(*m_window, name); }
     const QKXM& model() const { return m_window->editedModel(); }
     // The message whole, as the status bar's tip has it; the bar may show it cut.
     QString statusText() const { return m_window->findChild<StatusMessages*>()->text(); }

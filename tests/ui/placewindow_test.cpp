@@ -82,13 +82,7 @@ private slots:
     void hiddenLevelsAreNeitherMeasuredNorPicked();
 
 private:
-    QAction* action(const char* name) const
-    {
-        auto* found = m_window->findChild<QAction*>(QLatin1String(name));
-        if (!found)
-            qFatal("no action %s", name);
-        return found;
-    }
+    QAction* action(const char* name) const { return ::child<QAction>(*m_window, name); }
     QtGLView* viewer() const { return m_window->findChild<QtGLView*>(QStringLiteral("centralWidget")); }
     TransformDock* dock() const { return m_window->findChild<TransformDock*>(); }
     MeasureTool* measureTool() const { return m_window->findChild<ViewMenu*>()->measureTool(); }

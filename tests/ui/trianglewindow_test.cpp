@@ -60,13 +60,7 @@ private slots:
     void selectionMovesToANewLevel();
 
 private:
-    QAction* action(const char* name) const
-    {
-        auto* found = m_window->findChild<QAction*>(QLatin1String(name));
-        if (!found)
-            qFatal("no action %s", name);
-        return found;
-    }
+    QAction* action(const char* name) const { return ::child<QAction>(*m_window, name); }
     QtGLView* viewer() const { return m_window->findChild<QtGLView*>(QStringLiteral("centralWidget")); }
     const TriangleSelection& selection() const { return m_window->editedModel().selection(); }
     QWidget* uvView() const;

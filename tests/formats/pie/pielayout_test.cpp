@@ -1,6 +1,7 @@
 // Saves that keep the layout of the PIE file read: an unchanged model comes back byte for
 // byte, an edit changes only its own lines, and without the choice nothing changes at all.
 
+#include "keptlayout.h"
 #include "modelbytes.h"
 #include "modelformats.h"
 #include "pie/pielayout.h"
@@ -20,11 +21,8 @@ namespace {
 
 KXM readKeepingLayout(const std::string& text, LoadReport& report)
 {
-    std::istringstream in(text);
     KXM model;
-    ReadInput input{in, {}, {}, nullptr};
-    input.keepLayout = true;
-    EXPECT_TRUE(readModel(ModelFileType::Pie, input, model, report)) << report.oneLine();
+    EXPECT_TRUE(readKeepingLayout(ModelFileType::Pie, text, model, report)) << report.oneLine();
     return model;
 }
 
@@ -34,20 +32,6 @@ KXM readKeepingLayout(const std::string& text)
     KXM model = readKeepingLayout(text, report);
     EXPECT_TRUE(report.warnings.empty()) << report.oneLine();
     return model;
-}
-
-std::string save(const KXM& model, ModelFileType type, bool keepLayout)
-{
-    SaveOptions options;
-    options.keepLayout = keepLayout;
-    SaveReport report;
-    const ModelWriter writer = modelFormat(type).prepareWriter(model, {}, options, report);
-    EXPECT_TRUE(writer) << report.error;
-    std::ostringstream out;
-    if (writer) {
-        EXPECT_TRUE(writer(out, report)) << report.error;
-    }
-    return out.str();
 }
 
 std::vector<std::string> linesOf(const std::string& text)

@@ -1,6 +1,7 @@
 // KXM and OBJ files keep their line ends and the spelling of their numbers when the layout
 // is kept: each value read is written as the file spelled it, in the file's line end.
 
+#include "keptlayout.h"
 #include "modelbytes.h"
 #include "modelformats.h"
 #include "placement.h"
@@ -25,28 +26,11 @@ std::string textFixture(const std::string& name)
 
 KXM readKeepingLayout(ModelFileType type, const std::string& text)
 {
-    std::istringstream in(text);
     KXM model;
-    ReadInput input{in, {}, {}, nullptr};
-    input.keepLayout = true;
     LoadReport report;
-    EXPECT_TRUE(readModel(type, input, model, report)) << report.oneLine();
+    EXPECT_TRUE(readKeepingLayout(type, text, model, report)) << report.oneLine();
     EXPECT_TRUE(report.warnings.empty()) << report.oneLine();
     return model;
-}
-
-std::string save(const KXM& model, ModelFileType type, bool keepLayout)
-{
-    SaveOptions options;
-    options.keepLayout = keepLayout;
-    SaveReport report;
-    const ModelWriter writer = modelFormat(type).prepareWriter(model, {}, options, report);
-    EXPECT_TRUE(writer) << report.error;
-    std::ostringstream out;
-    if (writer) {
-        EXPECT_TRUE(writer(out, report)) << report.error;
-    }
-    return out.str();
 }
 
 } // namespace
