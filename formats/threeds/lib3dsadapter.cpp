@@ -1,5 +1,6 @@
 #include "threeds/lib3dsadapter.h"
 
+#include <lib3ds/chunk.h>
 #include <lib3ds/file.h>
 #include <lib3ds/io.h>
 #include <lib3ds/material.h>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <ostream>
 #include <streambuf>
+#include <utility>
 
 namespace {
 
@@ -23,9 +25,8 @@ struct InputBytes {
     long size() const { return static_cast<long>(bytes.size()); }
 };
 
-// Hands each mesh record its lists just in time. lib3ds writes a mesh's name straight from
-// its record, right before the mesh's lists: that write is the signal. By then lib3ds has
-// finished the mesh before, whose lists go back to the room. A mesh whose name never comes
+// Fills each mesh's lists just in time. lib3ds writes a mesh's name straight from its record,
+// right before the rest of the mesh: that write is the signal. A mesh whose name never comes
 // this way is never fed, and the write fails rather than leave the mesh empty.
 class MeshFeeder {
 public:
@@ -37,42 +38,50 @@ public:
     }
     MeshFeeder(const MeshFeeder&) = delete;
     MeshFeeder& operator=(const MeshFeeder&) = delete;
-    // The records never free the room's lists.
-    ~MeshFeeder() { giveBack(); }
 
     // The address lib3ds writes the next mesh's name from; null once every mesh is fed.
     const void* nextName() const { return m_nextName; }
     bool fedAll() const { return m_fed == m_meshes.size(); }
+    // The lists of the mesh fed last.
+    const ThreeDsListRoom& lists() const { return m_room; }
 
     bool feedNext()
     {
-        giveBack();
         if (!m_makeLists(m_fed, m_room))
             return false;
-        m_room.lendTo(*m_meshes[m_fed]);
         ++m_fed;
         m_nextName = m_fed < m_meshes.size() ? m_meshes[m_fed]->name : nullptr;
         return true;
     }
 
 private:
-    void giveBack()
-    {
-        if (m_fed > 0) {
-            Lib3dsMesh& lent = *m_meshes[m_fed - 1];
-            lent.points = lent.texels = lent.faces = 0;
-            lent.pointL = nullptr;
-            lent.texelL = nullptr;
-            lent.faceL = nullptr;
-        }
-    }
-
     const ThreeDsMeshLists& m_makeLists;
     std::vector<Lib3dsMesh*> m_meshes;
     std::size_t m_fed = 0;
     const void* m_nextName = nullptr;
     ThreeDsListRoom m_room;
 };
+
+// How far lib3ds has come in writing the triangle object of the mesh fed last. The records it
+// writes have no lists, which would cost a callback per number: the lists go into the file here,
+// in the chunks lib3ds gives them, at their places among the records it writes: the points and
+// texels right after the object's header, the faces after its matrix, when lib3ds asks where
+// the object ends. Anything else in between means a layout this writer does not know, and the
+// write fails.
+enum class ListStep {
+    None,
+    // The object's identifier is due.
+    ObjectStart,
+    // Its length is due; the points and texels follow it.
+    ObjectLength,
+    // The matrix's identifier is due.
+    Matrix,
+    // The matrix is written; the faces follow it.
+    ObjectEnd,
+};
+
+// The bytes of a matrix chunk: its header and 4 x 3 numbers.
+constexpr long kMatrixChunkBytes = 6 + 12 * 4;
 
 // The Lib3dsIo callbacks for writing: the bytes gather in a window of the file, which goes to
 // the target whenever a write falls outside it. With a target that can seek, the window is
@@ -102,8 +111,33 @@ struct OutputWindow {
     long end = 0;
     bool failed = false;
     bool targetFailed = false;
+    ListStep step = ListStep::None;
+    // Where the next step of the lists is due; -1 when none is.
+    long stepAt = -1;
 
     long size() const { return std::max(end, start + static_cast<long>(length)); }
+
+    // Room for count bytes at position, which then moves past them; null when the window
+    // cannot go out to make room.
+    char* claim(std::size_t count)
+    {
+        // Negative when the write lies before the window: then far beyond any length.
+        std::size_t at = static_cast<std::size_t>(position - start);
+        if (!canSeek) {
+            if (bytes.size() < at + count)
+                bytes.resize(std::max(at + count, 2 * bytes.size()));
+        } else if (at > length || at + count > bytes.size()) {
+            if (!flush())
+                return nullptr;
+            start = position;
+            at = 0;
+            if (bytes.size() < count)
+                bytes.resize(count);
+        }
+        length = std::max(length, at + count);
+        position += static_cast<long>(count);
+        return &bytes[at];
+    }
 
     bool flush()
     {
@@ -129,6 +163,105 @@ private:
         return target.pubseekpos(origin + std::streamoff(offset), std::ios_base::out) != std::streampos(-1);
     }
 };
+
+// Numbers as the file holds them, little-endian whatever the processor.
+void putWord(char* at, std::uint16_t value)
+{
+    at[0] = static_cast<char>(value & 0xFF);
+    at[1] = static_cast<char>(value >> 8);
+}
+
+void putDword(char* at, std::uint32_t value)
+{
+    putWord(at, static_cast<std::uint16_t>(value & 0xFFFF));
+    putWord(at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+void putFloat(char* at, float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    putDword(at, bits);
+}
+
+std::uint16_t wordOf(const void* buffer)
+{
+    const auto* byte = static_cast<const unsigned char*>(buffer);
+    return static_cast<std::uint16_t>(byte[0] | byte[1] << 8);
+}
+
+// A list chunk of count entries of entryBytes each, followed by subChunkBytes of chunks of its
+// own: its header and count are written, the rest is left to the caller. No chunk at all for an
+// empty list, as lib3ds writes none; false when the count does not fit the file's 16 bits or the
+// window fails.
+bool claimList(OutputWindow& stream, Lib3dsWord id, std::size_t count, std::size_t entryBytes, char*& entries,
+               std::size_t subChunkBytes = 0)
+{
+    entries = nullptr;
+    if (count == 0)
+        return true;
+    if (count > std::numeric_limits<Lib3dsWord>::max())
+        return false;
+    const std::size_t chunkBytes = 8 + count * entryBytes + subChunkBytes;
+    char* at = stream.claim(chunkBytes);
+    if (!at)
+        return false;
+    putWord(at, id);
+    putDword(at + 2, static_cast<std::uint32_t>(chunkBytes));
+    putWord(at + 6, static_cast<std::uint16_t>(count));
+    entries = at + 8;
+    return true;
+}
+
+bool writePointsAndTexels(OutputWindow& stream)
+{
+    const ThreeDsListRoom& lists = stream.meshes.lists();
+    const Lib3dsMesh& record = lists.record();
+    char* at = nullptr;
+    if (!claimList(stream, LIB3DS_POINT_ARRAY, lists.points(), 12, at))
+        return false;
+    for (std::size_t i = 0; i < lists.points(); ++i, at += 12) {
+        const float* pos = record.pointL[i].pos;
+        putFloat(at, pos[0]);
+        putFloat(at + 4, pos[1]);
+        putFloat(at + 8, pos[2]);
+    }
+    if (!claimList(stream, LIB3DS_TEX_VERTS, lists.texels(), 8, at))
+        return false;
+    for (std::size_t i = 0; i < lists.texels(); ++i, at += 8) {
+        putFloat(at, record.texelL[i][0]);
+        putFloat(at + 4, record.texelL[i][1]);
+    }
+    return true;
+}
+
+// The faces carry no material names or box maps; lib3ds follows them with their smoothing
+// groups, one 32-bit mask a face, in a chunk of their own.
+bool writeFaces(OutputWindow& stream)
+{
+    const ThreeDsListRoom& lists = stream.meshes.lists();
+    const Lib3dsMesh& record = lists.record();
+    const std::size_t count = lists.faces();
+    const std::size_t smoothingBytes = 6 + 4 * count;
+    char* at = nullptr;
+    if (!claimList(stream, LIB3DS_FACE_ARRAY, count, 8, at, smoothingBytes))
+        return false;
+    if (!at)
+        return true;
+    for (std::size_t i = 0; i < count; ++i, at += 8) {
+        const Lib3dsFace& face = record.faceL[i];
+        putWord(at, face.points[0]);
+        putWord(at + 2, face.points[1]);
+        putWord(at + 4, face.points[2]);
+        putWord(at + 6, face.flags);
+    }
+    putWord(at, LIB3DS_SMOOTH_GROUP);
+    putDword(at + 2, static_cast<std::uint32_t>(smoothingBytes));
+    at += 6;
+    for (std::size_t i = 0; i < count; ++i, at += 4)
+        putDword(at, record.faceL[i].smoothing);
+    return true;
+}
 
 template <class Stream>
 Stream& streamOf(void* self)
@@ -161,6 +294,45 @@ long streamTell(void* self)
     return streamOf<Stream>(self).position;
 }
 
+// lib3ds seeks only to fill in the length of a chunk it has ended, never inside a mesh's
+// lists.
+long outputSeek(void* self, long offset, Lib3dsIoSeek origin)
+{
+    OutputWindow& stream = streamOf<OutputWindow>(self);
+    if (stream.step != ListStep::None) {
+        stream.failed = true;
+        return -1;
+    }
+    return streamSeek<OutputWindow>(self, offset, origin);
+}
+
+// lib3ds asks where it stands as it starts and as it ends a chunk: the end of the triangle
+// object is where its faces go.
+long outputTell(void* self)
+{
+    OutputWindow& stream = streamOf<OutputWindow>(self);
+    switch (stream.step) {
+    case ListStep::None:
+        break;
+    case ListStep::ObjectStart:
+        if (stream.position == stream.stepAt)
+            break;
+        stream.failed = true;
+        return -1;
+    case ListStep::ObjectEnd:
+        stream.step = ListStep::None;
+        if (std::exchange(stream.stepAt, -1) == stream.position && writeFaces(stream))
+            break;
+        stream.failed = true;
+        return -1;
+    case ListStep::ObjectLength:
+    case ListStep::Matrix:
+        stream.failed = true;
+        return -1;
+    }
+    return stream.position;
+}
+
 std::size_t streamRead(void* self, void* buffer, std::size_t size)
 {
     InputBytes& stream = streamOf<InputBytes>(self);
@@ -191,32 +363,61 @@ std::size_t refuseWrite(void* self, const void*, std::size_t)
     return 0;
 }
 
-// Any write: feeds the next mesh, grows or moves the window as needed. Kept out of
-// streamWrite, so that its frequent small copies need no stack frame.
+// The write at stepAt: checks that it is the record due there and moves the lists on. False
+// when lib3ds writes something else.
+bool takeListStep(OutputWindow& stream, const void* buffer, std::size_t size)
+{
+    switch (stream.step) {
+    case ListStep::ObjectStart:
+        if (size != 2 || wordOf(buffer) != LIB3DS_N_TRI_OBJECT)
+            return false;
+        stream.step = ListStep::ObjectLength;
+        stream.stepAt += 2;
+        return true;
+    case ListStep::ObjectLength:
+        return size == 4;
+    case ListStep::Matrix:
+        if (size != 2 || wordOf(buffer) != LIB3DS_MESH_MATRIX)
+            return false;
+        stream.step = ListStep::ObjectEnd;
+        stream.stepAt += kMatrixChunkBytes;
+        return true;
+    case ListStep::None:
+    case ListStep::ObjectEnd:
+        break;
+    }
+    return false;
+}
+
+// Any write: feeds the next mesh, takes the lists' steps, grows or moves the window as needed.
+// Kept out of streamWrite, so that its frequent small copies need no stack frame.
 [[gnu::noinline]] std::size_t writeMoving(OutputWindow& stream, const void* buffer, std::size_t size)
 {
-    if (buffer == stream.meshes.nextName() && !stream.meshes.feedNext()) {
+    const bool startsMesh = buffer == stream.meshes.nextName();
+    const bool endsObjectHeader = stream.position == stream.stepAt && stream.step == ListStep::ObjectLength;
+    const bool stepped = stream.position == stream.stepAt && !startsMesh;
+    if ((startsMesh && (stream.step != ListStep::None || !stream.meshes.feedNext()))
+        || (stepped && !takeListStep(stream, buffer, size))) {
         stream.failed = true;
         return 0;
     }
-    // Negative when the write lies before the window: then far beyond any length.
-    std::size_t at = static_cast<std::size_t>(stream.position - stream.start);
-    if (!stream.canSeek) {
-        if (stream.bytes.size() < at + size)
-            stream.bytes.resize(std::max(at + size, 2 * stream.bytes.size()));
-    } else if (at > stream.length || at + size > stream.bytes.size()) {
-        if (!stream.flush()) {
+    char* at = stream.claim(size);
+    if (!at) {
+        stream.failed = true;
+        return 0;
+    }
+    std::memcpy(at, buffer, size);
+    if (startsMesh) {
+        stream.step = ListStep::ObjectStart;
+        stream.stepAt = stream.position;
+    } else if (endsObjectHeader) {
+        if (!writePointsAndTexels(stream)) {
             stream.failed = true;
             return 0;
         }
-        stream.start = stream.position;
-        at = 0;
-        if (stream.bytes.size() < size)
-            stream.bytes.resize(size);
+        stream.step = ListStep::Matrix;
+        stream.stepAt = stream.position;
     }
-    std::memcpy(&stream.bytes[at], buffer, size);
-    stream.length = std::max(stream.length, at + size);
-    stream.position += static_cast<long>(size);
     return size;
 }
 
@@ -227,7 +428,7 @@ std::size_t streamWrite(void* self, const void* buffer, std::size_t size)
     // stay inline.
     const std::size_t at = static_cast<std::size_t>(stream.position - stream.start);
     if ((size == 2 || size == 4) && at <= stream.length && at + size <= stream.bytes.size()
-        && buffer != stream.meshes.nextName()) {
+        && buffer != stream.meshes.nextName() && stream.position != stream.stepAt) {
         char* target = &stream.bytes[at];
         if (size == 2)
             std::memcpy(target, buffer, 2);
@@ -246,9 +447,10 @@ struct IoDeleter {
 using IoPtr = std::unique_ptr<Lib3dsIo, IoDeleter>;
 
 template <class Stream>
-IoPtr openIo(Stream& stream, Lib3dsIoReadFunc read, Lib3dsIoWriteFunc write)
+IoPtr openIo(Stream& stream, Lib3dsIoSeekFunc seek, Lib3dsIoTellFunc tell, Lib3dsIoReadFunc read,
+             Lib3dsIoWriteFunc write)
 {
-    return IoPtr(lib3ds_io_new(&stream, streamError<Stream>, streamSeek<Stream>, streamTell<Stream>, read, write));
+    return IoPtr(lib3ds_io_new(&stream, streamError<Stream>, seek, tell, read, write));
 }
 
 // Copies at most 63 bytes and the terminating zero into a 64-byte record field.
@@ -282,7 +484,7 @@ Lib3dsFilePtr readThreeDsRecords(const std::string& bytes)
 {
     InputBytes stream{bytes};
     Lib3dsFilePtr file(lib3ds_file_new());
-    IoPtr io = openIo(stream, streamRead, refuseWrite<InputBytes>);
+    IoPtr io = openIo(stream, streamSeek<InputBytes>, streamTell<InputBytes>, streamRead, refuseWrite<InputBytes>);
     if (!file || !io)
         return nullptr;
     if (!lib3ds_file_read(file.get(), io.get()) || stream.failed)
@@ -296,8 +498,9 @@ bool writeThreeDsRecords(Lib3dsFile& file, const ThreeDsMeshLists& makeLists, st
         return false;
     MeshFeeder meshes(file, makeLists);
     OutputWindow stream(*out.rdbuf(), meshes);
-    IoPtr io = openIo(stream, refuseRead<OutputWindow>, streamWrite);
-    const bool written = io && lib3ds_file_write(&file, io.get()) && !stream.failed && meshes.fedAll();
+    IoPtr io = openIo(stream, outputSeek, outputTell, refuseRead<OutputWindow>, streamWrite);
+    const bool written = io && lib3ds_file_write(&file, io.get()) && !stream.failed && meshes.fedAll()
+                         && stream.step == ListStep::None;
     if ((!written || !stream.finish()) && stream.targetFailed)
         out.setstate(std::ios_base::badbit);
     return written && !stream.targetFailed;
@@ -374,17 +577,6 @@ bool ThreeDsListRoom::resize(std::size_t points, bool withTexels, std::size_t fa
     m_texels = texels;
     m_faces = faces;
     return true;
-}
-
-void ThreeDsListRoom::lendTo(Lib3dsMesh& mesh) const
-{
-    // Lists of no entries are lent as none, as a record without them has.
-    mesh.points = static_cast<Lib3dsDword>(m_points);
-    mesh.pointL = m_points > 0 ? m_record->pointL : nullptr;
-    mesh.texels = static_cast<Lib3dsDword>(m_texels);
-    mesh.texelL = m_texels > 0 ? m_record->texelL : nullptr;
-    mesh.faces = static_cast<Lib3dsDword>(m_faces);
-    mesh.faceL = m_faces > 0 ? m_record->faceL : nullptr;
 }
 
 Lib3dsMeshPtr ThreeDsListRoom::take()

@@ -46,8 +46,11 @@ public:
     bool resize(std::size_t points, bool withTexels, std::size_t faces);
     // The record whose lists hold the room; they may be longer than the last resize asked.
     Lib3dsMesh& record() { return *m_record; }
-    // Gives mesh the lists of the last resize, to be taken back before either goes.
-    void lendTo(Lib3dsMesh& mesh) const;
+    const Lib3dsMesh& record() const { return *m_record; }
+    // The entries of the lists the last resize asked for.
+    std::size_t points() const { return m_points; }
+    std::size_t texels() const { return m_texels; }
+    std::size_t faces() const { return m_faces; }
     // The record with the lists of its one resize, leaving the room empty.
     Lib3dsMeshPtr take();
 
@@ -69,8 +72,9 @@ using ThreeDsMeshLists = std::function<bool(std::size_t index, ThreeDsListRoom& 
 // Writes the file to out with lib3ds; false when lib3ds, makeLists or out fails (out then holds
 // part of a file at most, and a failure of out's buffer sets its badbit).
 // The file's meshes are records without lists (newThreeDsMesh(name, 0, false, 0)): as lib3ds
-// reaches each one, it borrows the lists makeLists fills into one room, and gives them back
-// once lib3ds has moved on to the next mesh, so only one mesh's lists are held at a time.
+// reaches each one, makeLists fills its lists into one room, so only one mesh's lists are held
+// at a time. lib3ds writes the records; the lists, the bulk of the file, are copied into it
+// here in the bytes lib3ds gives them, rather than through a call per number.
 // When out's buffer can seek, lib3ds writes through a small window straight into it; otherwise
 // the whole file is put together in memory first.
 bool writeThreeDsRecords(Lib3dsFile& file, const ThreeDsMeshLists& makeLists, std::ostream& out);

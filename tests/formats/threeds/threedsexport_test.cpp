@@ -256,6 +256,72 @@ TEST(ThreeDsExport, WritesRecordsAsLib3dsReadsThem)
     EXPECT_EQ(threeDsFace(record, 0), (std::array<std::uint16_t, 3>{2, 1, 0}));
 }
 
+// Each mesh's lists byte for byte, built by hand: the points and texels right after the
+// triangle object's header, the identity matrix, the faces with their flags and smoothing masks.
+TEST(ThreeDsExport, WritesEachMeshsListsInTheirChunks)
+{
+    KXM model;
+    model.addMesh(makeMesh("one", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {{0, 1, 2}}));
+    Mesh bare;
+    bare.setName("bare");
+    for (const Vertex<float>& v : {Vertex<float>{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1.5f, 0.25f, 1e-8f}})
+        bare.addVertex(v);
+    bare.addTriangle({0, 1, 2});
+    bare.addTriangle({1, 3, 2});
+    model.addMesh(bare);
+
+    // makeMesh gives vertex i the coordinate (i / 10, 1 - i / 10); 3DS counts v from the other edge.
+    const auto texel = [](int i) {
+        const float u = static_cast<float>(i) / 10.0f;
+        return Texel{u, 1.0f - (1.0f - u)};
+    };
+    const std::string identity = matrix({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    const std::string smoothNone = chunk(kSmoothGroup, le32(0));
+    const std::string expected =
+        threeds::mesh("one", points({{1, 3, 2}, {4, 6, 5}, {7, 9, 8}})
+                                 + texels({texel(0), texel(1), texel(2)}) + identity
+                                 + faces({{2, 1, 0}}, smoothNone))
+        + threeds::mesh("bare", points({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {-1.5f, 1e-8f, 0.25f}}) + identity
+                                    + faces({{2, 1, 0}, {2, 3, 1}}, chunk(kSmoothGroup, le32(0) + le32(0))));
+    for (const bool canSeek : {false, true}) {
+        SCOPED_TRACE(canSeek ? "seeking" : "appending");
+        StringBuffer buffer(canSeek, std::string::npos);
+        std::ostream out(&buffer);
+        ASSERT_TRUE(model.exportTo3DS(out));
+        // The meshes end the file.
+        const std::string& bytes = buffer.bytes();
+        ASSERT_GE(bytes.size(), expected.size());
+        EXPECT_EQ(bytes.substr(bytes.size() - expected.size()), expected);
+    }
+}
+
+// A list the file's 16-bit counts cannot hold fails the write instead of being cut short.
+TEST(ThreeDsExport, ListsPastTheCountsFailTheWrite)
+{
+    const std::pair<const char*, std::array<std::size_t, 2>> cases[] = {
+        {"points", {70000, 1}}, {"faces", {3, 70000}}, {"largest", {65535, 65535}}};
+    for (const auto& [name, counts] : cases) {
+        SCOPED_TRACE(name);
+        const Lib3dsFilePtr file = newThreeDsFile();
+        std::vector<Lib3dsMeshPtr> records;
+        records.push_back(newThreeDsMesh("m", 0, false, 0));
+        appendThreeDsMeshes(*file, std::move(records));
+        const auto lists = [&counts = counts](std::size_t, ThreeDsListRoom& room) {
+            return room.resize(counts[0], true, counts[1]);
+        };
+        std::ostringstream out;
+        const bool fits = counts[0] <= 65535 && counts[1] <= 65535;
+        EXPECT_EQ(writeThreeDsRecords(*file, lists, out), fits);
+        if (fits) {
+            const Lib3dsFilePtr back = readThreeDsRecords(out.str());
+            ASSERT_TRUE(back);
+            ASSERT_EQ(threeDsMeshes(*back).size(), 1u);
+            EXPECT_EQ(threeDsPointCount(*threeDsMeshes(*back)[0]), counts[0]);
+            EXPECT_EQ(threeDsFaceCount(*threeDsMeshes(*back)[0]), counts[1]);
+        }
+    }
+}
+
 TEST(ThreeDsExport, ModelWithoutMeshesWritesTheDefaultMaterialOnly)
 {
     const std::string bytes = exportBytes(KXM());
