@@ -5,6 +5,7 @@
 #include "gltf/gltfextras.h"
 #include "gltf/gltfinputcheck.h"
 #include "gltf/gltfscenegraph.h"
+#include "gltf/gltfunitparts.h"
 #include "materialname.h"
 #include "texturename.h"
 #include "textureframes.h"
@@ -428,9 +429,18 @@ bool modelFromGltf(const GltfDocument& document, std::uint64_t inputBytes, KXM& 
     std::vector<int> meshOfPlace(placed.size(), -1);
     std::vector<PendingConnector> connectors;
     bool hasModelExtras = false;
+    // A unit's parts are models of their own: the model is read without them, and they are named.
+    std::vector<bool> isPartOfUnit(placed.size(), false);
+    std::vector<std::string> unitParts;
     for (std::size_t place = 0; place < placed.size(); ++place) {
         const GltfPlacedNode& at = placed[place];
         const GltfNode& node = document.nodes[at.node];
+        const std::optional<std::string> part = gltfUnitPartFile(node.extras);
+        if (part)
+            unitParts.push_back(part->empty() ? "a part without a name" : *part);
+        isPartOfUnit[place] = part || (at.parent >= 0 && isPartOfUnit[at.parent]);
+        if (isPartOfUnit[place])
+            continue;
         meshOfPlace[place] = at.parent < 0 ? -1 : meshOfPlace[at.parent];
         // The first node with the model's extras is its root; another model's root in the same
         // scene does not mix its data in.
@@ -513,6 +523,12 @@ bool modelFromGltf(const GltfDocument& document, std::uint64_t inputBytes, KXM& 
     for (Mesh& mesh : meshes) {
         mesh.updateBounds();
         read.addMesh(mesh);
+    }
+    if (!unitParts.empty()) {
+        std::string named;
+        for (const std::string& part : unitParts)
+            named += (named.empty() ? "" : ", ") + part;
+        warnings.push_back("the file holds a unit; its model is read, its parts are left out: " + named);
     }
     if (builder.skippedPointsOrLines())
         warnings.push_back("points and lines skipped; ORVA keeps triangles only");

@@ -14,7 +14,8 @@
 // base-colour and normal images name the diffuse texture and the normal map (an image held in
 // the file by its own name, with a warning); nodes without a mesh named as connectors
 // (gltfconnectornames.h) are the connectors of the nearest mesh above them, in the order of
-// their numbers; ORVA's extras (gltfextras.h) restore the rest. The error and warnings go to
+// their numbers; ORVA's extras (gltfextras.h) restore the rest. Of a unit (gltfunitparts.h) the
+// model is read, and a warning names the parts it leaves out. The error and warnings go to
 // report; on failure model is left without meshes.
 
 // All of in: external buffers are refused, since a stream has no folder to find them in.

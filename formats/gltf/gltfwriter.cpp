@@ -9,6 +9,7 @@
 #include "gltf/gltfsavecheck.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cstring>
 #include <ostream>
@@ -116,14 +117,14 @@ void setPositionBounds(GltfAccessor& accessor, const std::vector<Vertex<float>>&
     }
 }
 
-// The document's materials, one per texture animation (and one for the static triangles),
+// A model's materials, one per texture animation (and one for the static triangles),
 // made as the meshes first need them; all show the model's diffuse texture and normal map. The
 // game lights its models as diffuse surfaces, so every material is matte and not metal (glTF's
 // default metal makes a textured model dark in every viewer).
 class MaterialTable {
 public:
     MaterialTable(GltfDocument& document, const KXM& model, GltfImageFiles& images, BufferFiller& buffer)
-        : m_document(document), m_model(model), m_images(images), m_buffer(buffer)
+        : m_document(document), m_model(model), m_images(images), m_buffer(buffer), m_first(document.materials.size())
     {
     }
 
@@ -131,7 +132,7 @@ public:
     {
         const auto known = std::find(m_animations.begin(), m_animations.end(), animation);
         if (known != m_animations.end())
-            return static_cast<int>(known - m_animations.begin());
+            return static_cast<int>(m_first + static_cast<std::size_t>(known - m_animations.begin()));
         if (m_animations.empty()) {
             m_diffuse = addImage(m_document, m_model.getTexture(TexDiffuse), m_images, m_buffer);
             m_normal = addImage(m_document, m_model.getTexture(TexNormalMap), m_images, m_buffer);
@@ -146,7 +147,7 @@ public:
         material.extras = materialExtrasOf(texture, animation);
         m_document.materials.push_back(material);
         m_animations.push_back(animation);
-        return static_cast<int>(m_animations.size()) - 1;
+        return static_cast<int>(m_document.materials.size()) - 1;
     }
 
 private:
@@ -155,6 +156,8 @@ private:
     GltfImageFiles& m_images;
     BufferFiller& m_buffer;
     std::vector<std::optional<TextureAnimation>> m_animations;
+    // The document's materials before this model's.
+    std::size_t m_first;
     int m_diffuse = -1;
     int m_normal = -1;
 };
@@ -215,25 +218,20 @@ private:
     std::string& m_bytes;
 };
 
-GltfDocument documentOf(const KXM& model, GltfModelLayout& modelLayout, std::uint64_t leastFileBytes,
-                        GltfImageFiles& images)
+// The model's nodes, meshes and materials, its root (returned) left for the caller to hang in
+// the scene. Each model gets materials of its own, showing its own textures.
+int appendModel(const KXM& model, GltfModelLayout& modelLayout, GltfImageFiles& images, BufferFiller& buffer,
+                GltfDocument& document)
 {
-    GltfDocument document;
-    markOrvaAsset(document);
-    BufferFiller buffer(document);
-    // Room enough that the buffer is not moved as it grows: a move holds a large image twice.
-    buffer.reserve(gltfImageBytes(images) + 2 * leastFileBytes + (std::size_t{1} << 20));
     MaterialTable materials(document, model, images, buffer);
-    GltfScene scene;
-    // Named, so that a scene without nodes is still written as an object.
-    scene.name = "scene";
+    const std::size_t materialsBefore = document.materials.size();
     // The model's own root carries what belongs to the model as a whole, so that several models
     // in one editor's scene each keep theirs.
     GltfNode root;
     root.name = kGltfModelRootName;
     root.extras = modelExtrasOf(model);
+    const int rootIndex = static_cast<int>(document.nodes.size());
     document.nodes.push_back(root);
-    scene.nodes.push_back(0);
     for (int i = 0; i < model.meshCount(); ++i) {
         const Mesh& mesh = model.getMesh(i);
         GltfNode node;
@@ -255,7 +253,7 @@ GltfDocument documentOf(const KXM& model, GltfModelLayout& modelLayout, std::uin
         }
         const int nodeIndex = static_cast<int>(document.nodes.size());
         document.nodes.push_back(node);
-        document.nodes[0].children.push_back(nodeIndex);
+        document.nodes[rootIndex].children.push_back(nodeIndex);
         const auto& connectors = mesh.getConnectors();
         for (std::size_t c = 0; c < connectors.size(); ++c) {
             GltfNode connector;
@@ -267,8 +265,46 @@ GltfDocument documentOf(const KXM& model, GltfModelLayout& modelLayout, std::uin
     }
     // A model without triangles still names its pages: in a material no primitive uses, where
     // the reader finds them.
-    if (document.materials.empty() && (!model.getTexture(TexDiffuse).empty() || !model.getTexture(TexNormalMap).empty()))
+    if (document.materials.size() == materialsBefore &&
+        (!model.getTexture(TexDiffuse).empty() || !model.getTexture(TexNormalMap).empty()))
         materials.materialOf(std::nullopt);
+    return rootIndex;
+}
+
+GltfDocument documentOf(std::vector<GltfSceneModel>& models, std::uint64_t leastFileBytes)
+{
+    GltfDocument document;
+    markOrvaAsset(document);
+    BufferFiller buffer(document);
+    // Room enough that the buffer is not moved as it grows: a move holds a large image twice.
+    std::uint64_t imageBytes = 0;
+    for (const GltfSceneModel& placed : models)
+        imageBytes += gltfImageBytes(placed.images);
+    buffer.reserve(imageBytes + 2 * leastFileBytes + (std::size_t{1} << 20));
+    GltfScene scene;
+    // Named, so that a scene without nodes is still written as an object.
+    scene.name = "scene";
+    std::vector<int> roots;
+    for (std::size_t m = 0; m < models.size(); ++m) {
+        GltfSceneModel& placed = models[m];
+        assert(placed.carrier < static_cast<int>(m));
+        int parent = placed.carrier < 0 ? -1 : roots[static_cast<std::size_t>(placed.carrier)];
+        if (placed.mount) {
+            const int mount = static_cast<int>(document.nodes.size());
+            document.nodes.push_back(*placed.mount);
+            if (parent < 0)
+                scene.nodes.push_back(mount);
+            else
+                document.nodes[static_cast<std::size_t>(parent)].children.push_back(mount);
+            parent = mount;
+        }
+        const int root = appendModel(*placed.model, placed.layout, placed.images, buffer, document);
+        if (parent < 0)
+            scene.nodes.push_back(root);
+        else
+            document.nodes[static_cast<std::size_t>(parent)].children.push_back(root);
+        roots.push_back(root);
+    }
     buffer.finish();
     document.scenes.push_back(std::move(scene));
     document.scene = 0;
@@ -285,16 +321,29 @@ bool writeGltf(const KXM& model, bool binary, GltfImageFiles images, std::ostrea
 bool writeGltf(const KXM& model, GltfModelLayout layout, bool binary, GltfImageFiles images, std::ostream& out,
                std::string& problem)
 {
+    std::vector<GltfSceneModel> models(1);
+    models[0].model = &model;
+    models[0].layout = std::move(layout);
+    models[0].images = std::move(images);
+    return writeGltfScene(std::move(models), binary, out, problem);
+}
+
+bool writeGltfScene(std::vector<GltfSceneModel> models, bool binary, std::ostream& out, std::string& problem)
+{
     // The file is made whole first and held to the reader's own limits: what ORVA writes, it
     // reads back. Its room is reserved, so that it is not moved as it grows (a data: URI holds
     // the buffer a third larger).
-    const std::uint64_t imageBytes = gltfImageBytes(images);
+    std::uint64_t imageBytes = 0;
+    std::uint64_t leastFileBytes = 0;
+    for (const GltfSceneModel& placed : models) {
+        imageBytes += gltfImageBytes(placed.images);
+        leastFileBytes += gltfLeastFileBytes(*placed.model, placed.layout);
+    }
     std::string bytes;
-    const std::uint64_t leastFileBytes = gltfLeastFileBytes(model, layout);
     bytes.reserve(static_cast<std::size_t>(2 * (imageBytes + leastFileBytes) + (std::uint64_t{4} << 20)));
     StringSink sink(bytes);
     std::ostream made(&sink);
-    if (!writeGltfDocument(documentOf(model, layout, leastFileBytes, images), binary, made, problem))
+    if (!writeGltfDocument(documentOf(models, leastFileBytes), binary, made, problem))
         return false;
     const std::string unreadable = gltfInputProblem(bytes);
     if (!unreadable.empty()) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "gltf/gltfdocument.h"
 #include "gltf/gltfimagefiles.h"
 #include "gltf/gltfprimitives.h"
 #include "kxm.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // glTF 2.0 export of a model that passed gltfSaveProblem(): one node and one mesh per mesh,
 // both named after it, with one primitive of positions, one TEXCOORD_n per texture-coordinate
@@ -23,3 +26,17 @@ bool writeGltf(const KXM& model, bool binary, GltfImageFiles images, std::ostrea
 // mesh's share once the mesh is in the buffer.
 bool writeGltf(const KXM& model, GltfModelLayout layout, bool binary, GltfImageFiles images, std::ostream& out,
                std::string& problem);
+
+// One model of a scene of several, each written as writeGltf writes a model (its own root node,
+// meshes and materials): its root below the root of the model numbered carrier (an earlier
+// one; -1 for the scene itself), through the mount node when it has one.
+struct GltfSceneModel {
+    const KXM* model = nullptr;
+    // As the save check worked it out for the model.
+    GltfModelLayout layout;
+    GltfImageFiles images;
+    int carrier = -1;
+    // Its name, transform and extras; the writer adds its child.
+    std::optional<GltfNode> mount;
+};
+bool writeGltfScene(std::vector<GltfSceneModel> models, bool binary, std::ostream& out, std::string& problem);
