@@ -412,8 +412,16 @@ bool loadModelFile(const QString& fileName, KXM& model)
     return loaded;
 }
 
-SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM& model, const std::vector<FileKind>& keepUntouched,
-                         const SaveOptions& options, SaveGroup* group)
+namespace {
+
+// The side files a save writes beside the regular file target, those it may write only.
+using SideFilePicker = std::function<std::vector<SideFile>(const QFileInfo& target, QStringList& warnings)>;
+// The writer of the file, handed the side files it is written with.
+using WriterPreparer = std::function<ModelWriter(const std::vector<SideFile>& sideFiles, SaveReport& report)>;
+
+// The safe save of saveModelFile, for any writer.
+SaveResult saveWith(const QString& fileName, const SideFilePicker& pickSideFiles, const WriterPreparer& prepareWriter,
+                    SaveGroup* group)
 {
     SaveResult result;
     std::string problem;
@@ -433,16 +441,11 @@ SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM&
     const QDir folder = target.absoluteDir();
     const std::string path = localPath(target.filePath());
     const FileKind kind = fileKind(path);
-    const ModelFormat& format = modelFormat(type);
     // A device or FIFO gets the model alone: there is no folder beside it for side files.
     const bool hasFolder = kind.type == FileKind::Type::Regular || kind.type == FileKind::Type::Missing;
-    const std::vector<SideFile> sideFiles =
-        hasFolder && format.sideFiles
-            ? writableSideFiles(format.sideFiles(model, target.completeBaseName().toLocal8Bit().toStdString()), folder,
-                                keepUntouched, result.warnings)
-            : std::vector<SideFile>();
+    const std::vector<SideFile> sideFiles = hasFolder ? pickSideFiles(target, result.warnings) : std::vector<SideFile>();
     SaveReport report;
-    const ModelWriter writer = format.prepareWriter(model, sideFiles, options, report);
+    const ModelWriter writer = prepareWriter(sideFiles, report);
     if (!writer) {
         result.error = QString::fromStdString(report.error);
         return result;
@@ -514,6 +517,33 @@ SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM&
         result.warnings << QString::fromStdString(warning);
     result.ok = true;
     return result;
+}
+
+} // namespace
+
+SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM& model, const std::vector<FileKind>& keepUntouched,
+                         const SaveOptions& options, SaveGroup* group)
+{
+    const ModelFormat& format = modelFormat(type);
+    const auto pickSideFiles = [&](const QFileInfo& target, QStringList& warnings) {
+        if (!format.sideFiles)
+            return std::vector<SideFile>();
+        return writableSideFiles(format.sideFiles(model, target.completeBaseName().toLocal8Bit().toStdString()),
+                                 target.absoluteDir(), keepUntouched, warnings);
+    };
+    return saveWith(
+        fileName, pickSideFiles,
+        [&](const std::vector<SideFile>& sideFiles, SaveReport& report) {
+            return format.prepareWriter(model, sideFiles, options, report);
+        },
+        group);
+}
+
+SaveResult saveWrittenFile(const QString& fileName, const std::function<ModelWriter(SaveReport& report)>& prepareWriter)
+{
+    return saveWith(
+        fileName, [](const QFileInfo&, QStringList&) { return std::vector<SideFile>(); },
+        [&prepareWriter](const std::vector<SideFile>&, SaveReport& report) { return prepareWriter(report); }, nullptr);
 }
 
 bool modelFileTypeForSaving(const QString& fileName, ModelFileType& type, QString& problem)

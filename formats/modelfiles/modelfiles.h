@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +80,10 @@ struct SaveResult {
 SaveResult saveModelFile(const QString& fileName, ModelFileType type, const KXM& model,
                          const std::vector<FileKind>& keepUntouched = std::vector<FileKind>(),
                          const SaveOptions& options = SaveOptions(), SaveGroup* group = nullptr);
+// The same safe save of a file that writer makes alone, without side files: a glTF of several
+// models. prepareWriter checks what is to be written and gives the writer, or none with the
+// reason in its report.
+SaveResult saveWrittenFile(const QString& fileName, const std::function<ModelWriter(SaveReport& report)>& prepareWriter);
 // The format a save to the file is written in, by the name's last suffix. False with the reason
 // for a regular file (or a new one) whose name has no model suffix: "no model format has the
 // suffix .png; name the output .pie, .kxm, .3ds, .obj, .gltf or .glb". Only a device or FIFO may
