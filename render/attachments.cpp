@@ -149,12 +149,18 @@ void Attachments::followRenderer(ModelDrawing& drawing) const
         drawing.useFixedPipeline();
 }
 
+void Attachments::followClock()
+{
+    for (const auto& entry : m_entries)
+        entry->drawing.setElapsedMs(m_host.elapsedMs());
+}
+
 void Attachments::render()
 {
-    // Carriers come first: a part's connector is where its clock puts it on this frame.
+    // Every clock first: a part's connector is where its carrier's clock puts it on this frame.
+    followClock();
     for (int i = 0; i < count(); ++i) {
         Entry* entry = m_entries[static_cast<std::size_t>(i)].get();
-        entry->drawing.setElapsedMs(m_host.elapsedMs());
         const std::optional<Vertex<float>> at = placement(i);
         if (!at)
             continue;

@@ -69,7 +69,9 @@ public:
     bool bindShader(int type) override;
     void releaseShader(int type) override;
 
-    // The clock is the edited model's: its ticks move every attachment as well.
+    // The clock is the edited model's: its ticks move every attachment as well, each set to it
+    // as a frame is drawn, or at once by followClock.
+    void followClock();
     void animate() override {}
     bool isAnimated() const override;
     void rewind() override {}

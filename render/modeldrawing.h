@@ -54,6 +54,7 @@ public:
 
     void markStale() { m_displayIsStale = true; }
     const KXM& model() const { return m_model; }
+    const PreviewScale& preview() const { return m_preview; }
 
     // Texture slots: slot k is drawn on texture unit k. An id of 0 means no texture; without
     // a texture manager loadTexture leaves 0 in the slot.
