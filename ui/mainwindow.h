@@ -154,10 +154,12 @@ private:
     void attachAtConnector();
     // Slots and image files of an attachment, found as the model's own are.
     QMap<kxm_texture_type_t, QString> attachmentTextures(const KXM& loaded, const QString& fileName);
-    // The unit file: the model and its attachments (mainwindowunit.cpp).
+    // The unit file and the unit's export: the model and its attachments (mainwindowunit.cpp).
     void setupUnits();
     void openUnitFile(const QString& fileName);
     void saveUnit();
+    // The unit as the view shows it, written as one glTF file.
+    void exportUnit();
     // The UV layout dock and its export (mainwindowuv.cpp).
     void setupUvLayout();
     void exportUvLayout();

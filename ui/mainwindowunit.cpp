@@ -1,5 +1,5 @@
 // The unit file: the open model and the parts attached to it, kept apart from the model's
-// own file and its undo history.
+// own file and its undo history; and the unit's export as one glTF file.
 #include "mainwindow.h"
 
 #include "panels/attachmentdock.h"
@@ -7,11 +7,17 @@
 #include "statusmessages.h"
 #include "ui_mainwindow.h"
 #include "unitassembly.h"
+#include "unitexport.h"
 #include "unitfile.h"
+#include "unitscene.h"
+
+#include "filtersuffix.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include <algorithm>
 
 void MainWindow::setupUnits()
 {
@@ -19,9 +25,17 @@ void MainWindow::setupUnits()
     save->setObjectName(QStringLiteral("actionSaveUnit"));
     save->setEnabled(false);
     ui->menuFile->insertAction(ui->actionClose, save);
+    auto* exportAction = new QAction(tr("Export U&nit..."), this);
+    exportAction->setObjectName(QStringLiteral("actionExportUnit"));
+    exportAction->setEnabled(false);
+    ui->menuFile->insertAction(ui->actionClose, exportAction);
     ui->menuFile->insertSeparator(ui->actionClose);
     connect(save, &QAction::triggered, this, &MainWindow::saveUnit);
-    connect(ui->actionClose, &QAction::changed, save, [this, save] { save->setEnabled(ui->actionClose->isEnabled()); });
+    connect(exportAction, &QAction::triggered, this, &MainWindow::exportUnit);
+    connect(ui->actionClose, &QAction::changed, this, [this, save, exportAction] {
+        save->setEnabled(ui->actionClose->isEnabled());
+        exportAction->setEnabled(ui->actionClose->isEnabled());
+    });
 }
 
 void MainWindow::openUnitFile(const QString& fileName)
@@ -82,4 +96,42 @@ void MainWindow::saveUnit()
     m_unitFile = fileName;
     rememberRecentFile(fileName);
     m_messages->show(tr("Saved unit %1").arg(name));
+}
+
+void MainWindow::exportUnit()
+{
+    if (currentFile.isEmpty())
+        return;
+    // glTF's two forms, as File > Save As names them.
+    QStringList filters;
+    for (const QString& filter : modelFileFilters()) {
+        const ModelFileType type = modelFormatForFilter(filter)->type;
+        if (type == ModelFileType::Glb || type == ModelFileType::Gltf)
+            filters << filter;
+    }
+    std::sort(filters.begin(), filters.end(), [](const QString& a, const QString& b) {
+        // The binary form first: one file that every viewer opens.
+        return modelFormatForFilter(a)->type == ModelFileType::Glb && modelFormatForFilter(b)->type != ModelFileType::Glb;
+    });
+    QFileDialog dialog(this, tr("Export Unit"), exportFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    followFilterSuffix(dialog, modelBaseName());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString fileName = QFileInfo(dialog.selectedFiles().value(0)).absoluteFilePath();
+    const QString name = QFileInfo(fileName).fileName();
+    QStringList leftOut;
+    m_attachments.followClock();
+    const GltfUnit unit = shownUnit(model.drawing(), m_attachments, leftOut);
+    const SaveResult result = saveGltfUnitFile(fileName, unit);
+    if (!result.ok) {
+        showError(tr("Export Failed"), tr("Could not export %1: %2").arg(name, result.error));
+        return;
+    }
+    if (!leftOut.isEmpty())
+        showError(tr("Unit Incomplete"),
+                  tr("%1 was exported without the parts the view does not show:\n%2").arg(name, leftOut.join(QLatin1Char('\n'))));
+    m_messages->show(tr("Exported unit %1 with %n part(s)", nullptr, static_cast<int>(unit.parts.size())).arg(name));
 }
