@@ -23,7 +23,8 @@ GltfUnit shownUnit(const ModelDrawing& host, const Attachments& attachments, QSt
         const ModelDrawing& carrier = at.carrier == Attachments::kEditedModel ? host : attachments.drawing(at.carrier);
         GltfUnitPart part;
         part.model = shownModel(attachments.drawing(i));
-        part.mount = {name.toLocal8Bit().toStdString(), at.isAtOrigin, at.level, at.connector};
+        // glTF's text is UTF-8, whatever the system's file names are.
+        part.mount = {name.toUtf8().toStdString(), at.isAtOrigin, at.level, at.connector};
         part.carrier = at.carrier == Attachments::kEditedModel ? -1 : partOf[static_cast<std::size_t>(at.carrier)];
         if (!at.isAtOrigin)
             part.offset = *carrier.drawnConnector(at.level, at.connector);

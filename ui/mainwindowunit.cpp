@@ -117,7 +117,8 @@ void MainWindow::exportUnit()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
-    followFilterSuffix(dialog, modelBaseName());
+    // Named after the unit file the unit came from, else after its model.
+    followFilterSuffix(dialog, m_unitFile.isEmpty() ? modelBaseName() : QFileInfo(m_unitFile).completeBaseName());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString fileName = QFileInfo(dialog.selectedFiles().value(0)).absoluteFilePath();

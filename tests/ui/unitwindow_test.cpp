@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <memory>
@@ -130,6 +131,66 @@ private slots:
         QCOMPARE(refusal, QStringLiteral("Could not read bad.orvaunit: the unit names no \"model\""));
         QVERIFY(!action("actionClose")->isEnabled());
         QVERIFY(!action("actionSaveUnit")->isEnabled());
+    }
+
+    // File > Export Unit writes what the view shows as one glTF: the turret below its mount on
+    // the body's connector, the part the body has no mount for left out and named; opening the
+    // export reads the body and says which parts it leaves.
+    void exportedUnitHoldsItsPlacedPartsAndOpensAsItsModel()
+    {
+        QVERIFY(!action("actionExportUnit")->isEnabled());
+        writeModel(*m_dir, "body.kxm", withConnector("body", 64.0f));
+        writeModel(*m_dir, "turret.kxm", withConnector("turret", 20.0f));
+        const QString unitPath = QString::fromStdString(m_dir->write("tank.orvaunit", R"({"model": "body.kxm",
+            "parts": [{"file": "turret.kxm", "level": 1, "connector": 0},
+                      {"file": "turret.kxm", "level": 2, "connector": 0}]})"));
+        ModalDriver driver;
+        driver.expect<QFileDialog>(typePath(unitPath));
+        driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+        driver.expect<QMessageBox>(acceptDialog<QMessageBox>());
+        action("actionOpen")->trigger();
+        QVERIFY(driver.isDone());
+        QVERIFY(action("actionExportUnit")->isEnabled());
+
+        const QString exportPath = QString::fromStdString(m_dir->file("tank.gltf"));
+        QString proposed;
+        driver.expect<QFileDialog>([&proposed, exportPath](QFileDialog* dialog) {
+            proposed = dialog->selectedFiles().value(0);
+            typePath(exportPath)(dialog);
+        });
+        QString incomplete;
+        driver.expect<QMessageBox>([&incomplete](QMessageBox* box) {
+            incomplete = box->text();
+            box->accept();
+        });
+        action("actionExportUnit")->trigger();
+        QVERIFY(driver.isDone());
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("tank.glb"));
+        QCOMPARE(incomplete, QStringLiteral("tank.gltf was exported without the parts the view does not show:\n"
+                                            "turret.kxm: the model has no level 2"));
+        QVERIFY2(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Exported unit tank.gltf with 1 part")),
+                 qPrintable(m_window->statusBar()->currentMessage()));
+
+        QFile exported(exportPath);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QJsonArray nodes = QJsonDocument::fromJson(exported.readAll()).object().value("nodes").toArray();
+        QJsonObject mount;
+        for (const QJsonValue& node : nodes) {
+            if (node.toObject().value("name") == QStringLiteral("turret.kxm at level 1, connector 0"))
+                mount = node.toObject();
+        }
+        QCOMPARE(mount.value("translation").toArray(), (QJsonArray{64, 0, 0}));
+        const QJsonObject turretRoot = nodes.at(mount.value("children").toArray().at(0).toInt()).toObject();
+        QCOMPARE(turretRoot.value("name").toString(), QStringLiteral("PIE model"));
+
+        driver.expect<QFileDialog>(typePath(exportPath));
+        driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+        action("actionOpen")->trigger();
+        QVERIFY(driver.isDone());
+        QCOMPARE(m_window->editedModel().meshCount(), 1);
+        // The bar cuts a long message; its tip holds the whole.
+        QVERIFY2(m_window->statusBar()->toolTip().contains(QStringLiteral("its parts are left out: turret.kxm")),
+                 qPrintable(m_window->statusBar()->toolTip()));
     }
 
 private:
