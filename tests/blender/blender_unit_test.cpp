@@ -66,15 +66,8 @@ TEST(BlenderUnit, EveryPartLiesWhereTheViewDrawsIt)
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(parts[i]);
         ASSERT_EQ(boxes.count(parts[i]), 1u) << blender.output;
-        const WorldBox box = boxOf(boxes.at(parts[i]));
         // Blender keeps the file's floats; its matrices and the printout round to 1e-6.
-        const float tolerance = 1e-3f;
-        EXPECT_NEAR(box.min.x, view[i].min.x, tolerance);
-        EXPECT_NEAR(box.min.y, view[i].min.y, tolerance);
-        EXPECT_NEAR(box.min.z, view[i].min.z, tolerance);
-        EXPECT_NEAR(box.max.x, view[i].max.x, tolerance);
-        EXPECT_NEAR(box.max.y, view[i].max.y, tolerance);
-        EXPECT_NEAR(box.max.z, view[i].max.z, tolerance);
+        expectSameWorldBox(boxOf(boxes.at(parts[i])), view[i]);
     }
 
     const std::map<std::string, std::string> parents = printed(blender.output, "ORVA-NODE");

@@ -50,17 +50,6 @@ std::map<std::string, WorldBox> gltfWorldBoxes(const std::string& bytes)
     return boxes;
 }
 
-void expectSameBox(const WorldBox& actual, const WorldBox& expected)
-{
-    const float tolerance = 1e-3f;
-    EXPECT_NEAR(actual.min.x, expected.min.x, tolerance);
-    EXPECT_NEAR(actual.min.y, expected.min.y, tolerance);
-    EXPECT_NEAR(actual.min.z, expected.min.z, tolerance);
-    EXPECT_NEAR(actual.max.x, expected.max.x, tolerance);
-    EXPECT_NEAR(actual.max.y, expected.max.y, tolerance);
-    EXPECT_NEAR(actual.max.z, expected.max.z, tolerance);
-}
-
 bool isSameBox(const WorldBox& a, const WorldBox& b)
 {
     return a.min.x == b.min.x && a.min.y == b.min.y && a.min.z == b.min.z && a.max.x == b.max.x &&
@@ -100,10 +89,10 @@ TEST(UnitScene, EveryExportedModelLiesWhereTheViewDrawsIt)
         ASSERT_TRUE(saved.ok) << saved.error.toStdString();
         const std::map<std::string, WorldBox> exported = gltfWorldBoxes(readFile(folder.file(name)));
         ASSERT_EQ(exported.size(), 4u);
-        expectSameBox(exported.at("model"), view[0]);
-        expectSameBox(exported.at("turret.pie"), view[1]);
-        expectSameBox(exported.at("gun.pie"), view[2]);
-        expectSameBox(exported.at("tracks.pie"), view[3]);
+        expectSameWorldBox(exported.at("model"), view[0]);
+        expectSameWorldBox(exported.at("turret.pie"), view[1]);
+        expectSameWorldBox(exported.at("gun.pie"), view[2]);
+        expectSameWorldBox(exported.at("tracks.pie"), view[3]);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "modelbuilders.h"
 #include "qkxm.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -123,4 +125,15 @@ inline std::vector<WorldBox> viewWorldBoxes(const AssembledUnit& unit)
             boxes.push_back(drawnWorldBox(unit.attachments->drawing(i), *at));
     }
     return boxes;
+}
+
+// Within tolerance in every coordinate: the file's floats went through matrices on their way.
+inline void expectSameWorldBox(const WorldBox& actual, const WorldBox& expected, float tolerance = 1e-3f)
+{
+    EXPECT_NEAR(actual.min.x, expected.min.x, tolerance);
+    EXPECT_NEAR(actual.min.y, expected.min.y, tolerance);
+    EXPECT_NEAR(actual.min.z, expected.min.z, tolerance);
+    EXPECT_NEAR(actual.max.x, expected.max.x, tolerance);
+    EXPECT_NEAR(actual.max.y, expected.max.y, tolerance);
+    EXPECT_NEAR(actual.max.z, expected.max.z, tolerance);
 }
