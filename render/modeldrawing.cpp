@@ -52,16 +52,6 @@ void applyMaterial(const KXMMaterial& material)
     glMaterialf(GL_FRONT, GL_SHININESS, material.shininess);
 }
 
-// With the vertex (and other) array pointers set to the mesh's arrays.
-void drawTriangles(const DisplayMesh& shown)
-{
-    if (shown.isIndexed)
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shown.triangles.size() * 3), GL_UNSIGNED_SHORT,
-                       shown.triangles.data());
-    else
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shown.positions.size()));
-}
-
 Vertex<float> minus(const Vertex<float>& a, const Vertex<float>& b)
 {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
@@ -466,15 +456,24 @@ ModelDrawing::NearestHit ModelDrawing::nearestHit(const Vertex<float>& origin, c
     return nearest;
 }
 
+void ModelDrawing::markStale()
+{
+    m_displayIsStale = true;
+    m_buffers.clear();
+}
+
 void ModelDrawing::updateDisplay()
 {
-    if (!m_displayIsStale)
+    const bool isUsable = std::all_of(m_buffers.begin(), m_buffers.end(),
+                                      [](const MeshBuffers& buffers) { return buffers.isUsableHere(); });
+    if (!m_displayIsStale && isUsable)
         return;
-    m_display.clear();
-    m_display.reserve(static_cast<std::size_t>(m_model.meshCount()));
+    // The display meshes live only as long as their upload: the GPU holds what is drawn.
+    m_buffers = std::vector<MeshBuffers>(static_cast<std::size_t>(m_model.meshCount()));
     for (int i = 0; i < m_model.meshCount(); ++i) {
         const Mesh& mesh = m_model.getMesh(i);
-        m_display.push_back(isDrawable(mesh) ? makeDisplayMesh(mesh, m_shading) : DisplayMesh{});
+        if (isDrawable(mesh))
+            m_buffers[static_cast<std::size_t>(i)].upload(makeDisplayMesh(mesh, m_shading));
     }
     m_displayIsStale = false;
 }
@@ -521,8 +520,8 @@ void ModelDrawing::unbindTextures(QOpenGLFunctions_2_1& gl, int type)
 void ModelDrawing::drawMeshes(bool textured)
 {
     for (int i = 0; i < m_model.meshCount(); ++i) {
-        const DisplayMesh& shown = m_display[static_cast<std::size_t>(i)];
-        if (shown.textureSets.empty())
+        MeshBuffers& shown = m_buffers[static_cast<std::size_t>(i)];
+        if (shown.isEmpty())
             continue;
         glPushMatrix();
         if (!placeLevel(i)) {
@@ -533,10 +532,7 @@ void ModelDrawing::drawMeshes(bool textured)
             applyMaterial(kNeutralMaterial);
         else if (!m_model.getMaterials().empty())
             applyMaterial(m_model.getMaterials().front());
-        glTexCoordPointer(2, GL_FLOAT, 0, shown.textureSets[static_cast<std::size_t>(drawnTextureSet(i))].data());
-        glNormalPointer(GL_FLOAT, 0, shown.normals.data());
-        glVertexPointer(3, GL_FLOAT, 0, shown.positions.data());
-        drawTriangles(shown);
+        shown.draw(drawnTextureSet(i));
         glPopMatrix();
     }
 }
@@ -547,9 +543,9 @@ void ModelDrawing::drawOutlines()
     glDisable(GL_TEXTURE_2D);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     for (int i = 0; i < m_model.meshCount(); ++i) {
-        const DisplayMesh& shown = m_display[static_cast<std::size_t>(i)];
+        MeshBuffers& shown = m_buffers[static_cast<std::size_t>(i)];
         const bool selected = m_activeMeshHighlighted && i == m_preview.mesh();
-        if (shown.textureSets.empty() || (!m_wireframeDrawn && !selected))
+        if (shown.isEmpty() || (!m_wireframeDrawn && !selected))
             continue;
         glColor3fv(selected ? kHighlightColour : kWireframeColour);
         glLineWidth(selected ? 2.0f : 1.0f);
@@ -558,8 +554,8 @@ void ModelDrawing::drawOutlines()
             glPopMatrix();
             continue;
         }
-        glVertexPointer(3, GL_FLOAT, 0, shown.positions.data());
-        drawTriangles(shown);
+        // Positions alone: the lines are neither lit nor textured.
+        shown.draw(-1);
         glPopMatrix();
     }
 }
@@ -638,9 +634,6 @@ void ModelDrawing::render()
         bindShader(activeShader);
 
     gl->glClientActiveTexture(GL_TEXTURE0);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
 
     const bool windingChanged = frontFace != GL_CCW;
     if (windingChanged)

@@ -6,6 +6,7 @@
 #include "iglmarkedrenderable.h"
 #include "iglrenderable.h"
 #include "kxm.h"
+#include "meshbuffers.h"
 #include "previewscale.h"
 #include "triangleselection.h"
 
@@ -36,9 +37,11 @@ struct ShownPoint {
 // manager, the PIE3 programs of its shader manager, the display meshes, the animation clock,
 // and the drawing itself. It reads the model and its preview and never changes them.
 //
-// What is drawn of a mesh (its normals, the corners of flat shading) is made again on the
-// next frame after markStale(): the model calls it after every change of positions or
-// triangles.
+// What is drawn of a mesh (its normals, the corners of flat shading) lies in buffers on the
+// GPU, made on the first frame a context draws and kept there while the model stays as it
+// is: markStale() gives them back, and the next frame makes them again. The model calls it
+// after every change of positions or triangles. A frame in a context of another share group
+// than the buffers' makes them again for that group.
 class ModelDrawing : public IAnimatable,
                      public IGLTexturedRenderable,
                      public IGLShaderRenderable,
@@ -52,7 +55,7 @@ public:
     ModelDrawing(const ModelDrawing&) = delete;
     ModelDrawing& operator=(const ModelDrawing&) = delete;
 
-    void markStale() { m_displayIsStale = true; }
+    void markStale();
     const KXM& model() const { return m_model; }
     const PreviewScale& preview() const { return m_preview; }
 
@@ -170,7 +173,7 @@ private:
     bool m_wireframeDrawn = false;
     bool m_activeMeshHighlighted = false;
     // One entry per mesh, made from it by updateDisplay(); an undrawable mesh gets an empty one.
-    std::vector<DisplayMesh> m_display;
+    std::vector<MeshBuffers> m_buffers;
     bool m_displayIsStale = true;
     long long m_elapsedMs = 0;
     std::vector<bool> m_levelIsHidden;

@@ -6,6 +6,7 @@
 
 #include "modelbuilders.h"
 #include "qkxm.h"
+#include "edits/trianglemove.h"
 #include "shadertype.h"
 #include "tempdir.h"
 
@@ -62,6 +63,25 @@ private:
     GLenum m_set;
 };
 
+// The viewer with only the render list drawn, looking down -z at the origin, and ambient light
+// that alone brings a white material to full brightness: these cases look at textures,
+// programs and geometry, whatever the shading.
+std::unique_ptr<QtGLView> lookingDownZ(std::unique_ptr<QtGLView> viewer)
+{
+    if (!viewer)
+        return viewer;
+    viewer->setGridIsDrawn(false);
+    viewer->setAxisIsDrawn(false);
+    viewer->makeCurrent();
+    const GLfloat fullAmbient[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, fullAmbient);
+    qglviewer::Camera* camera = viewer->camera();
+    camera->setPosition(qglviewer::Vec(0.0, 0.0, 3.0));
+    camera->setViewDirection(qglviewer::Vec(0.0, 0.0, -1.0));
+    camera->setUpVector(qglviewer::Vec(0.0, 1.0, 0.0));
+    return viewer;
+}
+
 } // namespace
 
 class QkxmRenderTest : public QObject {
@@ -70,19 +90,8 @@ class QkxmRenderTest : public QObject {
 private slots:
     void init()
     {
-        m_viewer = makeShownViewer(kViewSize, kViewSize);
+        m_viewer = lookingDownZ(makeShownViewer(kViewSize, kViewSize));
         QVERIFY(m_viewer);
-        m_viewer->setGridIsDrawn(false);
-        m_viewer->setAxisIsDrawn(false);
-        // Ambient light that alone brings a white material to full brightness: these cases
-        // look at textures, programs and geometry, whatever the shading.
-        m_viewer->makeCurrent();
-        const GLfloat fullAmbient[] = {1.0f, 1.0f, 1.0f, 1.0f};
-        glLightfv(GL_LIGHT0, GL_AMBIENT, fullAmbient);
-        qglviewer::Camera* camera = m_viewer->camera();
-        camera->setPosition(qglviewer::Vec(0.0, 0.0, 3.0));
-        camera->setViewDirection(qglviewer::Vec(0.0, 0.0, -1.0));
-        camera->setUpVector(qglviewer::Vec(0.0, 1.0, 0.0));
         m_model = std::make_unique<QKXM>();
         m_viewer->addToRenderList(m_model.get());
         m_background = m_viewer->grabFramebuffer().pixelColor(0, 0);
@@ -227,6 +236,51 @@ private slots:
         QVERIFY2(showsTexel(frame, 16, 16), describe(frame, 16, 16));
     }
 
+    // An edit of the model's triangles is drawn on the next frame, and so is its undo: the
+    // triangle moved to a new level goes with that level when it is hidden.
+    void editedTrianglesAreDrawnAtOnce()
+    {
+        m_model->addMesh(texturedSquare());
+        m_model->loadTexture(TexDiffuse, image("diffuse.png", kTexel));
+        QImage frame = m_viewer->grabFramebuffer();
+        QVERIFY2(showsTexel(frame, 32, -32) && showsTexel(frame, -32, 32), describe(frame, -32, 32));
+
+        const EditResult moved = m_model->applyEdit([](KXM& model) { return moveTrianglesToNewLevel(model, 0, {1}); });
+        QVERIFY(moved.isDone());
+        m_model->drawing().setLevelShown(1, false);
+        frame = m_viewer->grabFramebuffer();
+        QVERIFY2(showsTexel(frame, 32, -32), describe(frame, 32, -32));
+        QCOMPARE(at(frame, -32, 32), m_background);
+
+        m_model->revertChange(moved.change);
+        frame = m_viewer->grabFramebuffer();
+        QVERIFY2(showsTexel(frame, -32, 32), describe(frame, -32, 32));
+    }
+
+    // A view draws the model from buffers of its own context: moved to another view, the
+    // model is drawn there, and back in the first view after the other has gone (a new view's
+    // context may take the address of one that went).
+    void modelMovedBetweenViewsIsDrawnInEach()
+    {
+        m_model->addMesh(rightTriangle("hull", 64.0f, 64.0f));
+        m_model->loadTexture(TexDiffuse, image("diffuse.png", kTexel));
+        QImage frame = m_viewer->grabFramebuffer();
+        QVERIFY2(showsTexel(frame, 16, 16), describe(frame, 16, 16));
+
+        for (int round = 0; round < 2; ++round) {
+            std::unique_ptr<QtGLView> other = lookingDownZ(makeShownViewer(kViewSize, kViewSize));
+            QVERIFY(other);
+            m_viewer->removeFromRenderList(m_model.get());
+            other->addToRenderList(m_model.get());
+            QVERIFY2(showsTexel(other->grabFramebuffer(), 16, 16, other.get()), qPrintable(QString::number(round)));
+            // Back before the other view goes, which takes its textures with it.
+            other->removeFromRenderList(m_model.get());
+            m_viewer->addToRenderList(m_model.get());
+        }
+        frame = m_viewer->grabFramebuffer();
+        QVERIFY2(showsTexel(frame, 16, 16), describe(frame, 16, 16));
+    }
+
     // A drawable before the model switches to clockwise fronts: the model still draws its
     // counter-clockwise triangles as fronts, and the next drawable finds clockwise again.
     void frontFaceIsForcedAndRestored()
@@ -275,10 +329,11 @@ private:
         return frame.pixelColor(pixelOf(*m_viewer, x / kModelScale, y / kModelScale, 0.0));
     }
 
-    bool showsTexel(const QImage& frame, double x, double y) const
+    // In the frame of the viewer, m_viewer's when none is named.
+    bool showsTexel(const QImage& frame, double x, double y, const QtGLView* viewer = nullptr) const
     {
         constexpr int kTolerance = 16;
-        const QPoint pixel = pixelOf(*m_viewer, x / kModelScale, y / kModelScale, 0.0);
+        const QPoint pixel = pixelOf(viewer ? *viewer : *m_viewer, x / kModelScale, y / kModelScale, 0.0);
         return colourDistance(frame, pixel.x(), pixel.y(), kTexel.redF(), kTexel.greenF(), kTexel.blueF())
                <= kTolerance;
     }
