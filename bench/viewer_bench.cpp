@@ -1,5 +1,6 @@
 // The 3D view's speed on a generated 59,000-triangle PIE model with its texture, shaded: from
-// reading the file to the first frame drawn, and frames per second while the camera turns.
+// reading the file to the first frame drawn, and frames per second while the camera turns;
+// and frames of the generated 1.1-million-triangle model while it turns.
 // Needs a display with OpenGL 2.1 (Xvfb and Mesa's software renderer will do).
 
 #include "benchmodels.h"
@@ -122,6 +123,13 @@ struct Scene {
             return false;
         if (animated)
             addAnimations(loaded);
+        show(loaded);
+        return true;
+    }
+
+    // The model put in the view with the texture, framed as a file opened.
+    void show(const KXM& loaded)
+    {
         *model = loaded;
         viewer->makeCurrent();
         model->loadTexture(TexDiffuse, files().texture());
@@ -130,7 +138,22 @@ struct Scene {
         model->drawnBounds(min, max);
         viewer->setSceneBox(qglviewer::Vec(min.x, min.y, min.z), qglviewer::Vec(max.x, max.y, max.z));
         viewer->showSceneFrom(QtGLView::ViewPoint::Start);
-        return true;
+    }
+
+    // Frames while the camera turns about the vertical through the scene's centre, as a drag
+    // turns it, each frame read back as the window's grab does.
+    void turn(benchmark::State& state)
+    {
+        viewer->grabFramebuffer();
+        qglviewer::Camera* camera = viewer->camera();
+        const qglviewer::Vec centre = viewer->sceneCenter();
+        const qglviewer::Quaternion step(qglviewer::Vec(0.0, 1.0, 0.0), 0.02);
+        for (auto _ : state) {
+            camera->frame()->rotateAroundPoint(step, centre);
+            const QImage frame = viewer->grabFramebuffer();
+            benchmark::DoNotOptimize(frame.constBits());
+        }
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     }
 };
 
@@ -171,16 +194,7 @@ void BM_FramesWhileTurning(benchmark::State& state)
         state.SkipWithError("the model did not load");
         return;
     }
-    scene.viewer->grabFramebuffer();
-    qglviewer::Camera* camera = scene.viewer->camera();
-    const qglviewer::Vec centre = scene.viewer->sceneCenter();
-    const qglviewer::Quaternion step(qglviewer::Vec(0.0, 1.0, 0.0), 0.02);
-    for (auto _ : state) {
-        camera->frame()->rotateAroundPoint(step, centre);
-        const QImage frame = scene.viewer->grabFramebuffer();
-        benchmark::DoNotOptimize(frame.constBits());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    scene.turn(state);
     state.SetLabel(rendererName(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_FramesWhileTurning)
@@ -188,6 +202,22 @@ BENCHMARK(BM_FramesWhileTurning)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+
+// The generated 160 objects (1.1 million triangles, as objects-160.obj of orva-bench-inputs),
+// turning: what scripts/bench-view.sh sets beside a general viewer's frames on the same model.
+void BM_FramesWhileTurningLarge(benchmark::State& state)
+{
+    const auto shading = state.range(1) == 0 ? Shading::Flat : Shading::Smooth;
+    Scene scene(static_cast<int>(state.range(0)), shading);
+    scene.show(benchmodels::objectsModel(160));
+    scene.turn(state);
+    state.SetLabel(rendererName(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_FramesWhileTurningLarge)
+    ->ArgsProduct({{SHADER_FIXED_PIPELINE, SHADER_PIE3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 // Playback on the clock's own ticks: every frame the texture frame or the arm's keyframe may
 // have moved on.
