@@ -9,6 +9,8 @@ packages=(
   libqglviewer-dev-qt5 libglu1-mesa-dev libgl1-mesa-dri
   lib3ds-dev
   libtinygltf-dev nlohmann-json3-dev
+  # glTF files compressed with EXT_meshopt_compression (gltfpack -c) are decoded by it.
+  libmeshoptimizer-dev
   # Mods as they ship: zip archives, read through libzip; zip makes the tests' archives.
   libzip-dev zip
   assimp-utils libtinyobjloader-dev strace time

@@ -169,12 +169,6 @@ bool fail(int index, const std::string& reason, std::string& problem)
 
 GltfDecodeBudget::GltfDecodeBudget(std::uint64_t inputBytes)
 {
-    // A component stays in the model as at most 4 bytes. While its mesh is built it is held a
-    // few times over (decoded, placed, copied into the mesh), but a mesh's vertices are few
-    // (at most 65536), and an index, the one kind a mesh has many of, is taken again as a
-    // triangle's corner: its 4 bytes decoded, 4 as a corner and 2 in the mesh twice over make
-    // at most 8 bytes a component taken.
-    constexpr std::uint64_t kBytesPerComponent = 8;
     m_left = static_cast<std::size_t>(modelMemoryBudget(inputBytes) / kBytesPerComponent);
 }
 
@@ -184,6 +178,12 @@ bool GltfDecodeBudget::take(std::size_t count)
         return false;
     m_left -= count;
     return true;
+}
+
+bool GltfDecodeBudget::takeBytes(std::uint64_t bytes)
+{
+    const std::uint64_t components = bytes / kBytesPerComponent + (bytes % kBytesPerComponent != 0 ? 1 : 0);
+    return components <= m_left && take(static_cast<std::size_t>(components));
 }
 
 bool readGltfFloats(const GltfDocument& document, int index, int components, GltfFloatTypes alsoAllowed,

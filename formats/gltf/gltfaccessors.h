@@ -21,9 +21,19 @@ public:
 
     // False, taking nothing, when fewer than count components are left.
     bool take(std::size_t count);
+    // The same for bytes that ORVA holds while the model is built (decompressed buffers), each
+    // costing what a component does in kBytesPerComponent.
+    bool takeBytes(std::uint64_t bytes);
     std::size_t left() const { return m_left; }
 
 private:
+    // A component stays in the model as at most 4 bytes. While its mesh is built it is held a
+    // few times over (decoded, placed, copied into the mesh), but a mesh's vertices are few
+    // (at most 65536), and an index, the one kind a mesh has many of, is taken again as a
+    // triangle's corner: its 4 bytes decoded, 4 as a corner and 2 in the mesh twice over make
+    // at most 8 bytes a component taken.
+    static constexpr std::uint64_t kBytesPerComponent = 8;
+
     std::size_t m_left;
 };
 

@@ -1,5 +1,6 @@
 #include "gltf/gltfadapter.h"
 
+#include "gltf/gltfjsonmending.h"
 #include "gltf/gltfjsonshape.h"
 
 // ORVA needs the names of the textures, not their pixels, and reads no file on its own:
@@ -213,7 +214,8 @@ bool takeDocument(tinygltf::Model& model, GltfDocument& document, std::string& p
     for (tinygltf::Buffer& buffer : model.buffers)
         document.buffers.push_back(std::make_shared<const std::vector<unsigned char>>(std::move(buffer.data)));
     for (const tinygltf::BufferView& view : model.bufferViews)
-        document.bufferViews.push_back({view.buffer, view.byteOffset, view.byteLength, view.byteStride});
+        document.bufferViews.push_back(
+            {view.buffer, view.byteOffset, view.byteLength, view.byteStride, extrasOf(view.extensions_json_string)});
     for (const tinygltf::Accessor& accessor : model.accessors) {
         GltfAccessor taken;
         taken.bufferView = accessor.bufferView;
@@ -385,15 +387,42 @@ std::pair<const char*, const char*> jsonTextOf(const std::string& bytes)
     return {bytes.data() + 20, bytes.data() + 20 + length};
 }
 
+void putLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+// The file with another JSON text: a .gltf is the text, a .glb keeps its header and the
+// chunks after the JSON chunk, whose text is padded with spaces to 4 bytes.
+std::string withJsonText(const std::string& bytes, std::string text)
+{
+    if (!isBinaryContainer(bytes))
+        return text;
+    const auto [begin, end] = jsonTextOf(bytes);
+    const std::size_t rest = static_cast<std::size_t>(end - bytes.data());
+    text.append((4 - text.size() % 4) % 4, ' ');
+    std::string file = bytes.substr(0, 20);
+    file += text;
+    file.append(bytes, rest, std::string::npos);
+    putLittleEndian(file, 8, static_cast<std::uint32_t>(file.size()));
+    putLittleEndian(file, 12, static_cast<std::uint32_t>(text.size()));
+    return file;
+}
+
 // Why the JSON text may not be read, or "": text the JSON library cannot parse is left to the
-// glTF library, which says why.
-std::string shapeProblem(const std::string& bytes)
+// glTF library, which says why. When the text needs mending before the library reads it
+// (gltfjsonmending.h), mended gets the file with the mended text.
+std::string shapeProblem(const std::string& bytes, std::string& mended)
 {
     const auto [begin, end] = jsonTextOf(bytes);
-    const Json root = Json::parse(begin, end, nullptr, false);
+    Json root = Json::parse(begin, end, nullptr, false);
     if (root.is_discarded())
         return {};
-    return gltfJsonShapeProblem(root);
+    std::string problem = gltfJsonShapeProblem(root);
+    if (problem.empty() && mendGltfJsonForLibrary(root, isBinaryContainer(bytes)))
+        mended = withJsonText(bytes, root.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return problem;
 }
 
 } // namespace
@@ -408,22 +437,24 @@ bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readE
     loader.SetImageLoader(keepImageData, &dataUriImages);
     loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
 
-    std::string shape = shapeProblem(bytes);
+    std::string mended;
+    std::string shape = shapeProblem(bytes, mended);
     if (!shape.empty()) {
         problem = std::move(shape);
         return false;
     }
+    const std::string& input = mended.empty() ? bytes : mended;
     tinygltf::Model model;
     std::string error;
     std::string warning;
     bool parsed = false;
     // The library throws on some damaged input (an empty embedded image, for one).
     try {
-        const auto length = static_cast<unsigned int>(bytes.size());
-        parsed = isBinaryContainer(bytes)
+        const auto length = static_cast<unsigned int>(input.size());
+        parsed = isBinaryContainer(input)
                      ? loader.LoadBinaryFromMemory(&model, &error, &warning,
-                                                   reinterpret_cast<const unsigned char*>(bytes.data()), length, "")
-                     : loader.LoadASCIIFromString(&model, &error, &warning, bytes.data(), length, "");
+                                                   reinterpret_cast<const unsigned char*>(input.data()), length, "")
+                     : loader.LoadASCIIFromString(&model, &error, &warning, input.data(), length, "");
         if (parsed && !takeDocument(model, document, problem))
             return false;
         for (auto& [index, held] : dataUriImages) {

@@ -62,6 +62,8 @@ struct GltfBufferView {
     std::size_t byteLength = 0;
     // 0: the elements lie tightly packed.
     std::size_t byteStride = 0;
+    // The view's extensions object (one that holds the view compressed), or null.
+    GltfValue extensions = GltfValue();
 };
 
 struct GltfSparse {

@@ -4,6 +4,7 @@
 #include "gltf/gltfconnectornames.h"
 #include "gltf/gltfextras.h"
 #include "gltf/gltfinputcheck.h"
+#include "gltf/gltfmeshopt.h"
 #include "gltf/gltfscenegraph.h"
 #include "gltf/gltfunitparts.h"
 #include "materialname.h"
@@ -22,7 +23,7 @@
 namespace {
 
 // The extensions a file may require: what they change is read.
-const std::string kReadExtensions[] = {"KHR_mesh_quantization", "KHR_texture_transform"};
+const std::string kReadExtensions[] = {"KHR_mesh_quantization", "KHR_texture_transform", kGltfMeshoptExtension};
 
 // The primitive's triangles as index triples into its own vertices; strips and fans as glTF
 // defines them (Khronos glTF 2.0 reference, primitive topologies), their degenerate joins dropped.
@@ -293,6 +294,26 @@ std::string percentDecoded(const std::string& uri)
     return decoded;
 }
 
+// The image the texture shows when the file lost it: a tool that could not find the image file
+// writes the image with neither its bytes nor a file name.
+std::optional<int> lostImageOf(const GltfDocument& document, int texture)
+{
+    if (texture < 0 || static_cast<std::size_t>(texture) >= document.textures.size())
+        return std::nullopt;
+    const int image = document.textures[texture];
+    if (image < 0 || static_cast<std::size_t>(image) >= document.images.size())
+        return std::nullopt;
+    const GltfImage& source = document.images[image];
+    if (!source.uri.empty() || source.bufferView >= 0 || source.dataUriBytes)
+        return std::nullopt;
+    return image;
+}
+
+std::string lostImageWarning(int image)
+{
+    return "image " + std::to_string(image) + " is lost: the file holds neither its bytes nor its file name";
+}
+
 // The texture name an image of the first material gives a slot; false with the reason when the
 // material names a texture or image the file does not have.
 bool applyTexture(const GltfDocument& document, int texture, kxm_texture_type_t slot, KXM& model, std::string& problem,
@@ -311,6 +332,10 @@ bool applyTexture(const GltfDocument& document, int texture, kxm_texture_type_t 
         problem = "texture " + std::to_string(texture) + " shows image " + std::to_string(image) +
                   ", which the file does not have";
         return false;
+    }
+    if (lostImageOf(document, texture)) {
+        warning = lostImageWarning(image) + "; the model gets no " + KXM::textureTypeName(slot) + " texture name";
+        return true;
     }
     const GltfImage& source = document.images[image];
     if (!source.isEmbedded) {
@@ -371,8 +396,13 @@ bool applyDiffuseTexture(const GltfDocument& document, const std::vector<Materia
 {
     // ORVA writes the empty name of a model without texture too: that is no loss to warn of.
     if (!meanings.empty() && meanings.front().texture) {
-        if (!meanings.front().texture->empty())
-            model.setTexture(TexDiffuse, *meanings.front().texture);
+        const std::string& texture = *meanings.front().texture;
+        if (texture.empty())
+            return true;
+        model.setTexture(TexDiffuse, texture);
+        if (const auto lost = lostImageOf(document, document.materials.front().baseColorTexture))
+            warnings.push_back(lostImageWarning(*lost) + "; the Diffuse texture is " + texture +
+                               ", as ORVA's data in the file names it");
         return true;
     }
     std::string warning;
@@ -401,7 +431,7 @@ bool applyDiffuseTexture(const GltfDocument& document, const std::vector<Materia
 
 } // namespace
 
-bool modelFromGltf(const GltfDocument& document, std::uint64_t inputBytes, KXM& model, std::string& problem,
+bool modelFromGltf(GltfDocument& document, std::uint64_t inputBytes, KXM& model, std::string& problem,
                    std::vector<std::string>& warnings)
 {
     for (const std::string& extension : document.extensionsRequired) {
@@ -423,6 +453,8 @@ bool modelFromGltf(const GltfDocument& document, std::uint64_t inputBytes, KXM& 
 
     KXM read;
     GltfDecodeBudget budget(inputBytes);
+    if (!decodeGltfMeshoptViews(document, budget, problem))
+        return false;
     MeshBuilder builder(document, meanings, budget);
     std::vector<Mesh> meshes;
     // For each placed node, the mesh it or its nearest ancestor became, or -1.

@@ -14,7 +14,8 @@
 // file of inputBytes with its external buffers, which bound what it may decode. False
 // with the one-line reason on the first thing it cannot use; warnings gets a line for each of:
 // points or lines skipped, an image without a file name, no texture name at all, and ORVA's
-// names without its extras (kNoGameDataWarning).
-bool modelFromGltf(const GltfDocument& document, std::uint64_t inputBytes, KXM& model, std::string& problem,
+// names without its extras (kNoGameDataWarning). The views that the file holds compressed are
+// decoded in the document first (gltfmeshopt.h).
+bool modelFromGltf(GltfDocument& document, std::uint64_t inputBytes, KXM& model, std::string& problem,
                    std::vector<std::string>& warnings);
 

@@ -231,20 +231,33 @@ TEST(GltfExtensions, ATextureTransformMovesTheCoordinatesOfTheSetItNames)
 
 // What Debian's gltfpack makes of ORVA's own glTF: by default quantized (integer positions
 // scaled by the node, normalized texture coordinates scaled by a texture transform), with -vpn
-// normalized positions, with -c and -cc meshopt-compressed buffer views; -kn -km -ke keep the
-// names, the materials and the extras, without them only the triangles and the page stay.
+// normalized positions, with -c and -cc meshopt-compressed buffer views (in a .glb, and in a
+// .gltf with its .bin; -noq: float positions), whose fallback buffer has no bytes; -kn -km -ke
+// keep the names, the materials and the extras, without them only the triangles and the page
+// stay. Without the page beside it gltfpack writes an image with neither uri nor bufferView.
 TEST(GltfExtensions, GltfpacksFilesReadAsOrvasOwn)
 {
     const std::string folder = std::string(ORVA_TEST_DATA_DIR) + "/gltf/packed/";
     const GltfRead original = loadGltfFile(folder + "orva-anim.gltf");
     ASSERT_TRUE(original.ok) << original.errors;
+    const std::string lostPage = "image 0 is lost: the file holds neither its bytes nor its file name; ";
     const struct {
         const char* file;
         bool keepsMaterials;
+        std::string warning;
     } cases[] = {
-        {"gltfpack-default.glb", false},
-        {"gltfpack-kept.glb", true},
-        {"gltfpack-vpn.glb", true},
+        {"gltfpack-default.glb", false,
+         "image 0 is held in the file without a name; the Diffuse texture is taken to be the material's name, "
+         "page-3-fire.png"},
+        {"gltfpack-kept.glb", true, ""},
+        {"gltfpack-vpn.glb", true, ""},
+        {"gltfpack-meshopt.glb", true, ""},
+        {"gltfpack-meshopt-cc.glb", true, ""},
+        {"gltfpack-meshopt.gltf", true, ""},
+        {"gltfpack-meshopt-noq.glb", true, ""},
+        {"gltfpack-lost-page.glb", false, lostPage + "the Diffuse texture is taken to be the material's name, page-3-fire.png"},
+        {"gltfpack-lost-page-kept.glb", true,
+         lostPage + "the Diffuse texture is page-3-fire.png, as ORVA's data in the file names it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -257,12 +270,40 @@ TEST(GltfExtensions, GltfpacksFilesReadAsOrvasOwn)
             EXPECT_EQ(read.model.getMesh(0).gameData().triangleAnimations,
                       original.model.getMesh(0).gameData().triangleAnimations);
             EXPECT_EQ(read.model.gameData().typeBits, original.model.gameData().typeBits);
-        } else {
-            // The image is held without its name: the material's tells the page.
-            EXPECT_NE(read.output.find("image 0 is held in the file without a name; the Diffuse texture is taken to be "
-                                       "the material's name, page-3-fire.png"),
-                      std::string::npos)
-                << read.output;
         }
+        // The image is held without its name, or lost: the material or ORVA's data tells the page.
+        if (c.warning.empty())
+            EXPECT_EQ(read.output.find("image 0"), std::string::npos) << read.output;
+        else
+            EXPECT_NE(read.output.find(c.warning), std::string::npos) << read.output;
     }
+}
+
+// gltfpack -cc of a model with normals, an animation and lines uses every mode and filter of
+// its compression: the triangles read as those of the uncompressed file.
+TEST(GltfExtensions, GltfpacksEveryModeAndFilterReadsAsTheUncompressedFile)
+{
+    const std::string folder = std::string(ORVA_TEST_DATA_DIR) + "/gltf/packed/";
+    const GltfRead original = loadGltfFile(folder + "filters-lines.gltf");
+    ASSERT_TRUE(original.ok) << original.errors;
+    const GltfRead read = loadGltfFile(folder + "gltfpack-meshopt-filters.glb");
+    ASSERT_TRUE(read.ok) << read.errors;
+    expectSameCorners(read.model, original.model, 1e-3f);
+    EXPECT_NE(read.output.find("points and lines skipped"), std::string::npos) << read.output;
+}
+
+// An image the file lost, in a file whose material names no page, leaves the model without a
+// texture name, and says so.
+TEST(GltfExtensions, ALostImageWithoutAPageNameLeavesTheModelWithoutTexture)
+{
+    GltfDocument document = documentOf(pageModel());
+    document.materials[0].extras = GltfValue();
+    document.materials[0].name = "Red Paint";
+    const GltfRead read = readGltfBytes(replaced(bytesOf(document), "\"uri\": \"page-3.png\"", "\"name\": \"\""));
+    ASSERT_TRUE(read.ok) << read.errors;
+    EXPECT_EQ(read.model.getTexture(TexDiffuse), "");
+    EXPECT_NE(read.output.find("image 0 is lost: the file holds neither its bytes nor its file name; the model gets no "
+                               "Diffuse texture name"),
+              std::string::npos)
+        << read.output;
 }
