@@ -590,6 +590,8 @@ void MainWindow::closeModel()
     if (!currentFile.isEmpty())
         currentFile.clear();
     m_currentFileType.reset();
+    m_unitFile.clear();
+    m_unitMembers = QJsonObject();
     m_textureSlots.clear();
     // What it said was about the model that is gone ("Textures not found: ...").
     m_messages->modelChanged();
@@ -743,6 +745,9 @@ void MainWindow::openModelFile(const QString& fileName)
     const QFileInfo file(fileName);
     currentFile = file.absoluteFilePath();
     m_currentFileType.reset();
+    // A unit file belongs to the model it names: opening a unit names it again after this.
+    m_unitFile.clear();
+    m_unitMembers = QJsonObject();
     rememberRecentFile(currentFile);
     updateTitle();
     ui->actionClose->setEnabled(true);

@@ -152,7 +152,7 @@ private slots:
         QVERIFY(driver.isDone());
         QVERIFY(action("actionExportUnit")->isEnabled());
 
-        const QString exportPath = QString::fromStdString(m_dir->file("tank.gltf"));
+        const QString exportPath = QString::fromStdString(m_dir->file("tank-view.gltf"));
         QString proposed;
         driver.expect<QFileDialog>([&proposed, exportPath](QFileDialog* dialog) {
             proposed = dialog->selectedFiles().value(0);
@@ -166,9 +166,9 @@ private slots:
         action("actionExportUnit")->trigger();
         QVERIFY(driver.isDone());
         QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("tank.glb"));
-        QCOMPARE(incomplete, QStringLiteral("tank.gltf was exported without the parts the view does not show:\n"
+        QCOMPARE(incomplete, QStringLiteral("tank-view.gltf was exported without the parts the view does not show:\n"
                                             "turret.kxm: the model has no level 2"));
-        QVERIFY2(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Exported unit tank.gltf with 1 part")),
+        QVERIFY2(m_window->statusBar()->currentMessage().startsWith(QStringLiteral("Exported unit tank-view.gltf with 1 part")),
                  qPrintable(m_window->statusBar()->currentMessage()));
 
         QFile exported(exportPath);
@@ -191,6 +191,15 @@ private slots:
         // The bar cuts a long message; its tip holds the whole.
         QVERIFY2(m_window->statusBar()->toolTip().contains(QStringLiteral("its parts are left out: turret.kxm")),
                  qPrintable(m_window->statusBar()->toolTip()));
+
+        // The export opened is a model of its own: the unit file is no longer its.
+        driver.expect<QFileDialog>([&proposed](QFileDialog* dialog) {
+            proposed = dialog->selectedFiles().value(0);
+            dialog->reject();
+        });
+        action("actionExportUnit")->trigger();
+        QVERIFY(driver.isDone());
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("tank-view.glb"));
     }
 
 private:
