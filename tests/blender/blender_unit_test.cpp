@@ -70,10 +70,24 @@ TEST(BlenderUnit, EveryPartLiesWhereTheViewDrawsIt)
         expectSameWorldBox(boxOf(boxes.at(parts[i])), view[i]);
     }
 
-    const std::map<std::string, std::string> parents = printed(blender.output, "ORVA-NODE");
-    EXPECT_EQ(parents.at("turret.pie"), "at level 2, connector 0 | PIE model") << blender.output;
-    EXPECT_EQ(parents.at("gun.pie"), "at level 1, connector 0 | PIE model.001") << blender.output;
-    EXPECT_EQ(parents.at("tracks.pie"), "at the origin | PIE model") << blender.output;
+    // Blender names the models' roots "PIE model", "PIE model.001" ... in an order of its own:
+    // each mount is told by the mount above its root.
+    std::map<std::string, std::string> parents;
+    {
+        std::istringstream in(blender.output);
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t bar = line.find('|');
+            if (line.rfind("ORVA-NODE ", 0) == 0 && bar != std::string::npos)
+                parents[line.substr(10, bar - 10)] = line.substr(bar + 1);
+        }
+    }
+    const auto mountAbove = [&parents](const std::string& name) {
+        const std::string root = parents[name];
+        return root.rfind("PIE model", 0) == 0 ? parents[root] : "not below a model's root: " + root;
+    };
+    EXPECT_EQ(mountAbove("turret.pie at level 2, connector 0"), "-") << blender.output;
+    EXPECT_EQ(mountAbove("gun.pie at level 1, connector 0"), "turret.pie at level 2, connector 0") << blender.output;
+    EXPECT_EQ(mountAbove("tracks.pie at the origin"), "-") << blender.output;
 
     KXM back;
     std::string messages;

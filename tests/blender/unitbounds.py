@@ -1,7 +1,7 @@
 # Imports a unit's glTF as a modder would (Shading "Flat": Debian 12's Blender fails on the
 # default) and prints what Blender made of it, then exports it again with Include > Custom
 # Properties:
-#   ORVA-NODE name parent           every object, "-" for no parent
+#   ORVA-NODE name|parent           every object, "-" for no parent
 #   ORVA-BOX part minx miny minz maxx maxy maxz
 # one box per model of the unit: the world box of its meshes in glTF's axes (y up), the part
 # named by the "unitPart" property of the mount above it, "model" for the unit's own model.
@@ -26,7 +26,7 @@ def part_of(o):
 
 boxes = {}
 for o in bpy.data.objects:
-    print("ORVA-NODE", o.name, "|", o.parent.name if o.parent else "-")
+    print("ORVA-NODE", o.name + "|" + (o.parent.name if o.parent else "-"))
     if o.type != "MESH":
         continue
     box = boxes.setdefault(part_of(o), [[float("inf")] * 3, [float("-inf")] * 3])
