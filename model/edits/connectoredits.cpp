@@ -51,9 +51,12 @@ EditResult addConnector(KXM& model, int level, const Vertex<float>& position)
         problem = positionProblem(position);
     if (!problem.empty())
         return refusedEdit(std::move(problem));
-    return editConnectors(model, level, "Add Connector", [&position](std::vector<KXMConnector>& connectors) {
+    const int count = static_cast<int>(model.getMesh(level).connectorCount());
+    EditResult result = editConnectors(model, level, "Add Connector", [&position](std::vector<KXMConnector>& connectors) {
         connectors.emplace_back(position.x, position.y, position.z);
     });
+    result.change.renumbering.addConnector({ level, count });
+    return result;
 }
 
 EditResult moveConnector(KXM& model, int level, int connector, const Vertex<float>& position)
@@ -73,8 +76,12 @@ EditResult removeConnector(KXM& model, int level, int connector)
     std::string problem = connectorProblem(model, level, connector);
     if (!problem.empty())
         return refusedEdit(std::move(problem));
-    return editConnectors(model, level, "Remove Connector",
+    const int count = static_cast<int>(model.getMesh(level).connectorCount());
+    EditResult result = editConnectors(model, level, "Remove Connector",
         [connector](std::vector<KXMConnector>& connectors) { connectors.erase(connectors.begin() + connector); });
+    result.change.renumbering.renumberConnector({ level, connector }, std::nullopt);
+    result.change.renumbering.shiftConnectors(level, connector + 1, count, -1);
+    return result;
 }
 
 EditResult shiftConnector(KXM& model, int level, int connector, int offset)
@@ -86,9 +93,12 @@ EditResult shiftConnector(KXM& model, int level, int connector, int offset)
         problem = offset < 0 ? "the first connector cannot move up" : "the last connector cannot move down";
     if (!problem.empty())
         return refusedEdit(std::move(problem));
-    return editConnectors(model, level, offset < 0 ? "Move Connector Up" : "Move Connector Down",
+    EditResult result = editConnectors(model, level, offset < 0 ? "Move Connector Up" : "Move Connector Down",
         [connector, offset](std::vector<KXMConnector>& connectors) {
             std::swap(connectors[static_cast<std::size_t>(connector)],
                 connectors[static_cast<std::size_t>(connector + offset)]);
         });
+    result.change.renumbering.renumberConnector({ level, connector }, ConnectorPlace { level, connector + offset });
+    result.change.renumbering.renumberConnector({ level, connector + offset }, ConnectorPlace { level, connector });
+    return result;
 }

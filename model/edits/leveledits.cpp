@@ -97,10 +97,17 @@ EditResult duplicateLevel(KXM& model, int level)
         problem = "the model has the most levels a model may have";
     if (!problem.empty())
         return refusedEdit(std::move(problem));
-    return editLevels(model, "Duplicate Level", [level](std::vector<Mesh>& meshes) {
+    const int count = model.meshCount();
+    EditResult result = editLevels(model, "Duplicate Level", [level](std::vector<Mesh>& meshes) {
         const Mesh copy = meshes[static_cast<std::size_t>(level)];
         meshes.insert(meshes.begin() + level + 1, copy);
     });
+    Renumbering& renumbering = result.change.renumbering;
+    renumbering.shiftLevels(level + 1, count, 1);
+    const int connectors = static_cast<int>(model.getMesh(level).connectorCount());
+    for (int connector = 0; connector < connectors; ++connector)
+        renumbering.addConnector({ level + 1, connector });
+    return result;
 }
 
 EditResult deleteLevel(KXM& model, int level)
@@ -110,8 +117,17 @@ EditResult deleteLevel(KXM& model, int level)
         problem = "the model's only level cannot be deleted";
     if (!problem.empty())
         return refusedEdit(std::move(problem));
-    return editLevels(
+    const int count = model.meshCount();
+    const int connectors = static_cast<int>(model.getMesh(level).connectorCount());
+    EditResult result = editLevels(
         model, "Delete Level", [level](std::vector<Mesh>& meshes) { meshes.erase(meshes.begin() + level); });
+    // Each connector is named, so that the undo says which come back.
+    Renumbering& renumbering = result.change.renumbering;
+    renumbering.renumberLevel(level, std::nullopt);
+    for (int connector = 0; connector < connectors; ++connector)
+        renumbering.renumberConnector({ level, connector }, std::nullopt);
+    renumbering.shiftLevels(level + 1, count, -1);
+    return result;
 }
 
 EditResult shiftLevel(KXM& model, int level, int offset)
@@ -123,10 +139,13 @@ EditResult shiftLevel(KXM& model, int level, int offset)
         problem = offset < 0 ? "the first level cannot move up" : "the last level cannot move down";
     if (!problem.empty())
         return refusedEdit(std::move(problem));
-    return editLevels(
+    EditResult result = editLevels(
         model, offset < 0 ? "Move Level Up" : "Move Level Down", [level, offset](std::vector<Mesh>& meshes) {
             std::swap(meshes[static_cast<std::size_t>(level)], meshes[static_cast<std::size_t>(level + offset)]);
         });
+    result.change.renumbering.renumberLevel(level, level + offset);
+    result.change.renumbering.renumberLevel(level + offset, level);
+    return result;
 }
 
 EditResult mergeLevels(KXM& model, int into, int from)
@@ -143,11 +162,21 @@ EditResult mergeLevels(KXM& model, int into, int from)
     const Mesh& fromMesh = model.getMesh(from);
     const bool dropsBlock
         = fromMesh.gameData().animation && !(fromMesh.gameData().animation == model.getMesh(into).gameData().animation);
+    const int count = model.meshCount();
+    const int intoConnectors = static_cast<int>(model.getMesh(into).connectorCount());
+    const int fromConnectors = static_cast<int>(fromMesh.connectorCount());
     EditResult result = editLevels(model, "Merge Levels", [into, from](std::vector<Mesh>& meshes) {
         meshes[static_cast<std::size_t>(into)]
             = merged(meshes[static_cast<std::size_t>(into)], meshes[static_cast<std::size_t>(from)]);
         meshes.erase(meshes.begin() + from);
     });
+    // The connectors of `from` follow those of `into`, in the merged level's new place.
+    Renumbering& renumbering = result.change.renumbering;
+    const int mergedLevel = into > from ? into - 1 : into;
+    renumbering.renumberLevel(from, std::nullopt);
+    renumbering.shiftLevels(from + 1, count, -1);
+    for (int connector = 0; connector < fromConnectors; ++connector)
+        renumbering.renumberConnector({ from, connector }, ConnectorPlace { mergedLevel, intoConnectors + connector });
     if (dropsBlock)
         result.warnings.push_back("the ANIMOBJECT block of level " + std::to_string(from + 1)
             + " is dropped: the merged level keeps that of level " + std::to_string(into + 1));

@@ -11,6 +11,7 @@ ModelChange revertChange(KXM& model, const ModelChange& change)
 {
     ModelChange replaced;
     replaced.name = change.name;
+    replaced.renumbering = change.renumbering.inverse();
     if (change.gameData) {
         replaced.gameData = model.gameData();
         model.gameData() = *change.gameData;

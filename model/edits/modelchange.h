@@ -1,5 +1,6 @@
 #pragma once
 
+#include "edits/renumbering.h"
 #include "gamedata.h"
 #include "kxm.h"
 #include "mesh.h"
@@ -23,6 +24,10 @@
 //     ModelChange redo = revertChange(model, result.change);  // undone
 //     ModelChange undo = revertChange(model, redo);           // done again
 //
+// Each side also says how the step that handed it back renumbered levels and connectors: the
+// edit's change how the edit did, revertChange's how putting the change back did (the
+// inverse), so that what is mounted by number follows without guessing.
+//
 // A change holds whole meshes and the whole model share of the game data, never pieces of
 // them: an edit copies what it is about to change, so a new edit needs no undo of its own.
 // Levels are meshes (a PIE file's level is one mesh of the model) and are numbered from 0
@@ -37,6 +42,8 @@ struct ModelChange {
     std::vector<std::pair<int, Mesh>> meshes;
     // The whole list of meshes, when the edit added, removed or reordered levels.
     std::optional<std::vector<Mesh>> meshList;
+    // How the step that handed back this change renumbered the levels and connectors.
+    Renumbering renumbering;
 
     bool changesMeshList() const { return meshList.has_value(); }
     bool isEmpty() const { return !gameData && meshes.empty() && !meshList; }
