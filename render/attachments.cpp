@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <qopengl.h>
 
+#include <algorithm>
 #include <cassert>
 
 Attachments::Attachments(const ModelDrawing& host) : m_host(host) {}
@@ -52,6 +53,36 @@ void Attachments::setMount(int index, Mount mount)
     Entry& entry = *m_entries.at(static_cast<std::size_t>(index));
     mount.carrier = entry.mount.carrier;
     entry.mount = mount;
+    entry.removedBy.reset();
+}
+
+std::vector<int> Attachments::follow(const Renumbering& renumbering)
+{
+    std::vector<int> lost;
+    const std::vector<ConnectorPlace> added = renumbering.addedConnectors();
+    for (int i = 0; i < count(); ++i) {
+        Entry& entry = *m_entries[static_cast<std::size_t>(i)];
+        // Parts carried by parts stay: only the edited model is edited.
+        if (entry.mount.carrier != kEditedModel || entry.mount.isAtOrigin)
+            continue;
+        const ConnectorPlace place{entry.mount.level, entry.mount.connector};
+        if (entry.removedBy) {
+            // The steps after the removal are undone before the removal is: its mount is
+            // numbered as the undo numbers it.
+            if (renumbering.isSameStep(*entry.removedBy) && std::find(added.begin(), added.end(), place) != added.end())
+                entry.removedBy.reset();
+            continue;
+        }
+        const std::optional<ConnectorPlace> now = renumbering.connector(place);
+        if (!now) {
+            entry.removedBy = renumbering;
+            lost.push_back(i);
+            continue;
+        }
+        entry.mount.level = now->level;
+        entry.mount.connector = now->connector;
+    }
+    return lost;
 }
 
 const ModelDrawing& Attachments::carrierOf(const Mount& mount) const
@@ -62,6 +93,8 @@ const ModelDrawing& Attachments::carrierOf(const Mount& mount) const
 std::optional<Vertex<float>> Attachments::placement(int index) const
 {
     const Mount at = mount(index);
+    if (isConnectorRemoved(index))
+        return std::nullopt;
     Vertex<float> base{0.0f, 0.0f, 0.0f};
     if (at.carrier != kEditedModel) {
         const std::optional<Vertex<float>> carrier = placement(at.carrier);
@@ -81,6 +114,8 @@ QString Attachments::whyNotPlaced(int index) const
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("Attachments", text); };
     const Mount at = mount(index);
+    if (isConnectorRemoved(index))
+        return tr("its connector was removed");
     if (at.carrier != kEditedModel && !isMounted(at.carrier))
         return tr("the part it sits on is not placed");
     const KXM& host = at.carrier == kEditedModel ? m_host.model() : model(at.carrier);

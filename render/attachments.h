@@ -1,5 +1,6 @@
 #pragma once
 
+#include "edits/renumbering.h"
 #include "ianimatable.h"
 #include "iglrenderable.h"
 #include "kxm.h"
@@ -20,7 +21,8 @@
 // part) as that connector is drawn now (pose, preview and edits included), or at the carrier's
 // origin; each is drawn with its own textures, on the edited model's animation clock and with
 // its renderer. They are only drawn: no undo step and no announcement of the edited model
-// sees them.
+// sees them. They follow the edited model's renumbering (follow), so that an edit of its
+// connectors or levels leaves each part on the connector it was on.
 class Attachments : public IAnimatable, public IGLTexturedRenderable, public IGLShaderRenderable {
 public:
     // Where an attachment sits: a level (from 0) and one of its connectors, or the origin, of
@@ -47,6 +49,14 @@ public:
     void clear() { m_entries.clear(); }
     // Moves the part to another connector or the origin of the same carrier.
     void setMount(int index, Mount mount);
+    // Renumbers the mounts of the parts on the edited model's connectors as the step renumbered
+    // the connectors. A part whose connector the step removed is not placed from then on; it
+    // comes back on the undo of that step (which adds the connector back), unless it was given
+    // another mount meanwhile. Returns the parts that lost their connector.
+    std::vector<int> follow(const Renumbering& renumbering);
+    // Whether the part's connector was removed (its mount then names the connector as it
+    // was numbered before).
+    bool isConnectorRemoved(int index) const { return m_entries.at(static_cast<std::size_t>(index))->removedBy.has_value(); }
     int count() const { return static_cast<int>(m_entries.size()); }
     QString fileName(int index) const { return m_entries.at(static_cast<std::size_t>(index))->fileName; }
     Mount mount(int index) const { return m_entries.at(static_cast<std::size_t>(index))->mount; }
@@ -87,6 +97,8 @@ private:
         KXM model;
         QString fileName;
         Mount mount;
+        // The step that removed the connector of the mount.
+        std::optional<Renumbering> removedBy;
         QJsonObject kept;
         PreviewScale noPreview;
         ModelDrawing drawing{model, noPreview};

@@ -92,13 +92,15 @@ EditResult QKXM::applyEdit(const std::function<EditResult(KXM&)>& edit)
 ModelChange QKXM::revertChange(const ModelChange& change)
 {
     ModelChange replaced = ::revertChange(*this, change);
-    finishChange(change);
+    finishChange(replaced);
     return replaced;
 }
 
 void QKXM::finishChange(const ModelChange& change)
 {
     m_drawing.markStale();
+    if (!change.renumbering.isEmpty())
+        emit renumbered(change.renumbering);
     if (change.changesMeshList())
         announceMeshes();
     emit modelEdited();

@@ -176,6 +176,9 @@ public:
 signals:
     void meshCountChanged(int count, const QStringList& names);
     void selectionChanged();
+    // An edit, its undo or its redo renumbered levels or connectors; emitted before the mesh
+    // list and the edit are announced, so that what is mounted by number follows first.
+    void renumbered(const Renumbering& renumbering);
     // An edit or its undo changed the model: its meshes' contents, game data or both.
     void modelEdited();
 
@@ -193,6 +196,7 @@ public slots:
 
 private:
     void announceMeshes();
+    // change is the one the step handed back: it says how the step renumbered.
     void finishChange(const ModelChange& change);
     bool finishImport(bool imported, const char* operation);
     // Calls exporter with the model as it should be exported.

@@ -74,6 +74,15 @@ QStringList attachUnitParts(const Unit& unit, const QString& unitFileName, Attac
     return problems;
 }
 
+QString unitProblem(const Attachments& attachments)
+{
+    for (int i = 0; i < attachments.count(); ++i)
+        if (attachments.isConnectorRemoved(i))
+            return tr("the connector of %1 was removed: give it another mount or remove it")
+                .arg(QFileInfo(attachments.fileName(i)).fileName());
+    return QString();
+}
+
 Unit unitOfAttachments(const Attachments& attachments, const QString& unitFileName, const QString& modelFile,
                        const QJsonObject& kept)
 {

@@ -18,6 +18,11 @@ using PartTextureFinder = std::function<QMap<kxm_texture_type_t, QString>(const 
 QStringList attachUnitParts(const Unit& unit, const QString& unitFileName, Attachments& attachments,
                             const PartTextureFinder& findTextures);
 
+// Why the attachments make no unit to write: "" when they do, else the first part whose
+// connector was removed (a unit names a mount by its number, and that number is now another
+// connector's or none).
+QString unitProblem(const Attachments& attachments);
+
 // The unit the attachments make with the model at modelFile, its files named relative to
 // unitFileName; members read from a unit file before (kept) and with each part are kept.
 Unit unitOfAttachments(const Attachments& attachments, const QString& unitFileName, const QString& modelFile,

@@ -152,6 +152,8 @@ private:
     // Models drawn on the connectors, never part of the edited model (mainwindowattach.cpp).
     void setupAttachments();
     void attachAtConnector();
+    // The attachments follow an edit's renumbering; a part that lost its connector is named.
+    void followRenumbering(const Renumbering& renumbering);
     // Slots and image files of an attachment, found as the model's own are.
     QMap<kxm_texture_type_t, QString> attachmentTextures(const KXM& loaded, const QString& fileName);
     // The unit file and the unit's export: the model and its attachments (mainwindowunit.cpp).

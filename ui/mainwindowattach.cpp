@@ -5,6 +5,7 @@
 #include "panels/attachmentdock.h"
 #include "panels/leveldock.h"
 #include "qtglview.h"
+#include "statusmessages.h"
 #include "texturedialog.h"
 #include "ui_mainwindow.h"
 #include "viewmenu.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMap>
+#include <QStringList>
 
 void MainWindow::setupAttachments()
 {
@@ -24,12 +26,28 @@ void MainWindow::setupAttachments()
     m_attachmentDock->hide();
     addDockWidget(Qt::LeftDockWidgetArea, m_attachmentDock);
     m_viewMenu->addAction(m_attachmentDock->toggleViewAction());
+    // Connected before the mesh list is: the parts follow the numbers first.
+    connect(&model, &QKXM::renumbered, this, &MainWindow::followRenumbering);
     connect(&model, &QKXM::meshCountChanged, m_attachmentDock, &AttachmentDock::showAttachments);
     connect(m_levelDock, &LevelDock::levelsChanged, m_attachmentDock, &AttachmentDock::showAttachments);
     connect(m_attachmentDock, &AttachmentDock::attachmentsChanged, this, [this] {
         ui->centralWidget->updateAnimation();
         redraw();
     });
+}
+
+void MainWindow::followRenumbering(const Renumbering& renumbering)
+{
+    const std::vector<int> lost = m_attachments.follow(renumbering);
+    m_attachmentDock->showAttachments();
+    QStringList names;
+    for (const int part : lost)
+        names << QFileInfo(m_attachments.fileName(part)).fileName();
+    if (names.size() == 1)
+        m_messages->showAboutModel(tr("%1 is not placed: its connector was removed").arg(names.front()));
+    else if (!names.isEmpty())
+        m_messages->showAboutModel(
+            tr("%1 are not placed: their connectors were removed").arg(names.join(QStringLiteral(", "))));
 }
 
 void MainWindow::attachAtConnector()

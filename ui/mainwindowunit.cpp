@@ -75,6 +75,10 @@ void MainWindow::saveUnit()
 {
     if (currentFile.isEmpty())
         return;
+    if (const QString problem = unitProblem(m_attachments); !problem.isEmpty()) {
+        showError(tr("Save Failed"), tr("Could not save the unit: %1").arg(problem));
+        return;
+    }
     const QString start = m_unitFile.isEmpty() ? QFileInfo(currentFile).absolutePath() + QLatin1Char('/') + modelBaseName() +
                                                      QLatin1Char('.') + QLatin1String(kUnitSuffix)
                                                : m_unitFile;

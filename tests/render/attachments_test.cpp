@@ -3,6 +3,7 @@
 #include "viewerfixture.h"
 
 #include "attachments.h"
+#include "edits/connectoredits.h"
 #include "modelbuilders.h"
 #include "qkxm.h"
 #include "modelfiles.h"
@@ -198,6 +199,76 @@ private slots:
         QCOMPARE(m_attachments->count(), 1);
         QCOMPARE(m_attachments->fileName(0), QStringLiteral("track.pie"));
         QVERIFY(!isRed(m_viewer->grabFramebuffer().pixelColor(at(kGunOut, 0.0f))));
+    }
+
+    // Removing the deck's connector 0 leaves the turret on the connector it was on (now number
+    // 0) and the gun, on the removed one, not placed; undoing the removal puts both back, and
+    // only the undo of the removal brings the gun back. The turret's own mounts stay.
+    void partsFollowTheConnectorEditsAndTheirUndo()
+    {
+        KXM turret;
+        Mesh turretMesh = plate("turret", 12.0f, {0.25f});
+        turretMesh.addConnector({kGunOut, 0.0f, 0.0f});
+        turret.addMesh(turretMesh);
+        KXM gun;
+        gun.addMesh(plate("gun", 6.0f, {0.75f}));
+        const int turretIndex = m_attachments->add(turret, QStringLiteral("turret.pie"), {1, 1}, {{TexDiffuse, m_page}});
+        const int gunIndex = m_attachments->add(gun, QStringLiteral("gun.pie"), {1, 0}, {{TexDiffuse, m_page}});
+        const int sightIndex =
+            m_attachments->add(gun, QStringLiteral("sight.pie"), {0, 0, false, turretIndex}, {{TexDiffuse, m_page}});
+        std::vector<int> lost;
+        connect(m_host.get(), &QKXM::renumbered, this,
+                [&](const Renumbering& renumbering) { lost = m_attachments->follow(renumbering); });
+        const auto mountOf = [this](int part) {
+            const Attachments::Mount at = m_attachments->mount(part);
+            return QString::number(at.level) + QLatin1Char(':') + QString::number(at.connector);
+        };
+        QImage frame = m_viewer->grabFramebuffer();
+        QVERIFY(isBlue(frame.pixelColor(at(-64.0f, -64.0f))));
+        QVERIFY(isRed(frame.pixelColor(at(kRight - 8.0f, kUp))));
+
+        EditResult removal = m_host->applyEdit([](KXM& model) { return removeConnector(model, 1, 0); });
+        QVERIFY(removal.isDone());
+        QCOMPARE(lost, std::vector<int>{gunIndex});
+        QCOMPARE(mountOf(turretIndex), QStringLiteral("1:0"));
+        QCOMPARE(mountOf(sightIndex), QStringLiteral("0:0"));
+        QVERIFY(m_attachments->isConnectorRemoved(gunIndex));
+        QVERIFY(!m_attachments->isMounted(gunIndex));
+        QCOMPARE(m_attachments->whyNotPlaced(gunIndex), QStringLiteral("its connector was removed"));
+        frame = m_viewer->grabFramebuffer();
+        QVERIFY(isRed(frame.pixelColor(at(kRight - 8.0f, kUp))));
+        QVERIFY(!isBlue(frame.pixelColor(at(-64.0f, -64.0f))));
+        QVERIFY(isBlue(frame.pixelColor(at(kRight + kGunOut, kUp))));
+
+        // A second removal, of the turret's connector, and its undo: the turret comes back,
+        // the gun stays off until its own removal is undone.
+        EditResult second = m_host->applyEdit([](KXM& model) { return removeConnector(model, 1, 0); });
+        QCOMPARE(lost, std::vector<int>{turretIndex});
+        QVERIFY(!m_attachments->isMounted(sightIndex));
+        m_host->revertChange(second.change);
+        QVERIFY(lost.empty());
+        QVERIFY(m_attachments->isMounted(turretIndex));
+        QCOMPARE(mountOf(turretIndex), QStringLiteral("1:0"));
+        QVERIFY(m_attachments->isConnectorRemoved(gunIndex));
+
+        const ModelChange redo = m_host->revertChange(removal.change);
+        QCOMPARE(mountOf(turretIndex), QStringLiteral("1:1"));
+        QCOMPARE(mountOf(gunIndex), QStringLiteral("1:0"));
+        QVERIFY(m_attachments->isMounted(gunIndex));
+        frame = m_viewer->grabFramebuffer();
+        QVERIFY(isBlue(frame.pixelColor(at(-64.0f, -64.0f))));
+        QVERIFY(isRed(frame.pixelColor(at(kRight - 8.0f, kUp))));
+
+        const ModelChange undoAgain = m_host->revertChange(redo);
+        QCOMPARE(lost, std::vector<int>{gunIndex});
+        QCOMPARE(mountOf(turretIndex), QStringLiteral("1:0"));
+
+        // A part given another mount is the user's choice: an undo leaves it there.
+        m_attachments->setMount(gunIndex, {0, 0, true});
+        QVERIFY(m_attachments->isMounted(gunIndex));
+        m_host->revertChange(undoAgain);
+        QVERIFY(m_attachments->mount(gunIndex).isAtOrigin);
+        QCOMPARE(mountOf(turretIndex), QStringLiteral("1:1"));
     }
 
     // A part whose carrier is not placed is not placed either, and says why.

@@ -3,11 +3,14 @@
 #include "mainwindow.h"
 #include "modaldriver.h"
 #include "modelbuilders.h"
+#include "statusmessages.h"
 #include "tempdir.h"
 #include "texturedialog.h"
 #include "windowtesting.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,8 +18,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
@@ -115,6 +120,80 @@ private slots:
         QCOMPARE(QSettings().value(QStringLiteral("recentFiles")).toStringList().value(0), savedPath);
     }
 
+    // Connector 0 of the body removed in the Connectors panel: the turret on connector 1 stays
+    // on that connector, number 0 now, in the tree and in the unit saved then; the gun on the
+    // removed connector is not placed and named, and no unit is saved while it lacks a mount.
+    // Undo puts both back.
+    void partsFollowTheConnectorPanelsRemoval()
+    {
+        KXM body = withConnector("body", 10.0f);
+        body.getMesh(0).addConnector({64.0f, 0.0f, 0.0f});
+        writeModel(*m_dir, "body.kxm", body);
+        writeModel(*m_dir, "turret.kxm", withConnector("turret", 20.0f));
+        writeModel(*m_dir, "gun.kxm", withConnector("gun", 0.0f));
+        const QString unitPath = QString::fromStdString(m_dir->write("tank.orvaunit", R"({"model": "body.kxm",
+            "parts": [{"file": "turret.kxm", "level": 1, "connector": 1},
+                      {"file": "gun.kxm", "level": 1, "connector": 0}]})"));
+        ModalDriver driver;
+        driver.expect<QFileDialog>(typePath(unitPath));
+        driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+        action("actionOpen")->trigger();
+        QVERIFY(driver.isDone());
+        QCOMPARE(attachmentTexts(), QStringList({"Level 1, connector 0: gun.kxm", "Level 1, connector 1: turret.kxm"}));
+
+        auto* connectors = m_window->findChild<QDockWidget*>(QStringLiteral("connectorPanel"));
+        connectors->toggleViewAction()->trigger();
+        QCoreApplication::processEvents();
+        auto* table = m_window->findChild<QTableWidget*>(QStringLiteral("connectorTable"));
+        table->selectRow(0);
+        QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("pbDeleteConnector")), Qt::LeftButton);
+        QCOMPARE(m_window->editedModel().getMesh(0).getConnectors().at(0).x, 64.0f);
+        QCOMPARE(attachmentTexts(), QStringList({"Level 1, connector 0: turret.kxm",
+                                                 "Level 1, removed connector: gun.kxm\nNot placed: its connector was removed"}));
+        QCOMPARE(m_window->findChild<StatusMessages*>()->text(),
+                 QStringLiteral("gun.kxm is not placed: its connector was removed"));
+
+        // No file of the folder starts as its name does: the dialog's completer stays away.
+        const QString savedPath = QString::fromStdString(m_dir->file("saved.orvaunit"));
+        QString refusal;
+        driver.expect<QMessageBox>([&refusal](QMessageBox* box) {
+            refusal = box->text();
+            box->accept();
+        });
+        action("actionSaveUnit")->trigger();
+        QVERIFY(driver.isDone());
+        QCOMPARE(refusal, QStringLiteral("Could not save the unit: the connector of gun.kxm was removed: give it "
+                                         "another mount or remove it"));
+        QVERIFY(!QFileInfo::exists(savedPath));
+
+        // The mount list shows where the gun was, and has no removed connector to move to.
+        selectPart(QStringLiteral("gun.kxm"));
+        auto* mounts = m_window->findChild<QComboBox*>(QStringLiteral("attachmentMount"));
+        QCOMPARE(mounts->currentText(), QStringLiteral("Level 1, removed connector"));
+        QCOMPARE(mounts->count(), 3);
+        QCOMPARE(mounts->itemText(1), QStringLiteral("Level 1, connector 0"));
+        mounts->activated(mounts->currentIndex());
+        QVERIFY(attachmentTexts().contains(QStringLiteral("Level 1, removed connector: gun.kxm\nNot placed: its connector was removed")));
+
+        // Gone, the gun leaves a unit that names the turret's connector by its new number.
+        selectPart(QStringLiteral("gun.kxm"));
+        QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("pbRemoveAttachment")), Qt::LeftButton);
+        driver.expect<QFileDialog>(typePath(savedPath));
+        action("actionSaveUnit")->trigger();
+        QVERIFY(driver.isDone());
+        QFile saved(savedPath);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QJsonArray parts = QJsonDocument::fromJson(saved.readAll()).object().value("parts").toArray();
+        QCOMPARE(parts.size(), 1);
+        QCOMPARE(parts.at(0).toObject().value("file").toString(), QStringLiteral("turret.kxm"));
+        QCOMPARE(parts.at(0).toObject().value("level").toInt(), 1);
+        QCOMPARE(parts.at(0).toObject().value("connector").toInt(), 0);
+
+        action("actionUndo")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(attachmentTexts(), QStringList({"Level 1, connector 1: turret.kxm"}));
+    }
+
     // A unit that is not one is refused with its reason, and the window stays as it was.
     void badUnitIsRefusedWithTheReason()
     {
@@ -204,6 +283,22 @@ private slots:
 
 private:
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    // Each part of the Attachments tree as "its mount: its text", in the tree's order.
+    QStringList attachmentTexts() const
+    {
+        QStringList texts;
+        for (const QTreeWidgetItem* part : attachmentParts(*m_window))
+            texts << attachmentRow(part);
+        return texts;
+    }
+
+    void selectPart(const QString& name)
+    {
+        for (QTreeWidgetItem* part : attachmentParts(*m_window))
+            if (part->text(0).startsWith(name))
+                part->treeWidget()->setCurrentItem(part);
+    }
 
     std::unique_ptr<TempDir> m_settingsDir;
     std::unique_ptr<TempDir> m_dir;

@@ -34,6 +34,13 @@ auto mountOrder(const Attachments::Mount& at)
     return std::make_tuple(!at.isAtOrigin, at.level, at.connector);
 }
 
+// A part whose connector was removed is listed under its level alone: its number is now
+// another connector's.
+QString removedMountText(const Attachments::Mount& at)
+{
+    return AttachmentDock::tr("Level %1, removed connector").arg(at.level + 1);
+}
+
 } // namespace
 
 AttachmentDock::AttachmentDock(Attachments* attachments, const KXM& host, QWidget* parent)
@@ -94,12 +101,16 @@ void AttachmentDock::selectPart(int part)
 
 void AttachmentDock::addMounts(QTreeWidgetItem* parent, int carrier)
 {
-    std::map<decltype(mountOrder({})), std::vector<int>> byMount;
+    // Parts whose connector was removed come last.
+    std::map<std::tuple<bool, bool, int, int>, std::vector<int>> byMount;
     for (int i = 0; i < m_attachments->count(); ++i)
         if (m_attachments->mount(i).carrier == carrier)
-            byMount[mountOrder(m_attachments->mount(i))].push_back(i);
+            byMount[std::tuple_cat(std::make_tuple(m_attachments->isConnectorRemoved(i)),
+                                   mountOrder(m_attachments->mount(i)))]
+                .push_back(i);
     for (const auto& [order, parts] : byMount) {
-        auto* mount = new QTreeWidgetItem(parent, {mountText(m_attachments->mount(parts.front()))});
+        const Attachments::Mount at = m_attachments->mount(parts.front());
+        auto* mount = new QTreeWidgetItem(parent, {std::get<0>(order) ? removedMountText(at) : mountText(at)});
         for (const int part : parts) {
             const QString file = m_attachments->fileName(part);
             QString text = QFileInfo(file).fileName();
@@ -143,17 +154,23 @@ void AttachmentDock::showMountChoices()
     for (int level = 0; level < carrier.meshCount(); ++level)
         for (std::size_t c = 0; c < carrier.getMesh(level).connectorCount(); ++c)
             m_mountChoices.push_back({level, static_cast<int>(c), false, at.carrier});
-    // A mount the carrier lacks now stays listed, so that the list shows where the part is.
-    bool isListed = false;
     for (const Attachments::Mount& choice : m_mountChoices)
-        isListed = isListed || mountOrder(choice) == mountOrder(at);
-    if (!isListed)
-        m_mountChoices.push_back(at);
-    for (const Attachments::Mount& choice : m_mountChoices) {
         m_mount->addItem(mountText(choice));
-        if (mountOrder(choice) == mountOrder(at))
-            m_mount->setCurrentIndex(m_mount->count() - 1);
+    // The part's own mount is listed even where the carrier lacks it now, so that the list
+    // shows where the part is; a removed connector, after the choices, is no mount to move to.
+    if (m_attachments->isConnectorRemoved(part)) {
+        m_mount->addItem(removedMountText(at));
+        m_mount->setCurrentIndex(m_mount->count() - 1);
+        return;
     }
+    for (std::size_t i = 0; i < m_mountChoices.size(); ++i)
+        if (mountOrder(m_mountChoices[i]) == mountOrder(at)) {
+            m_mount->setCurrentIndex(static_cast<int>(i));
+            return;
+        }
+    m_mountChoices.push_back(at);
+    m_mount->addItem(mountText(at));
+    m_mount->setCurrentIndex(m_mount->count() - 1);
 }
 
 void AttachmentDock::moveSelectedPart(int choice)
