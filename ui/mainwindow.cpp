@@ -3,6 +3,7 @@
 #include "animationbar.h"
 #include "appendtextures.h"
 #include "archivedfile.h"
+#include "edits/leveledits.h"
 #include "filtersuffix.h"
 #include "helpmenu.h"
 #include "lossysave.h"
@@ -435,8 +436,11 @@ void MainWindow::_on_removeMesh(int index)
     if (index < 0 || index > model.meshCount())
         return;
     const MeshList before = meshesOf(model);
+    const Renumbering renumbering = index < model.meshCount() ? levelRemoval(model.model(), index) : Renumbering();
     model.removeMesh(index);
-    recordMeshChange(tr("Remove Mesh"), before);
+    if (!renumbering.isEmpty())
+        followRenumbering(renumbering);
+    recordMeshChange(tr("Remove Mesh"), before, renumbering);
     redraw();
 }
 

@@ -191,7 +191,8 @@ private:
     // Called by a save: whatever preview is pending went into the file.
     void rememberSavedPreview();
     // Records the change just made to the meshes, from the meshes before it.
-    void recordMeshChange(const QString& text, const MeshList& before);
+    // renumbering: how the change renumbered levels and connectors, when it did.
+    void recordMeshChange(const QString& text, const MeshList& before, const Renumbering& renumbering = {});
     // Replaces the texture slots as one undoable change; nothing when they stay the same.
     void changeTextures(const QString& text, const TextureSlots& slotTextures);
     void setTextureSlots(const TextureSlots& slotTextures);

@@ -106,17 +106,26 @@ void MainWindow::commitPendingScale()
         model.removeMesh(model.meshCount());
 }
 
-void MainWindow::recordMeshChange(const QString& text, const MeshList& before)
+void MainWindow::recordMeshChange(const QString& text, const MeshList& before, const Renumbering& renumbering)
 {
     MeshList after = meshesOf(model);
     if (hasSameGeometry(before, after)) {
         updateModified();
         return;
     }
-    m_undoStack->push(new StateCommand<MeshList>(text, before, std::move(after), [this](const MeshList& meshes) {
-        restoreMeshes(model, meshes);
-        redraw();
-    }));
+    // Each side with the renumbering that putting it back makes, so that parts on the
+    // connectors follow the undo and the redo too.
+    struct Side {
+        MeshList meshes;
+        Renumbering renumbering;
+    };
+    m_undoStack->push(new StateCommand<Side>(text, {before, renumbering.inverse()}, {std::move(after), renumbering},
+                                             [this](const Side& side) {
+                                                 restoreMeshes(model, side.meshes);
+                                                 if (!side.renumbering.isEmpty())
+                                                     followRenumbering(side.renumbering);
+                                                 redraw();
+                                             }));
     updateModified();
 }
 

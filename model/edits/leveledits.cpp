@@ -117,17 +117,23 @@ EditResult deleteLevel(KXM& model, int level)
         problem = "the model's only level cannot be deleted";
     if (!problem.empty())
         return refusedEdit(std::move(problem));
-    const int count = model.meshCount();
-    const int connectors = static_cast<int>(model.getMesh(level).connectorCount());
+    Renumbering renumbering = levelRemoval(model, level);
     EditResult result = editLevels(
         model, "Delete Level", [level](std::vector<Mesh>& meshes) { meshes.erase(meshes.begin() + level); });
-    // Each connector is named, so that the undo says which come back.
-    Renumbering& renumbering = result.change.renumbering;
+    result.change.renumbering = std::move(renumbering);
+    return result;
+}
+
+Renumbering levelRemoval(const KXM& model, int level)
+{
+    Renumbering renumbering;
     renumbering.renumberLevel(level, std::nullopt);
+    // Each connector is named, so that the undo says which come back.
+    const int connectors = static_cast<int>(model.getMesh(level).connectorCount());
     for (int connector = 0; connector < connectors; ++connector)
         renumbering.renumberConnector({ level, connector }, std::nullopt);
-    renumbering.shiftLevels(level + 1, count, -1);
-    return result;
+    renumbering.shiftLevels(level + 1, model.meshCount(), -1);
+    return renumbering;
 }
 
 EditResult shiftLevel(KXM& model, int level, int offset)

@@ -12,6 +12,8 @@ EditResult addLevel(KXM& model);
 EditResult duplicateLevel(KXM& model, int level);
 // The model's last level cannot go: a model has one at least.
 EditResult deleteLevel(KXM& model, int level);
+// How removing the level (which the model has) renumbers the levels and connectors.
+Renumbering levelRemoval(const KXM& model, int level);
 // Swaps the level with the one before it (offset -1) or after it (offset +1).
 EditResult shiftLevel(KXM& model, int level, int offset);
 // Appends the points, triangles and connectors of level `from` to level `into` and deletes

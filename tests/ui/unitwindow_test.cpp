@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "modaldriver.h"
 #include "modelbuilders.h"
+#include "panels/transformdock.h"
 #include "statusmessages.h"
 #include "tempdir.h"
 #include "texturedialog.h"
@@ -192,6 +193,46 @@ private slots:
         action("actionUndo")->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(attachmentTexts(), QStringList({"Level 1, connector 1: turret.kxm"}));
+    }
+
+    // A level removed in the transform dock takes the numbers of the levels behind it down
+    // by one, and the parts on their connectors follow, through undo and redo as well; the
+    // part on the removed level's connector is not placed.
+    void partsFollowARemovedMesh()
+    {
+        KXM body = withConnector("hull", 10.0f);
+        body.addMesh(withConnector("deck", 64.0f).getMesh(0));
+        writeModel(*m_dir, "body.kxm", body);
+        writeModel(*m_dir, "turret.kxm", withConnector("turret", 20.0f));
+        const QString unitPath = QString::fromStdString(m_dir->write("tank.orvaunit", R"({"model": "body.kxm",
+            "parts": [{"file": "turret.kxm", "level": 2, "connector": 0},
+                      {"file": "turret.kxm", "level": 1, "connector": 0, "parts": [
+                          {"file": "turret.kxm", "level": 1, "connector": 0}]}]})"));
+        ModalDriver driver;
+        driver.expect<QFileDialog>(typePath(unitPath));
+        driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+        action("actionOpen")->trigger();
+        QVERIFY(driver.isDone());
+        const QStringList opened({"Level 1, connector 0: turret.kxm", "Level 1, connector 0: turret.kxm",
+                                  "Level 2, connector 0: turret.kxm"});
+        QCOMPARE(attachmentTexts(), opened);
+
+        auto* dock = m_window->findChild<TransformDock*>();
+        emit dock->removeMeshIdx(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_window->editedModel().getMesh(0).getConnectors().at(0).x, 64.0f);
+        // The part on the removed level's turret keeps its own mount, below a part not placed.
+        const QStringList removed({"Level 1, connector 0: turret.kxm",
+                                   "Level 1, removed connector: turret.kxm\nNot placed: its connector was removed",
+                                   "Level 1, connector 0: turret.kxm\nNot placed: the part it sits on is not placed"});
+        QCOMPARE(attachmentTexts(), removed);
+
+        action("actionUndo")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(attachmentTexts(), opened);
+        action("actionRedo")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(attachmentTexts(), removed);
     }
 
     // A unit that is not one is refused with its reason, and the window stays as it was.
