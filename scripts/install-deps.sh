@@ -11,6 +11,8 @@ packages=(
   libtinygltf-dev nlohmann-json3-dev
   # glTF files compressed with EXT_meshopt_compression (gltfpack -c) are decoded by it.
   libmeshoptimizer-dev
+  # Draco-compressed glTF meshes (KHR_draco_mesh_compression).
+  libdraco-dev
   # Mods as they ship: zip archives, read through libzip; zip makes the tests' archives.
   libzip-dev zip
   assimp-utils libtinyobjloader-dev strace time

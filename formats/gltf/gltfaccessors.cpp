@@ -61,20 +61,10 @@ struct ElementSpan {
 bool locate(const GltfDocument& document, int viewIndex, std::size_t offset, std::size_t count,
             std::size_t elementBytes, bool mayStride, ElementSpan& span, std::string& problem)
 {
-    if (viewIndex < 0 || static_cast<std::size_t>(viewIndex) >= document.bufferViews.size()) {
-        problem = "names buffer view " + std::to_string(viewIndex) + ", which the file does not have";
+    const unsigned char* viewBytes = nullptr;
+    if (!gltfBufferViewBytes(document, viewIndex, viewBytes, problem))
         return false;
-    }
     const GltfBufferView& view = document.bufferViews[viewIndex];
-    if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= document.buffers.size()) {
-        problem = "lies in buffer " + std::to_string(view.buffer) + ", which the file does not have";
-        return false;
-    }
-    const std::vector<unsigned char>& buffer = *document.buffers[view.buffer];
-    if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset) {
-        problem = "lies in buffer view " + std::to_string(viewIndex) + ", which reaches past the end of its buffer";
-        return false;
-    }
     span.stride = mayStride && view.byteStride != 0 ? view.byteStride : elementBytes;
     if (span.stride < elementBytes) {
         problem = "has elements of " + std::to_string(elementBytes) + " bytes " + std::to_string(span.stride) +
@@ -89,7 +79,7 @@ bool locate(const GltfDocument& document, int viewIndex, std::size_t offset, std
             return false;
         }
     }
-    span.first = buffer.data() + view.byteOffset + offset;
+    span.first = viewBytes + offset;
     return true;
 }
 
@@ -166,6 +156,26 @@ bool fail(int index, const std::string& reason, std::string& problem)
 }
 
 } // namespace
+
+bool gltfBufferViewBytes(const GltfDocument& document, int viewIndex, const unsigned char*& first, std::string& problem)
+{
+    if (viewIndex < 0 || static_cast<std::size_t>(viewIndex) >= document.bufferViews.size()) {
+        problem = "names buffer view " + std::to_string(viewIndex) + ", which the file does not have";
+        return false;
+    }
+    const GltfBufferView& view = document.bufferViews[viewIndex];
+    if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= document.buffers.size()) {
+        problem = "lies in buffer " + std::to_string(view.buffer) + ", which the file does not have";
+        return false;
+    }
+    const std::vector<unsigned char>& buffer = *document.buffers[view.buffer];
+    if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset) {
+        problem = "lies in buffer view " + std::to_string(viewIndex) + ", which reaches past the end of its buffer";
+        return false;
+    }
+    first = buffer.data() + view.byteOffset;
+    return true;
+}
 
 GltfDecodeBudget::GltfDecodeBudget(std::uint64_t inputBytes)
 {

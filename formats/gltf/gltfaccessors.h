@@ -37,6 +37,10 @@ private:
     std::size_t m_left;
 };
 
+// The first byte of the buffer view (its byteLength bytes follow); false with the reason when the
+// view or its buffer is missing, or the view reaches past the end of its buffer.
+bool gltfBufferViewBytes(const GltfDocument& document, int view, const unsigned char*& first, std::string& problem);
+
 // The accessor's elements as floats, components each: float components as they are, normalised
 // integers mapped to [0, 1] or [-1, 1] the way glTF defines it. allowFloat, allowNormalized name
 // the component types the attribute may use. False with the reason (naming the accessor) when

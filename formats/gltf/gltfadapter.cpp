@@ -1,5 +1,6 @@
 #include "gltf/gltfadapter.h"
 
+#include "gltf/gltfdracojson.h"
 #include "gltf/gltfjsonmending.h"
 #include "gltf/gltfjsonshape.h"
 
@@ -236,7 +237,7 @@ bool takeDocument(tinygltf::Model& model, GltfDocument& document, std::string& p
         GltfMesh taken{mesh.name, {}, extrasOf(mesh.extras_json_string)};
         for (const tinygltf::Primitive& primitive : mesh.primitives)
             taken.primitives.push_back({primitive.mode, primitive.indices, primitive.material, primitive.attributes,
-                                        extrasOf(primitive.extras_json_string)});
+                                        extrasOf(primitive.extras_json_string), {}});
         document.meshes.push_back(std::move(taken));
     }
     for (const tinygltf::Node& node : model.nodes) {
@@ -412,15 +413,19 @@ std::string withJsonText(const std::string& bytes, std::string text)
 
 // Why the JSON text may not be read, or "": text the JSON library cannot parse is left to the
 // glTF library, which says why. When the text needs mending before the library reads it
-// (gltfjsonmending.h), mended gets the file with the mended text.
-std::string shapeProblem(const std::string& bytes, std::string& mended)
+// (gltfjsonmending.h, gltfdracojson.h), mended gets the file with the mended text, and draco
+// what was taken out of it.
+std::string shapeProblem(const std::string& bytes, std::string& mended, GltfDracoPrimitives& draco)
 {
     const auto [begin, end] = jsonTextOf(bytes);
     Json root = Json::parse(begin, end, nullptr, false);
     if (root.is_discarded())
         return {};
     std::string problem = gltfJsonShapeProblem(root);
-    if (problem.empty() && mendGltfJsonForLibrary(root, isBinaryContainer(bytes)))
+    if (!problem.empty())
+        return problem;
+    draco = takeDracoPrimitives(root);
+    if (mendGltfJsonForLibrary(root, isBinaryContainer(bytes)) || draco.isChanged)
         mended = withJsonText(bytes, root.dump(-1, ' ', false, Json::error_handler_t::replace));
     return problem;
 }
@@ -438,7 +443,8 @@ bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readE
     loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
 
     std::string mended;
-    std::string shape = shapeProblem(bytes, mended);
+    GltfDracoPrimitives draco;
+    std::string shape = shapeProblem(bytes, mended, draco);
     if (!shape.empty()) {
         problem = std::move(shape);
         return false;
@@ -457,6 +463,7 @@ bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readE
                      : loader.LoadASCIIFromString(&model, &error, &warning, input.data(), length, "");
         if (parsed && !takeDocument(model, document, problem))
             return false;
+        putBackDracoPrimitives(draco, document);
         for (auto& [index, held] : dataUriImages) {
             if (index >= 0 && static_cast<std::size_t>(index) < document.images.size())
                 document.images[index].dataUriBytes = std::move(held);

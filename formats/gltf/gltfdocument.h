@@ -91,6 +91,16 @@ struct GltfAccessor {
     std::vector<double> maxValues;
 };
 
+// KHR_draco_mesh_compression of a primitive: its attributes and indices lie in one compressed
+// stream; the accessors keep their counts (and their buffer views only as a fallback).
+struct GltfDracoStream {
+    bool isCompressed = false;
+    // The view of the stream.
+    int bufferView = -1;
+    // "POSITION", "TEXCOORD_0", ... to the stream's ids of them.
+    std::map<std::string, int> attributes;
+};
+
 struct GltfPrimitive {
     int mode = kGltfTriangles;
     int indices = -1;
@@ -98,6 +108,7 @@ struct GltfPrimitive {
     // "POSITION", "TEXCOORD_0", ... to accessor indices.
     std::map<std::string, int> attributes;
     GltfValue extras;
+    GltfDracoStream draco;
 };
 
 struct GltfMesh {

@@ -2,6 +2,7 @@
 
 #include "gltf/gltfaccessors.h"
 #include "gltf/gltfconnectornames.h"
+#include "gltf/gltfdracoprimitive.h"
 #include "gltf/gltfextras.h"
 #include "gltf/gltfinputcheck.h"
 #include "gltf/gltfmeshopt.h"
@@ -23,7 +24,8 @@
 namespace {
 
 // The extensions a file may require: what they change is read.
-const std::string kReadExtensions[] = {"KHR_mesh_quantization", "KHR_texture_transform", kGltfMeshoptExtension};
+const std::string kReadExtensions[] = {"KHR_draco_mesh_compression", "KHR_mesh_quantization", "KHR_texture_transform",
+                                       kGltfMeshoptExtension};
 
 // The primitive's triangles as index triples into its own vertices; strips and fans as glTF
 // defines them (Khronos glTF 2.0 reference, primitive topologies), their degenerate joins dropped.
@@ -183,8 +185,13 @@ public:
                 problem = "mesh " + std::to_string(meshIndex) + " has more than 65536 vertices";
                 return false;
             }
+            GltfDracoValues draco;
+            if (!decodeGltfDraco(m_document, primitive, m_budget, draco, problem)) {
+                problem = where + " " + problem;
+                return false;
+            }
             std::vector<float> values;
-            if (!readGltfFloats(m_document, accessor, 3, kGltfQuantizedTypes, m_budget, values, problem))
+            if (!readPrimitiveFloats(m_document, draco, accessor, 3, kGltfQuantizedTypes, m_budget, values, problem))
                 return false;
             const std::size_t count = values.size() / 3;
             for (std::size_t i = 0; i < count; ++i)
@@ -198,7 +205,7 @@ public:
             for (std::size_t set = 0; set < order.size(); ++set) {
                 const int coordinates = primitive.attributes.at("TEXCOORD_" + std::to_string(order[set]));
                 std::vector<float> uvs;
-                if (!readGltfFloats(m_document, coordinates, 2, kGltfQuantizedTypes, m_budget, uvs, problem))
+                if (!readPrimitiveFloats(m_document, draco, coordinates, 2, kGltfQuantizedTypes, m_budget, uvs, problem))
                     return false;
                 if (set == 0 && material)
                     transformTextureCoordinates(material->baseColorTransform, uvs);
@@ -216,8 +223,8 @@ public:
                 set.resize(positions.size(), UV<float>{0.0f, 0.0f});
 
             std::vector<std::uint32_t> indices;
-            if (primitive.indices >= 0) {
-                if (!readGltfIndices(m_document, primitive.indices, m_budget, indices, problem))
+            if (primitive.indices >= 0 || draco.isDecoded) {
+                if (!readPrimitiveIndices(m_document, draco, primitive.indices, m_budget, indices, problem))
                     return false;
             } else {
                 for (std::size_t i = 0; i < count; ++i)
