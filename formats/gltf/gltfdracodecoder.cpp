@@ -70,7 +70,7 @@ bool checkClaims(const unsigned char* bytes, std::size_t size, const DracoMeshCl
         return fail(
             problem, "uses the encoding " + std::to_string(header.encoder_method) + ", which ORVA does not know");
     }
-    if (std::uint64_t { faces } * 3 != claims.corners)
+    if (std::uint64_t{faces} * 3 != claims.corners)
         return fail(problem,
             "claims " + std::to_string(faces) + " triangles where the index accessor counts "
                 + std::to_string(claims.corners) + " corners");
@@ -99,7 +99,7 @@ bool decodeDracoMesh(const unsigned char* bytes, std::size_t size, const DracoMe
         return fail(problem,
             "decodes to " + std::to_string(mesh->num_points()) + " points where the attribute accessors count "
                 + std::to_string(claims.points));
-    if (std::uint64_t { mesh->num_faces() } * 3 != claims.corners)
+    if (std::uint64_t{mesh->num_faces()} * 3 != claims.corners)
         return fail(problem,
             "decodes to " + std::to_string(mesh->num_faces()) + " triangles where the index accessor counts "
                 + std::to_string(claims.corners) + " corners");

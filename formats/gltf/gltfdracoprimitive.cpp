@@ -53,7 +53,7 @@ bool decodeGltfDraco(const GltfDocument& document, const GltfPrimitive& primitiv
             return false;
         }
         accessors.push_back(attribute->second);
-        requests.push_back({ id, accessor->components });
+        requests.push_back({id, accessor->components});
         components += static_cast<std::size_t>(accessor->components);
     }
     if (requests.empty()) {

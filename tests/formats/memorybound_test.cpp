@@ -41,6 +41,20 @@ bool loadsWithinMemoryLimit(const std::string& path)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A Draco stream of 21 bytes claiming 2^30 - 1 triangles, with an index accessor that
+// claims their corners.
+std::string dracoClaiming(const std::string& corners)
+{
+    return R"({"asset": {"version": "2.0"}, "extensionsRequired": ["KHR_draco_mesh_compression"],
+ "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}],
+ "meshes": [{"primitives": [{"attributes": {"POSITION": 1}, "indices": 0,
+   "extensions": {"KHR_draco_mesh_compression": {"bufferView": 0, "attributes": {"POSITION": 0}}}}]}],
+ "accessors": [{"componentType": 5125, "count": )"
+        + corners + R"(, "type": "SCALAR"}, {"componentType": 5126, "count": 3, "type": "VEC3"}],
+ "bufferViews": [{"buffer": 0, "byteLength": 21}],
+ "buffers": [{"byteLength": 21, "uri": "data:application/octet-stream;base64,RFJBQ08CAgEBAAAAA/////8DAQEA"}]})";
+}
+
 } // namespace
 
 TEST(MemoryBound, AbsurdCountsDoNotDriveAllocation)
@@ -79,6 +93,7 @@ TEST(MemoryBound, AbsurdCountsDoNotDriveAllocation)
         {"3DS texels", "texels.3ds", threeDsWithMesh(triangle + chunk(kTexelArray, le16(0xFFFF) + f32(0) + f32(0)))},
         {"3DS chunk length", "length.3ds", std::string(threeDsWithMesh(triangle)).replace(2, 4, le32(0xFFFFFFFF))},
         {"3DS meshes", "meshes.3ds", file(manyMeshes)},
+        {"glTF Draco triangles", "draco.gltf", dracoClaiming("3221225469")},
     };
     TempDir dir;
     for (const Case& c : cases) {

@@ -33,10 +33,10 @@ std::vector<Triangle> trianglesOf(const Mesh& mesh)
     std::vector<Triangle> triangles;
     for (const TriangleIndices& t : mesh.getIndices()) {
         Triangle triangle;
-        const std::uint16_t corners[] = { t.a, t.b, t.c };
+        const std::uint16_t corners[] = {t.a, t.b, t.c};
         for (int k = 0; k < 3; ++k) {
             triangle[k].position = mesh.getVertices()[corners[k]];
-            triangle[k].uv = mesh.textureArrayCount() ? mesh.getTextureArrays()[0][corners[k]] : UV<float> { 0, 0 };
+            triangle[k].uv = mesh.textureArrayCount() ? mesh.getTextureArrays()[0][corners[k]] : UV<float>{0, 0};
         }
         triangles.push_back(triangle);
     }
@@ -62,8 +62,22 @@ bool sameTriangle(const Triangle& a, const Triangle& b, float positionError, flo
     return false;
 }
 
-// Each mesh holds the original's triangles, each once, in any order (the compression orders them
-// anew), every corner within the errors; names and connectors as they were.
+// The triangles of the original, each once, in any order (the compression orders them anew),
+// every corner within the errors.
+void expectSameTriangles(const std::vector<Triangle>& triangles, std::vector<Triangle> original, float positionError,
+                         float uvError)
+{
+    ASSERT_EQ(triangles.size(), original.size());
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        const auto match = std::find_if(original.begin(), original.end(), [&](const Triangle& candidate) {
+            return sameTriangle(triangles[t], candidate, positionError, uvError);
+        });
+        ASSERT_NE(match, original.end()) << "triangle " << t << " is none of the original's";
+        original.erase(match);
+    }
+}
+
+// Each mesh as the original's, with its name and connectors.
 void expectSameMeshes(const KXM& read, const KXM& original, float positionError, float uvError)
 {
     ASSERT_EQ(read.meshCount(), original.meshCount());
@@ -72,16 +86,7 @@ void expectSameMeshes(const KXM& read, const KXM& original, float positionError,
         const Mesh& mesh = read.getMesh(m);
         EXPECT_EQ(mesh.getName(), original.getMesh(m).getName());
         EXPECT_EQ(mesh.getConnectors(), original.getMesh(m).getConnectors());
-        std::vector<Triangle> left = trianglesOf(original.getMesh(m));
-        const std::vector<Triangle> triangles = trianglesOf(mesh);
-        ASSERT_EQ(triangles.size(), left.size());
-        for (std::size_t t = 0; t < triangles.size(); ++t) {
-            const auto match = std::find_if(left.begin(), left.end(), [&](const Triangle& candidate) {
-                return sameTriangle(triangles[t], candidate, positionError, uvError);
-            });
-            ASSERT_NE(match, left.end()) << "triangle " << t << " is none of the original's";
-            left.erase(match);
-        }
+        expectSameTriangles(trianglesOf(mesh), trianglesOf(original.getMesh(m)), positionError, uvError);
     }
 }
 
@@ -150,10 +155,10 @@ TEST(GltfDraco, TranscodersFilesReadAsOrvasOwn)
         float uvError;
     } cases[] = {
         // draco_transcoder's defaults: 11 bits for positions, 10 for texture coordinates.
-        { "draco/draco-box.glb", "draco/orva-box.gltf", 20.0f / 2047, 1.0f / 1023 },
-        { "draco/draco-box-fine.glb", "draco/orva-box.gltf", 20.0f / 65535, 1.0f / 16383 },
-        { "draco/draco-box-untextured.glb", "draco/orva-box-untextured.gltf", 20.0f / 2047, 0 },
-        { "draco/draco-anim.glb", "packed/orva-anim.gltf", 2.0f / 2047, 1.0f / 1023 },
+        {"draco/draco-box.glb", "draco/orva-box.gltf", 20.0f / 2047, 1.0f / 1023},
+        {"draco/draco-box-fine.glb", "draco/orva-box.gltf", 20.0f / 65535, 1.0f / 16383},
+        {"draco/draco-box-untextured.glb", "draco/orva-box-untextured.gltf", 20.0f / 2047, 0},
+        {"draco/draco-anim.glb", "packed/orva-anim.gltf", 2.0f / 2047, 1.0f / 1023},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.compressed);
@@ -164,6 +169,23 @@ TEST(GltfDraco, TranscodersFilesReadAsOrvasOwn)
         expectSameMeshes(read.model, original.model, c.positionError, c.uvError);
         EXPECT_EQ(read.model.getTexture(TexDiffuse), original.model.getTexture(TexDiffuse));
     }
+}
+
+// Draco's other encoding, with metadata before the mesh: all of the model's triangles in one mesh.
+TEST(GltfDraco, TheSequentialEncodingWithMetadataReadsAsTheModel)
+{
+    const GltfRead original = loadGltfFile(gltfFixturePath("draco/orva-box.gltf"));
+    ASSERT_TRUE(original.ok) << original.errors;
+    const GltfRead read = loadGltfFile(gltfFixturePath("draco/draco-sequential.gltf"));
+    ASSERT_TRUE(read.ok) << read.errors;
+    ASSERT_EQ(read.model.meshCount(), 1);
+    std::vector<Triangle> all;
+    for (int m = 0; m < original.model.meshCount(); ++m) {
+        const std::vector<Triangle> triangles = trianglesOf(original.model.getMesh(m));
+        all.insert(all.end(), triangles.begin(), triangles.end());
+    }
+    expectSameTriangles(trianglesOf(read.model.getMesh(0)), all, 20.0f / 2047, 1.0f / 1023);
+    EXPECT_EQ(read.model.getTexture(TexDiffuse), "page-7-box.png");
 }
 
 // The material that names a texture animation still gives it to its triangles.
@@ -197,37 +219,45 @@ TEST(GltfDraco, AStreamThatDisagreesWithItsAccessorsIsRefused)
             R"("count":22,"type":"VEC2")", R"("count":)" + count + R"(,"type":"VEC2")");
         return withJson(glb, both);
     };
+    const std::string sequential = dracoFixture("draco-sequential.gltf");
     const std::string where = "primitive 0 of mesh 0 has a Draco stream that ";
     const struct {
         const char* name;
         std::string bytes;
         std::string error;
     } cases[] = {
-        { "more indices declared", edited(R"("count":36,)", R"("count":39,)"),
-            where + "claims 12 triangles where the index accessor counts 39 corners" },
-        { "fewer points than it numbers", points("7"), where + "claims 8 vertices for 7 points" },
-        { "fewer points than it decodes", points("21"),
-            where + "decodes to 22 points where the attribute accessors count 21" },
-        { "attributes of two counts", edited(R"("count":22,"max")", R"("count":21,"max")"),
-            "primitive 0 of mesh 0 has Draco attributes of different counts" },
-        { "a view the file lacks", edited(R"("bufferView":0,"attributes")", R"("bufferView":9,"attributes")"),
-            where + "names buffer view 9, which the file does not have" },
-        { "an attribute the stream lacks", edited(R"("TEXCOORD_0":1}}})", R"("TEXCOORD_0":7}}})"),
-            where + "has no attribute 7" },
-        { "an attribute without its accessor",
+        {"more indices declared", edited(R"("count":36,)", R"("count":39,)"),
+            where + "claims 12 triangles where the index accessor counts 39 corners"},
+        {"fewer points than it numbers", points("7"), where + "claims 8 vertices for 7 points"},
+        {"fewer points than it decodes", points("21"),
+            where + "decodes to 22 points where the attribute accessors count 21"},
+        {"attributes of two counts", edited(R"("count":22,"max")", R"("count":21,"max")"),
+            "primitive 0 of mesh 0 has Draco attributes of different counts"},
+        {"a view the file lacks", edited(R"("bufferView":0,"attributes")", R"("bufferView":9,"attributes")"),
+            where + "names buffer view 9, which the file does not have"},
+        {"an attribute the stream lacks", edited(R"("TEXCOORD_0":1}}})", R"("TEXCOORD_0":7}}})"),
+            where + "has no attribute 7"},
+        {"an attribute without its accessor",
             edited(R"("POSITION":0,"TEXCOORD_0":1}}})", R"("POSITION":0,"TEXCOORD_3":1}}})"),
-            "primitive 0 of mesh 0 has a Draco attribute TEXCOORD_3 without its accessor" },
-        { "positions of two components",
+            "primitive 0 of mesh 0 has a Draco attribute TEXCOORD_3 without its accessor"},
+        {"positions of two components",
             edited(R"("count":22,"max":[10,6,8],"min":[-10,0,-8],"type":"VEC3")", R"("count":22,"type":"VEC2")"),
-            where + "has attribute 0 of 3 components where its accessor has 2" },
-        { "a strip",
+            where + "has attribute 0 of 3 components where its accessor has 2"},
+        {"a strip",
             edited(R"("mode":4,"material":0,"extensions":{"KHR_draco_mesh_compression":{"bufferView":0)",
                 R"("mode":5,"material":0,"extensions":{"KHR_draco_mesh_compression":{"bufferView":0)"),
-            "primitive 0 of mesh 0 is Draco-compressed with mode 5, not as triangles (mode 4)" },
-        { "another version", withStreamByte(glb, 6, 1), where + "is of version 2.1; ORVA reads version 2.2" },
-        { "a point cloud", withStreamByte(glb, 7, 0), where + "holds a point cloud, not a mesh" },
-        { "no Draco data", withStreamByte(glb, 0, 'X'), where + "is not Draco data" },
-        { "an unknown encoding", withStreamByte(glb, 8, 5), where + "uses the encoding 5, which ORVA does not know" },
+            "primitive 0 of mesh 0 is Draco-compressed with mode 5, not as triangles (mode 4)"},
+        {"another version", withStreamByte(glb, 6, 1), where + "is of version 2.1; ORVA reads version 2.2"},
+        {"a point cloud", withStreamByte(glb, 7, 0), where + "holds a point cloud, not a mesh"},
+        {"no Draco data", withStreamByte(glb, 0, 'X'), where + "is not Draco data"},
+        {"an unknown encoding", withStreamByte(glb, 8, 5), where + "uses the encoding 5, which ORVA does not know"},
+        // The sequential encoding tells its points before anything is decoded.
+        {"other points in sequence",
+            replaced(replaced(sequential, R"("count": 35, "type": "VEC3")", R"("count": 34, "type": "VEC3")"),
+                R"("count": 35, "type": "VEC2")", R"("count": 34, "type": "VEC2")"),
+            where + "claims 35 points where the attribute accessors count 34"},
+        {"other corners in sequence", replaced(sequential, R"("count": 54,)", R"("count": 57,)"),
+            where + "claims 18 triangles where the index accessor counts 57 corners"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
