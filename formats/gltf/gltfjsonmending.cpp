@@ -33,6 +33,18 @@ std::vector<bool> fallbackBuffers(const Json& root, std::size_t bufferCount)
     return isCompressedOnly;
 }
 
+bool isMarkedFallback(const Json& buffer)
+{
+    const auto extensions = buffer.find("extensions");
+    if (extensions == buffer.end() || !extensions->is_object())
+        return false;
+    const auto extension = extensions->find(kGltfMeshoptExtension);
+    if (extension == extensions->end() || !extension->is_object())
+        return false;
+    const auto fallback = extension->find("fallback");
+    return fallback != extension->end() && fallback->is_boolean() && fallback->get<bool>();
+}
+
 bool mendFallbackBuffers(Json& root, bool isBinary)
 {
     const auto buffers = root.find("buffers");
@@ -42,7 +54,11 @@ bool mendFallbackBuffers(Json& root, bool isBinary)
     bool isChanged = false;
     for (std::size_t b = isBinary ? 1 : 0; b < buffers->size(); ++b) {
         Json& buffer = (*buffers)[b];
-        if (!isFallback[b] || !buffer.is_object() || buffer.contains("uri"))
+        if (!isFallback[b] || !buffer.is_object())
+            continue;
+        // A fallback buffer with a file of its own (gltfpack -cf) is not read either: the
+        // views decode from their compressed data, and the file is often not shipped.
+        if (buffer.contains("uri") && !isMarkedFallback(buffer))
             continue;
         // The library refuses a buffer of no bytes.
         buffer["uri"] = "data:application/octet-stream;base64,AA==";

@@ -9,7 +9,8 @@
 // - A buffer without a uri that only views compressed with EXT_meshopt_compression use (their
 //   fallback, which the file may leave without bytes; sometimes marked "fallback": true) gets a
 //   single byte of its own: the library would take the bytes of the .glb's binary chunk for it,
-//   or refuse it for having no uri. Its views are decoded from their compressed data.
+//   or refuse it for having no uri. Its views are decoded from their compressed data. One
+//   marked "fallback": true that names a file of its own is given the byte instead of it.
 // - An image with neither a uri nor a bufferView (gltfpack writes one when it could not find
 //   the image file) gets an empty uri, which the reader takes for a lost image.
 // The first buffer of a .glb (isBinary), which the binary chunk holds, is left alone.

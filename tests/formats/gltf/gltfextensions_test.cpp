@@ -232,7 +232,8 @@ TEST(GltfExtensions, ATextureTransformMovesTheCoordinatesOfTheSetItNames)
 // What Debian's gltfpack makes of ORVA's own glTF: by default quantized (integer positions
 // scaled by the node, normalized texture coordinates scaled by a texture transform), with -vpn
 // normalized positions, with -c and -cc meshopt-compressed buffer views (in a .glb, and in a
-// .gltf with its .bin; -noq: float positions), whose fallback buffer has no bytes; -kn -km -ke
+// .gltf with its .bin; -noq: float positions), whose fallback buffer has no bytes (with -cf it
+// names a file, which is not needed and not here); -kn -km -ke
 // keep the names, the materials and the extras, without them only the triangles and the page
 // stay. Without the page beside it gltfpack writes an image with neither uri nor bufferView.
 TEST(GltfExtensions, GltfpacksFilesReadAsOrvasOwn)
@@ -255,6 +256,7 @@ TEST(GltfExtensions, GltfpacksFilesReadAsOrvasOwn)
         {"gltfpack-meshopt-cc.glb", true, ""},
         {"gltfpack-meshopt.gltf", true, ""},
         {"gltfpack-meshopt-noq.glb", true, ""},
+        {"gltfpack-meshopt-cf.glb", true, ""},
         {"gltfpack-lost-page.glb", false, lostPage + "the Diffuse texture is taken to be the material's name, page-3-fire.png"},
         {"gltfpack-lost-page-kept.glb", true,
          lostPage + "the Diffuse texture is page-3-fire.png, as ORVA's data in the file names it"},

@@ -18,6 +18,9 @@ gltfpack -i orva-anim.gltf -o gltfpack-meshopt-cc.glb -cc $keep
 # As text: the compressed bytes in gltfpack-meshopt.bin, the fallback buffer without a uri.
 gltfpack -i orva-anim.gltf -o gltfpack-meshopt.gltf -c $keep
 gltfpack -i orva-anim.gltf -o gltfpack-meshopt-noq.glb -cc -noq $keep
+# -cf: the extension not required, the fallback in a file of its own, which is left out here.
+gltfpack -i orva-anim.gltf -o gltfpack-meshopt-cf.glb -cf $keep
+rm gltfpack-meshopt-cf.fallback.bin
 gltfpack -i filters-lines.gltf -o gltfpack-meshopt-filters.glb -cc -kn
 # Without the page beside the file gltfpack writes its image with neither uri nor bufferView.
 lost=$(mktemp -d)
