@@ -56,9 +56,9 @@ void Attachments::setMount(int index, Mount mount)
     entry.removedBy.reset();
 }
 
-std::vector<int> Attachments::follow(const Renumbering& renumbering)
+Attachments::Followed Attachments::follow(const Renumbering& renumbering)
 {
-    std::vector<int> lost;
+    Followed followed;
     const std::vector<ConnectorPlace> added = renumbering.addedConnectors();
     for (int i = 0; i < count(); ++i) {
         Entry& entry = *m_entries[static_cast<std::size_t>(i)];
@@ -69,20 +69,22 @@ std::vector<int> Attachments::follow(const Renumbering& renumbering)
         if (entry.removedBy) {
             // The steps after the removal are undone before the removal is: its mount is
             // numbered as the undo numbers it.
-            if (renumbering.isSameStep(*entry.removedBy) && std::find(added.begin(), added.end(), place) != added.end())
+            if (renumbering.isSameStep(*entry.removedBy) && std::find(added.begin(), added.end(), place) != added.end()) {
                 entry.removedBy.reset();
+                followed.restored.push_back(i);
+            }
             continue;
         }
         const std::optional<ConnectorPlace> now = renumbering.connector(place);
         if (!now) {
             entry.removedBy = renumbering;
-            lost.push_back(i);
+            followed.lost.push_back(i);
             continue;
         }
         entry.mount.level = now->level;
         entry.mount.connector = now->connector;
     }
-    return lost;
+    return followed;
 }
 
 const ModelDrawing& Attachments::carrierOf(const Mount& mount) const

@@ -52,8 +52,13 @@ public:
     // Renumbers the mounts of the parts on the edited model's connectors as the step renumbered
     // the connectors. A part whose connector the step removed is not placed from then on; it
     // comes back on the undo of that step (which adds the connector back), unless it was given
-    // another mount meanwhile. Returns the parts that lost their connector.
-    std::vector<int> follow(const Renumbering& renumbering);
+    // another mount meanwhile.
+    struct Followed {
+        // The parts that lost their connector, and those back on it.
+        std::vector<int> lost;
+        std::vector<int> restored;
+    };
+    Followed follow(const Renumbering& renumbering);
     // Whether the part's connector was removed (its mount then names the connector as it
     // was numbered before).
     bool isConnectorRemoved(int index) const { return m_entries.at(static_cast<std::size_t>(index))->removedBy.has_value(); }

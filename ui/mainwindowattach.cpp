@@ -38,16 +38,21 @@ void MainWindow::setupAttachments()
 
 void MainWindow::followRenumbering(const Renumbering& renumbering)
 {
-    const std::vector<int> lost = m_attachments.follow(renumbering);
+    const Attachments::Followed followed = m_attachments.follow(renumbering);
     m_attachmentDock->showAttachments();
-    QStringList names;
-    for (const int part : lost)
-        names << QFileInfo(m_attachments.fileName(part)).fileName();
-    if (names.size() == 1)
-        m_messages->showAboutModel(tr("%1 is not placed: its connector was removed").arg(names.front()));
-    else if (!names.isEmpty())
-        m_messages->showAboutModel(
-            tr("%1 are not placed: their connectors were removed").arg(names.join(QStringLiteral(", "))));
+    const auto namesOf = [this](const std::vector<int>& parts) {
+        QStringList names;
+        for (const int part : parts)
+            names << QFileInfo(m_attachments.fileName(part)).fileName();
+        return names.join(QStringLiteral(", "));
+    };
+    // Said about the model, as long as it holds; what comes back replaces it.
+    if (followed.lost.size() == 1)
+        m_messages->showAboutModel(tr("%1 is not placed: its connector was removed").arg(namesOf(followed.lost)));
+    else if (!followed.lost.empty())
+        m_messages->showAboutModel(tr("%1 are not placed: their connectors were removed").arg(namesOf(followed.lost)));
+    else if (!followed.restored.empty())
+        m_messages->show(tr("Back on its connector: %1").arg(namesOf(followed.restored)));
 }
 
 void MainWindow::attachAtConnector()

@@ -217,8 +217,12 @@ private slots:
         const int sightIndex =
             m_attachments->add(gun, QStringLiteral("sight.pie"), {0, 0, false, turretIndex}, {{TexDiffuse, m_page}});
         std::vector<int> lost;
-        connect(m_host.get(), &QKXM::renumbered, this,
-                [&](const Renumbering& renumbering) { lost = m_attachments->follow(renumbering); });
+        std::vector<int> restored;
+        connect(m_host.get(), &QKXM::renumbered, this, [&](const Renumbering& renumbering) {
+            const Attachments::Followed followed = m_attachments->follow(renumbering);
+            lost = followed.lost;
+            restored = followed.restored;
+        });
         const auto mountOf = [this](int part) {
             const Attachments::Mount at = m_attachments->mount(part);
             return QString::number(at.level) + QLatin1Char(':') + QString::number(at.connector);
@@ -247,11 +251,13 @@ private slots:
         QVERIFY(!m_attachments->isMounted(sightIndex));
         m_host->revertChange(second.change);
         QVERIFY(lost.empty());
+        QCOMPARE(restored, std::vector<int>{turretIndex});
         QVERIFY(m_attachments->isMounted(turretIndex));
         QCOMPARE(mountOf(turretIndex), QStringLiteral("1:0"));
         QVERIFY(m_attachments->isConnectorRemoved(gunIndex));
 
         const ModelChange redo = m_host->revertChange(removal.change);
+        QCOMPARE(restored, std::vector<int>{gunIndex});
         QCOMPARE(mountOf(turretIndex), QStringLiteral("1:1"));
         QCOMPARE(mountOf(gunIndex), QStringLiteral("1:0"));
         QVERIFY(m_attachments->isMounted(gunIndex));
@@ -267,6 +273,7 @@ private slots:
         m_attachments->setMount(gunIndex, {0, 0, true});
         QVERIFY(m_attachments->isMounted(gunIndex));
         m_host->revertChange(undoAgain);
+        QVERIFY(restored.empty());
         QVERIFY(m_attachments->mount(gunIndex).isAtOrigin);
         QCOMPARE(mountOf(turretIndex), QStringLiteral("1:1"));
     }

@@ -227,9 +227,13 @@ private slots:
                                    "Level 1, connector 0: turret.kxm\nNot placed: the part it sits on is not placed"});
         QCOMPARE(attachmentTexts(), removed);
 
+        QCOMPARE(m_window->findChild<StatusMessages*>()->text(),
+                 QStringLiteral("turret.kxm is not placed: its connector was removed"));
+
         action("actionUndo")->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(attachmentTexts(), opened);
+        QCOMPARE(m_window->findChild<StatusMessages*>()->text(), QStringLiteral("Back on its connector: turret.kxm"));
         action("actionRedo")->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(attachmentTexts(), removed);
