@@ -1,5 +1,6 @@
 #include "attachments.h"
 
+#include "geometry.h"
 #include "iglshadermanager.h"
 #include "shadertype.h"
 
@@ -110,6 +111,23 @@ std::optional<Vertex<float>> Attachments::placement(int index) const
     if (!connector)
         return std::nullopt;
     return Vertex<float>{base.x + connector->x, base.y + connector->y, base.z + connector->z};
+}
+
+bool Attachments::drawnBounds(Vertex<float>& min, Vertex<float>& max) const
+{
+    bool found = m_host.drawnBounds(min, max);
+    const float toView = 1.0f / ModelDrawing::kModelUnitsPerViewUnit;
+    for (int i = 0; i < count(); ++i) {
+        const std::optional<Vertex<float>> at = placement(i);
+        Vertex<float> partMin{};
+        Vertex<float> partMax{};
+        if (!at || !drawing(i).drawnBounds(partMin, partMax))
+            continue;
+        const Vertex<float> offset{at->x * toView, at->y * toView, at->z * toView};
+        growBox(Vertex<float>{partMin.x + offset.x, partMin.y + offset.y, partMin.z + offset.z}, min, max, found);
+        growBox(Vertex<float>{partMax.x + offset.x, partMax.y + offset.y, partMax.z + offset.z}, min, max, found);
+    }
+    return found;
 }
 
 QString Attachments::whyNotPlaced(int index) const

@@ -77,6 +77,10 @@ public:
     QJsonObject keptMembers(int index) const { return m_entries.at(static_cast<std::size_t>(index))->kept; }
     void setKeptMembers(int index, const QJsonObject& kept) { m_entries.at(static_cast<std::size_t>(index))->kept = kept; }
     const ModelDrawing& drawing(int index) const { return m_entries.at(static_cast<std::size_t>(index))->drawing; }
+    // The box around the edited model and every part placed now, as drawn, in the view's
+    // units: the scene of the whole unit. Parts carried by parts are placed by their carriers'
+    // clocks as followClock last set them. False when nothing is drawn.
+    bool drawnBounds(Vertex<float>& min, Vertex<float>& max) const;
 
     void setTextureManager(IGLTextureManager* manager) override;
     void setShaderManager(IGLShaderManager* manager) override;

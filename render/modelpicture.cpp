@@ -80,9 +80,9 @@ ModelPicture drawModelFile(OffscreenView& view, const QString& fileName, const P
     drawing.setShading(choices.shading);
     if (choices.teamColour.isValid())
         drawing.setTeamColour(choices.teamColour);
-    // The window frames a model as it opens it, at the first frame, and keeps that frame while
-    // the transport moves on.
-    view.frameScene(drawing);
+    // The window frames a model (with the parts of a unit) as it opens it, at the first frame,
+    // and keeps that frame while the transport moves on.
+    view.frameScene(parts);
     drawing.setElapsedMs(static_cast<long long>(choices.frame - 1) * animationStepMs(model));
     picture.image = view.draw(drawing, choices.view, &parts);
     if (picture.image.isNull())

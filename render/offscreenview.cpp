@@ -1,5 +1,6 @@
 #include "offscreenview.h"
 
+#include "attachments.h"
 #include "glfunctions.h"
 #include "modeldrawing.h"
 #include "shaderlink.h"
@@ -88,9 +89,23 @@ bool OffscreenView::prepareFramebuffers(const QSize& size)
 
 void OffscreenView::frameScene(const ModelDrawing& drawing)
 {
-    Vertex<float> min;
-    Vertex<float> max;
-    if (drawing.drawnBounds(min, max)) {
+    Vertex<float> min{};
+    Vertex<float> max{};
+    const bool hasBox = drawing.drawnBounds(min, max);
+    frameBox(hasBox, min, max);
+}
+
+void OffscreenView::frameScene(const Attachments& unit)
+{
+    Vertex<float> min{};
+    Vertex<float> max{};
+    const bool hasBox = unit.drawnBounds(min, max);
+    frameBox(hasBox, min, max);
+}
+
+void OffscreenView::frameBox(bool hasBox, const Vertex<float>& min, const Vertex<float>& max)
+{
+    if (hasBox) {
         m_gridCellSize = QtGLView::placeScene(m_camera, qglviewer::Vec(min.x, min.y, min.z), qglviewer::Vec(max.x, max.y, max.z));
     } else {
         m_camera.setSceneCenter(qglviewer::Vec(0.0, 0.0, 0.0));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry.h"
 #include "gltexture.h"
 #include "iglrenderable.h"
 #include "iglshadermanager.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class Attachments;
 class ModelDrawing;
 class QOpenGLFramebufferObject;
 
@@ -52,6 +54,8 @@ public:
     // Makes the drawing as it is drawn now the scene, as the window does when it opens a model
     // (and View > Frame Model does): its drawn bounds, or the empty view's scene without any.
     void frameScene(const ModelDrawing& drawing);
+    // The same for a unit: the model with every part placed on it now.
+    void frameScene(const Attachments& unit);
     // The drawing at the time its clock shows, in the scene framed last, seen from the view
     // point as the window frames the scene from it. A null image when the context cannot hold
     // a picture of that size. What is drawn alongside (the parts of a unit) comes after it.
@@ -74,6 +78,8 @@ private:
 
     OffscreenView();
     bool prepareFramebuffers(const QSize& size);
+    // The box as the scene, or the empty view's scene when nothing is drawn (hasBox false).
+    void frameBox(bool hasBox, const Vertex<float>& min, const Vertex<float>& max);
     // The connectors' numbers, written over the picture as the window writes them over its view.
     void drawMarkerLabels(const ModelDrawing& drawing, QImage& image) const;
 

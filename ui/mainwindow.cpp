@@ -103,7 +103,7 @@ MainWindow::MainWindow(QWidget* parent)
                                m_keepLayoutAction);
     connect(m_keepLayoutAction, &QAction::toggled, this,
             [this](bool keeps) { settings->setValue(kKeepLayoutKey, keeps); });
-    m_viewMenu = new ViewMenu(ui->centralWidget, &model, settings, this);
+    m_viewMenu = new ViewMenu(ui->centralWidget, &model, &m_attachments, settings, this);
     ui->menuBar->addMenu(m_viewMenu);
     m_messages = new StatusMessages(this);
     // The points measured are points of the open model.

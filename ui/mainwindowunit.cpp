@@ -10,6 +10,7 @@
 #include "unitexport.h"
 #include "unitfile.h"
 #include "unitscene.h"
+#include "viewmenu.h"
 
 #include "filtersuffix.h"
 
@@ -66,6 +67,8 @@ void MainWindow::openUnitFile(const QString& fileName)
     m_attachmentDock->showAttachments();
     m_attachmentDock->show();
     ui->centralWidget->updateAnimation();
+    // Framed as a whole, as orva-render frames a unit: a part reaching out of the body stays in view.
+    m_viewMenu->frameModel();
     redraw();
     if (!problems.isEmpty())
         showError(tr("Unit Incomplete"), tr("%1 is shown without what it could not place:\n%2").arg(name, problems.join(QLatin1Char('\n'))));

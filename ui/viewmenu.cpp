@@ -1,5 +1,6 @@
 #include "viewmenu.h"
 
+#include "attachments.h"
 #include "measuretool.h"
 #include "qkxm.h"
 
@@ -22,10 +23,11 @@ const QString kFlat = QStringLiteral("flat");
 
 } // namespace
 
-ViewMenu::ViewMenu(QtGLView* viewer, QKXM* model, QSettings* settings, QWidget* parent)
+ViewMenu::ViewMenu(QtGLView* viewer, QKXM* model, const Attachments* parts, QSettings* settings, QWidget* parent)
     : TranslatedMenu("ViewMenu", QT_TRANSLATE_NOOP("ViewMenu", "View"), parent),
       m_viewer(viewer),
       m_model(model),
+      m_parts(parts),
       m_settings(settings),
       m_measureTool(new MeasureTool(viewer, model, this))
 {
@@ -123,7 +125,7 @@ void ViewMenu::frameFrom(QtGLView::ViewPoint viewPoint)
 {
     Vertex<float> min{};
     Vertex<float> max{};
-    if (m_model->drawnBounds(min, max))
+    if (m_parts->drawnBounds(min, max))
         m_viewer->setSceneBox(qglviewer::Vec(min.x, min.y, min.z), qglviewer::Vec(max.x, max.y, max.z));
     else
         m_viewer->resetScene();

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class Attachments;
 class MeasureTool;
 class QAction;
 class QKXM;
@@ -18,14 +19,15 @@ class ViewMenu : public TranslatedMenu {
     Q_OBJECT
 
 public:
-    ViewMenu(QtGLView* viewer, QKXM* model, QSettings* settings, QWidget* parent);
+    // The parts are the unit's, framed with the model.
+    ViewMenu(QtGLView* viewer, QKXM* model, const Attachments* parts, QSettings* settings, QWidget* parent);
 
     // Marks the point under the mouse; "Measure" lets clicks pick the ends of a distance.
     MeasureTool* measureTool() const { return m_measureTool; }
 
 public slots:
-    // The model as drawn now becomes the scene, shown whole from the start view; an empty
-    // model gives the empty view's scene.
+    // The model as drawn now, with the parts placed on it, becomes the scene, shown whole from
+    // the start view; an empty model gives the empty view's scene.
     void frameModel();
     // After the model's meshes changed: playback starts or stops with its animation.
     void modelChanged();
@@ -49,6 +51,7 @@ private:
 
     QtGLView* m_viewer;
     QKXM* m_model;
+    const Attachments* m_parts;
     QSettings* m_settings;
     QAction* m_play = nullptr;
     MeasureTool* m_measureTool;

@@ -4,6 +4,7 @@
 #include "modaldriver.h"
 #include "modelbuilders.h"
 #include "panels/transformdock.h"
+#include "qtglview.h"
 #include "statusmessages.h"
 #include "tempdir.h"
 #include "texturedialog.h"
@@ -237,6 +238,42 @@ private slots:
         action("actionRedo")->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(attachmentTexts(), removed);
+    }
+
+    // Opened, a unit is framed whole, as orva-render frames it: a red barrel on the body's
+    // connector reaching four body widths beyond it shows red at its far end, inside the view.
+    // Framed by the body alone, that end lies beyond the view's right border.
+    void openedUnitIsFramedWithItsParts()
+    {
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(QString::fromStdString(m_dir->file("red.png"))));
+        KXM body;
+        body.addMesh(makeMesh("hull", {{-128, 0, -128}, {128, 0, -128}, {128, 0, 128}, {-128, 0, 128}}, {{0, 3, 2}, {0, 2, 1}}));
+        body.getMesh(0).addConnector({128.0f, 0.0f, 0.0f});
+        writeModel(*m_dir, "body.kxm", body);
+        KXM barrel;
+        barrel.addMesh(makeMesh("barrel", {{0, 4, -32}, {1024, 4, -32}, {1024, 4, 32}, {0, 4, 32}}, {{0, 3, 2}, {0, 2, 1}}));
+        barrel.setTexture(TexDiffuse, "red.png");
+        writeModel(*m_dir, "barrel.kxm", barrel);
+        const QString unitPath = QString::fromStdString(m_dir->write("gun.orvaunit", R"({"model": "body.kxm",
+            "parts": [{"file": "barrel.kxm", "level": 1, "connector": 0}]})"));
+        ModalDriver driver;
+        driver.expect<QFileDialog>(typePath(unitPath));
+        driver.expect<TextureDialog>(acceptDialog<TextureDialog>());
+        action("actionOpen")->trigger();
+        QVERIFY(driver.isDone());
+
+        auto* viewer = m_window->findChild<QtGLView*>(QStringLiteral("centralWidget"));
+        const QImage frame = viewer->grabFramebuffer();
+        // Near the barrel's far end (x 1152 in model units, 128 of them to a view unit).
+        const qglviewer::Vec end = viewer->camera()->projectedCoordinatesOf(qglviewer::Vec(1100.0 / 128.0, 4.0 / 128.0, 0.0));
+        const double scale = frame.width() / static_cast<double>(viewer->width());
+        const QPoint at(qRound(end.x * scale), qRound(end.y * scale));
+        QVERIFY2(frame.rect().adjusted(4, 4, -4, -4).contains(at), qPrintable(QStringLiteral("%1, %2").arg(at.x()).arg(at.y())));
+        const QColor shown = frame.pixelColor(at);
+        QVERIFY2(shown.red() > 100 && shown.red() > 2 * shown.green() && shown.red() > 2 * shown.blue(),
+                 qPrintable(shown.name()));
     }
 
     // A unit that is not one is refused with its reason, and the window stays as it was.

@@ -154,3 +154,43 @@ TEST(OrvaRenderUnit, AMissingPartIsNamedAndTheRestDrawn)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("the unit names no \"model\""))) << refused.err.toStdString();
 }
+
+// A unit is framed whole, as the window frames it on open: a long barrel on the body's
+// connector reaches four body widths beyond it, and the picture still holds all of it, with
+// background along every border. Framed by the body alone the barrel runs out of the picture.
+TEST(OrvaRenderUnit, APartReachingFarOutOfTheBodyStaysInThePicture)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir models(dir.path());
+    writePage(models.filePath(QStringLiteral("grey.png")), QColor(128, 128, 128));
+    writePage(models.filePath(QStringLiteral("blue.png")), QColor(0, 0, 255));
+    writeFile(models.filePath(QStringLiteral("body.pie")), squarePie(-10, 10, 10, 0, "grey.png", "CONNECTORS 1\n\t10 0 0\n"));
+    writeFile(models.filePath(QStringLiteral("barrel.pie")), squarePie(0, 80, 2, 1, "blue.png", ""));
+    const QString unit = models.filePath(QStringLiteral("gun.orvaunit"));
+    writeFile(unit, R"({"model": "body.pie", "parts": [{"file": "barrel.pie", "level": 1, "connector": 0}]})");
+
+    for (const char* view : {"angle", "top"}) {
+        SCOPED_TRACE(view);
+        const QString picturePath = models.filePath(QStringLiteral("gun-%1.png").arg(QLatin1String(view)));
+        const RenderRun run = runRender({QStringLiteral("--view"), QLatin1String(view), QStringLiteral("--background"),
+                                         QStringLiteral("#000000"), unit, picturePath},
+                                        dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QImage picture(picturePath);
+        ASSERT_FALSE(picture.isNull());
+        int drawn = 0;
+        int onBorder = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                if (channelDistance(picture.pixelColor(x, y), QColor(0, 0, 0)) <= 30)
+                    continue;
+                ++drawn;
+                const bool isBorder = x < 2 || y < 2 || x >= picture.width() - 2 || y >= picture.height() - 2;
+                onBorder += isBorder ? 1 : 0;
+            }
+        EXPECT_GT(drawn, 100);
+        EXPECT_EQ(onBorder, 0);
+        EXPECT_GT(spotOf(picture, isBlue).count, 100);
+    }
+}
