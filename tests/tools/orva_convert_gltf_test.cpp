@@ -178,3 +178,30 @@ TEST(OrvaConvertGltf, ALostGameDataWarningNamesTheOptionUnlessItIsGiven)
     ASSERT_EQ(taken.exitCode, 0) << taken.output;
     EXPECT_EQ(taken.output.find(warning), std::string::npos) << taken.output;
 }
+
+// gltfpack's compressed files (its page found and lost) convert to the very PIE file that its
+// input does: quantization within 1e-3 does not show in PIE's whole numbers and decimals.
+TEST(OrvaConvertGltf, GltfpacksCompressedFilesConvertToThePieOfItsInput)
+{
+    TempDir dir;
+    const std::string folder = std::string(ORVA_TEST_DATA_DIR) + "/gltf/packed/";
+    ASSERT_EQ(runConvert({folder + "orva-anim.gltf", dir.file("expected.pie")}).exitCode, 0);
+    const struct {
+        const char* file;
+        const char* warning;
+    } cases[] = {
+        {"gltfpack-meshopt.glb", nullptr},
+        {"gltfpack-meshopt.gltf", nullptr},
+        {"gltfpack-meshopt-cc.glb", nullptr},
+        {"gltfpack-lost-page-kept.glb",
+         "image 0 is lost: the file holds neither its bytes nor its file name; the Diffuse texture is page-3-fire.png, "
+         "as ORVA's data in the file names it\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CommandResult converted = runConvert({folder + c.file, dir.file("read.pie")});
+        ASSERT_EQ(converted.exitCode, 0) << converted.output;
+        EXPECT_EQ(converted.output, c.warning ? "orva-convert: " + folder + c.file + ": " + c.warning : "");
+        EXPECT_EQ(readFile(dir.file("read.pie")), readFile(dir.file("expected.pie")));
+    }
+}
