@@ -278,6 +278,33 @@ private slots:
         QCOMPARE(mountOf(turretIndex), QStringLiteral("1:1"));
     }
 
+    // A mirror swaps where a left and a right connector are, not their numbers: each part
+    // keeps its connector and goes across with it.
+    void aMirrorCarriesASymmetricPairAcross()
+    {
+        Mesh pair = makeTriangle("pair", -300.0f, -300.0f);
+        pair.addConnector({-kRight, kUp, 0.0f});
+        pair.addConnector({kRight, kUp, 0.0f});
+        m_host->addMesh(pair);
+        KXM weapon;
+        weapon.addMesh(plate("weapon", 6.0f, {0.25f}));
+        KXM other;
+        other.addMesh(plate("other", 6.0f, {0.75f}));
+        const int left = m_attachments->add(weapon, QStringLiteral("left.pie"), {2, 0}, {{TexDiffuse, m_page}});
+        const int right = m_attachments->add(other, QStringLiteral("right.pie"), {2, 1}, {{TexDiffuse, m_page}});
+        QImage frame = m_viewer->grabFramebuffer();
+        QVERIFY(isRed(frame.pixelColor(at(-kRight, kUp))));
+        QVERIFY(isBlue(frame.pixelColor(at(kRight, kUp))));
+
+        m_host->mirror(3, -1);
+        QCOMPARE(m_attachments->mount(left).connector, 0);
+        QCOMPARE(m_attachments->mount(right).connector, 1);
+        QCOMPARE(m_attachments->placement(left)->x, kRight);
+        frame = m_viewer->grabFramebuffer();
+        QVERIFY(isRed(frame.pixelColor(at(kRight, kUp))));
+        QVERIFY(isBlue(frame.pixelColor(at(-kRight, kUp))));
+    }
+
     // A part whose carrier is not placed is not placed either, and says why.
     void aPartOnAnUnplacedPartSaysWhy()
     {
