@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -81,6 +82,30 @@ std::unique_ptr<QtGLView> lookingDownZ(std::unique_ptr<QtGLView> viewer)
     camera->setUpVector(qglviewer::Vec(0.0, 1.0, 0.0));
     return viewer;
 }
+
+// Fills a triangle in green from a client-side vertex array, as a drawable of the render list
+// after the model may: it reads client memory only while no buffer stays bound.
+class ClientArrayTriangle : public IGLRenderable {
+public:
+    explicit ClientArrayTriangle(std::array<GLfloat, 9> corners) : m_corners(corners) {}
+    void render() override
+    {
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_CULL_FACE);
+        glColor3f(0.0f, 1.0f, 0.0f);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, m_corners.data());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glPopClientAttrib();
+        glPopAttrib();
+    }
+
+private:
+    std::array<GLfloat, 9> m_corners;
+};
 
 } // namespace
 
@@ -279,6 +304,35 @@ private slots:
         }
         frame = m_viewer->grabFramebuffer();
         QVERIFY2(showsTexel(frame, 16, 16), describe(frame, 16, 16));
+    }
+
+    // A drawable after the model draws from its own client arrays, in flat and in smooth
+    // shading (the model's buffers hold indices too), over the wireframe as well.
+    void drawableAfterTheModelDrawsFromClientMemory_data()
+    {
+        QTest::addColumn<bool>("smooth");
+        QTest::addColumn<bool>("wireframe");
+        QTest::newRow("flat") << false << false;
+        QTest::newRow("smooth") << true << false;
+        QTest::newRow("smooth, wireframe") << true << true;
+    }
+
+    void drawableAfterTheModelDrawsFromClientMemory()
+    {
+        QFETCH(bool, smooth);
+        QFETCH(bool, wireframe);
+        // In the viewer's units: the model's lower left quarter, where the model draws nothing.
+        ClientArrayTriangle after({0.0f, 0.0f, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f, -0.5f, 0.0f});
+        m_model->addMesh(rightTriangle("hull", 64.0f, 64.0f));
+        m_model->loadTexture(TexDiffuse, image("diffuse.png", kTexel));
+        m_model->setShading(smooth ? Shading::Smooth : Shading::Flat);
+        m_model->setWireframeDrawn(wireframe);
+        m_viewer->addToRenderList(&after);
+
+        const QImage frame = m_viewer->grabFramebuffer();
+        m_viewer->removeFromRenderList(&after);
+        QVERIFY2(showsTexel(frame, 16, 16), describe(frame, 16, 16));
+        QCOMPARE(at(frame, -16, -16), QColor(0, 255, 0));
     }
 
     // A drawable before the model switches to clockwise fronts: the model still draws its
