@@ -205,11 +205,15 @@ BENCHMARK(BM_FramesWhileTurning)
 
 // The generated 160 objects (1.1 million triangles, as objects-160.obj of orva-bench-inputs),
 // turning: what scripts/bench-view.sh sets beside a general viewer's frames on the same model.
+// Their fronts face down, away from the camera, which would draw none of them: turned over,
+// every triangle is filled, as a general viewer that draws both sides fills them.
 void BM_FramesWhileTurningLarge(benchmark::State& state)
 {
     const auto shading = state.range(1) == 0 ? Shading::Flat : Shading::Smooth;
     Scene scene(static_cast<int>(state.range(0)), shading);
-    scene.show(benchmodels::objectsModel(160));
+    KXM large = benchmodels::objectsModel(160);
+    large.reverseWindings(-1);
+    scene.show(large);
     scene.turn(state);
     state.SetLabel(rendererName(static_cast<int>(state.range(0))));
 }
