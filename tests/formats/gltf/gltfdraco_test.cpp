@@ -159,6 +159,8 @@ TEST(GltfDraco, TranscodersFilesReadAsOrvasOwn)
         {"draco/draco-box-fine.glb", "draco/orva-box.gltf", 20.0f / 65535, 1.0f / 16383},
         {"draco/draco-box-untextured.glb", "draco/orva-box-untextured.gltf", 20.0f / 2047, 0},
         {"draco/draco-anim.glb", "packed/orva-anim.gltf", 2.0f / 2047, 1.0f / 1023},
+        // Blender's export of ORVA's glTF, with normals (which the model does not keep).
+        {"draco/draco-blender.glb", "draco/blender-box.glb", 20.0f / 2047, 1.0f / 1023},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.compressed);

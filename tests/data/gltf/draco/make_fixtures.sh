@@ -51,3 +51,10 @@ gltf = {
 open("draco-sequential.gltf", "w").write(json.dumps(gltf) + "\n")
 PY
 rm sequential.drc sequential.ply
+
+# A modder's path: Debian's Blender exports ORVA's glTF (tests/blender/roundtrip.py, with
+# Include > Custom Properties; its export adds normals and holds the page), and that file is
+# compressed. Its stream numbers the normals first.
+#   blender -b --factory-startup --python ../../../blender/roundtrip.py -- JOBS.json
+#   (JOBS.json: [{"imports": ["orva-box.gltf"], "export": "blender-box.glb", "customProperties": true}])
+draco_transcoder -i blender-box.glb -o draco-blender.glb
