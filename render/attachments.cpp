@@ -105,8 +105,9 @@ std::optional<Vertex<float>> Attachments::placement(int index) const
             return std::nullopt;
         base = *carrier;
     }
+    // A carrier without meshes (no model open) has no origin to stand on, as it has no connectors.
     if (at.isAtOrigin)
-        return base;
+        return carrierOf(at).model().meshCount() > 0 ? std::optional<Vertex<float>>(base) : std::nullopt;
     const std::optional<Vertex<float>> connector = carrierOf(at).drawnConnector(at.level, at.connector);
     if (!connector)
         return std::nullopt;

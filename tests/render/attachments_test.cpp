@@ -201,6 +201,30 @@ private slots:
         QVERIFY(!isRed(m_viewer->grabFramebuffer().pixelColor(at(kGunOut, 0.0f))));
     }
 
+    // Closed, the model leaves no origin to draw at: its tracks are not placed, as parts on
+    // its connectors are not, and the empty view shows none of them, nor what they carry.
+    void partsAtTheOriginOfNoModelAreNotDrawn()
+    {
+        KXM track;
+        Mesh trackMesh = plate("track", 12.0f, {0.75f});
+        trackMesh.addConnector({kGunOut, 0.0f, 0.0f});
+        track.addMesh(trackMesh);
+        const int trackIndex = m_attachments->add(track, QStringLiteral("track.pie"), {0, 0, true}, {{TexDiffuse, m_page}});
+        m_attachments->add(track, QStringLiteral("track.pie"), {0, 0, true, trackIndex}, {{TexDiffuse, m_page}});
+        QVERIFY(isBlue(m_viewer->grabFramebuffer().pixelColor(at(10.0f, 10.0f))));
+
+        m_host->clear();
+        for (int part = 0; part < m_attachments->count(); ++part) {
+            QVERIFY(!m_attachments->isMounted(part));
+            QVERIFY(!m_attachments->whyNotPlaced(part).isEmpty());
+        }
+        QCOMPARE(m_attachments->whyNotPlaced(trackIndex), QStringLiteral("no model is open"));
+        Vertex<float> min{};
+        Vertex<float> max{};
+        QVERIFY(!m_attachments->drawnBounds(min, max));
+        QVERIFY(!isBlue(m_viewer->grabFramebuffer().pixelColor(at(10.0f, 10.0f))));
+    }
+
     // Removing the deck's connector 0 leaves the turret on the connector it was on (now number
     // 0) and the gun, on the removed one, not placed; undoing the removal puts both back, and
     // only the undo of the removal brings the gun back. The turret's own mounts stay.
