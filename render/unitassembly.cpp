@@ -2,6 +2,7 @@
 
 #include "loadreport.h"
 #include "modelfiles.h"
+#include "texturesearch.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,7 +30,8 @@ void attachParts(const std::vector<UnitPart>& parts, int carrier, const QString&
         KXM model;
         LoadReport report;
         QString problem;
-        if (!QFileInfo::exists(file))
+        // A part inside a mod archive is no file of its own on the disk; the reader finds it.
+        if (!QFileInfo::exists(file) && !isArchivedFile(file))
             problem = tr("%1 is missing").arg(part.file);
         else if (!loadModelFile(file, model, report))
             problem = tr("%1 could not be read: %2").arg(part.file, QString::fromStdString(report.oneLine()));

@@ -9,6 +9,7 @@
 #include "modelfiles.h"
 #include "tempdir.h"
 #include "unitassembly.h"
+#include "zipmaker.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -344,6 +345,33 @@ private slots:
         m_host->drawing().setLevelShown(1, false);
         QVERIFY(!m_attachments->isMounted(gunIndex));
         QCOMPARE(m_attachments->whyNotPlaced(gunIndex), QStringLiteral("the part it sits on is not placed"));
+    }
+
+    // A unit may name parts inside a mod archive, as it names its model there: they are
+    // attached and drawn; one the archive lacks is named.
+    void aUnitsPartsInsideAModArchiveAreAttached()
+    {
+        KXM turret;
+        Mesh turretMesh = plate("turret", 6.0f, {0.75f});
+        turretMesh.addConnector({kGunOut, 0.0f, 0.0f});
+        turret.addMesh(turretMesh);
+        KXM gun;
+        gun.addMesh(plate("gun", 6.0f, {0.25f}));
+        m_files.write("mod.wz", makeZip({{"components/turret.kxm", writeKxm(turret)}, {"components/gun.kxm", writeKxm(gun), true}}));
+        const QString unitPath = QString::fromStdString(m_files.write("tank.orvaunit", R"({"model": "mod.wz/body.kxm",
+            "parts": [{"file": "mod.wz/components/turret.kxm", "level": 2, "connector": 1, "parts": [
+                          {"file": "mod.wz/components/gun.kxm", "level": 1, "connector": 0}]},
+                      {"file": "mod.wz/components/track.kxm", "origin": true}]})"));
+        Unit unit;
+        QString error;
+        QVERIFY2(readUnitFile(unitPath, unit, error), qPrintable(error));
+        const QStringList problems = attachUnitParts(unit, unitPath, *m_attachments, [this](const KXM&, const QString&) {
+            return QMap<kxm_texture_type_t, QString>{{TexDiffuse, m_page}};
+        });
+        QCOMPARE(problems, QStringList({QStringLiteral("mod.wz/components/track.kxm could not be read: is not in the archive")}));
+        QCOMPARE(m_attachments->count(), 2);
+        QCOMPARE(m_attachments->mount(1).carrier, 0);
+        QVERIFY(isRed(m_viewer->grabFramebuffer().pixelColor(at(kRight + kGunOut, kUp))));
     }
 
     // A unit file's parts come in below their carriers, found beside the unit; a missing part
