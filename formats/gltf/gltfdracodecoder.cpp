@@ -9,7 +9,17 @@
 #include <draco/metadata/geometry_metadata.h>
 #include <draco/metadata/metadata_decoder.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <memory>
+#include <type_traits>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Format knowledge: the Draco bitstream specification (version 2.2): its header, the metadata
 // that may follow it, and the counts that open the sequential and the edgebreaker connectivity.
@@ -81,13 +91,10 @@ bool checkClaims(const unsigned char* bytes, std::size_t size, const DracoMeshCl
     return true;
 }
 
-} // namespace
-
-bool decodeDracoMesh(const unsigned char* bytes, std::size_t size, const DracoMeshClaims& claims,
+// The decoding itself, once the claims are checked.
+bool decodeChecked(const unsigned char* bytes, std::size_t size, const DracoMeshClaims& claims,
     const std::vector<DracoAttributeRequest>& requests, DracoMeshValues& values, std::string& problem)
 {
-    if (!checkClaims(bytes, size, claims, problem))
-        return false;
     draco::DecoderBuffer buffer;
     buffer.Init(reinterpret_cast<const char*>(bytes), size);
     draco::Decoder decoder;
@@ -130,4 +137,157 @@ bool decodeDracoMesh(const unsigned char* bytes, std::size_t size, const DracoMe
             values.indices.push_back(corner.value());
     }
     return true;
+}
+
+// decodeDracoMesh runs the decoding in a child process: libdraco sizes some of its tables from
+// fields deep in the stream (the texture-coordinate prediction's orientations, up to 2^31
+// bits), which no check before decoding reaches. The child's address space may grow by the
+// allowance alone, so a stream that needs more, or that brings the library down, is a refusal
+// and not ORVA's end.
+
+// Sanitizer builds reserve terabytes of shadow address space: a limit there says nothing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCanLimitAddressSpace = false;
+#else
+constexpr bool kCanLimitAddressSpace = true;
+#endif
+
+void limitAddressSpaceGrowth(std::size_t growth)
+{
+    if (!kCanLimitAddressSpace)
+        return;
+#ifdef __GLIBC__
+    // The heap's free top (orva-convert keeps a large reserve there) is address space already
+    // held, which a limit from here on would not count: it is given back first.
+    malloc_trim(0);
+#endif
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    const bool isRead = statm && std::fscanf(statm, "%lu", &pages) == 1;
+    if (statm)
+        std::fclose(statm);
+    if (!isRead)
+        return;
+    const rlim_t allowed = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + growth;
+    const rlimit limit{allowed, allowed};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+// Moves size bytes at data through the pipe's end with move (read or write), on after an
+// interruption or a part; false when the other end is gone.
+template <typename Bytes, typename Move>
+bool moveAll(int fd, Bytes* data, std::size_t size, Move move)
+{
+    auto* at = reinterpret_cast<std::conditional_t<std::is_const_v<Bytes>, const char, char>*>(data);
+    while (size > 0) {
+        const ssize_t moved = move(fd, at, size);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved <= 0)
+            return false;
+        at += moved;
+        size -= static_cast<std::size_t>(moved);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const void* data, std::size_t size)
+{
+    return moveAll(fd, data, size, ::write);
+}
+
+bool readAll(int fd, void* data, std::size_t size)
+{
+    return moveAll(fd, data, size, ::read);
+}
+
+// The child's answer on the pipe: a byte that tells success, then either the values (their sizes
+// follow from the claims) or the length and text of the reason.
+bool sendResult(int fd, bool isDecoded, const std::string& problem, const DracoMeshValues& values)
+{
+    const unsigned char flag = isDecoded ? 1 : 0;
+    if (!writeAll(fd, &flag, 1))
+        return false;
+    if (!isDecoded) {
+        const std::uint32_t length = static_cast<std::uint32_t>(problem.size());
+        return writeAll(fd, &length, sizeof length) && writeAll(fd, problem.data(), problem.size());
+    }
+    for (const std::vector<float>& attribute : values.attributes) {
+        if (!writeAll(fd, attribute.data(), attribute.size() * sizeof(float)))
+            return false;
+    }
+    return writeAll(fd, values.indices.data(), values.indices.size() * sizeof(std::uint32_t));
+}
+
+bool receiveResult(int fd, const DracoMeshClaims& claims, const std::vector<DracoAttributeRequest>& requests,
+    bool& isDecoded, DracoMeshValues& values, std::string& problem)
+{
+    unsigned char flag = 0;
+    if (!readAll(fd, &flag, 1))
+        return false;
+    isDecoded = flag == 1;
+    if (!isDecoded) {
+        std::uint32_t length = 0;
+        if (!readAll(fd, &length, sizeof length) || length > 4096)
+            return false;
+        problem.assign(length, ' ');
+        return readAll(fd, problem.data(), length);
+    }
+    values.attributes.clear();
+    for (const DracoAttributeRequest& request : requests) {
+        std::vector<float> attribute(claims.points * static_cast<std::size_t>(request.components));
+        if (!readAll(fd, attribute.data(), attribute.size() * sizeof(float)))
+            return false;
+        values.attributes.push_back(std::move(attribute));
+    }
+    values.indices.assign(claims.corners, 0);
+    return readAll(fd, values.indices.data(), values.indices.size() * sizeof(std::uint32_t));
+}
+
+} // namespace
+
+bool decodeDracoMesh(const unsigned char* bytes, std::size_t size, const DracoMeshClaims& claims,
+    const std::vector<DracoAttributeRequest>& requests, std::size_t memoryAllowance, DracoMeshValues& values,
+    std::string& problem)
+{
+    if (!checkClaims(bytes, size, claims, problem))
+        return false;
+    int ends[2];
+    if (pipe(ends) != 0)
+        return fail(problem, "could not be decoded: no pipe to a decoding process");
+    const pid_t child = fork();
+    if (child < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return fail(problem, "could not be decoded: no decoding process");
+    }
+    if (child == 0) {
+        // Nothing may leave the child but its answer and its exit: no exception, no exit
+        // handler of the parent's.
+        close(ends[0]);
+        int status = 3;
+        try {
+            limitAddressSpaceGrowth(memoryAllowance);
+            DracoMeshValues decoded;
+            std::string reason;
+            const bool isDecoded = decodeChecked(bytes, size, claims, requests, decoded, reason);
+            status = sendResult(ends[1], isDecoded, reason, decoded) ? 0 : 2;
+        } catch (...) {
+        }
+        _exit(status);
+    }
+    close(ends[1]);
+    bool isDecoded = false;
+    const bool isAnswered = receiveResult(ends[0], claims, requests, isDecoded, values, problem);
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!isAnswered || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        values = DracoMeshValues();
+        return fail(problem,
+            "could not be decoded within the " + std::to_string(memoryAllowance >> 20)
+                + " MiB ORVA gives it, or is damaged past decoding");
+    }
+    return isDecoded;
 }

@@ -34,6 +34,9 @@ struct DracoMeshValues {
 
 // Decodes the mesh in bytes; false with a one-line reason (a stream that is not a mesh, of a
 // version not read, claiming other counts than claims, damaged, or without a requested
-// attribute).
+// attribute). The library decodes in a child process whose memory may grow by at most
+// memoryAllowance bytes: it sizes some of its tables from fields deep in the stream, which the
+// claims do not reach, and a stream that needs more (or brings the library down) is refused.
 bool decodeDracoMesh(const unsigned char* bytes, std::size_t size, const DracoMeshClaims& claims,
-    const std::vector<DracoAttributeRequest>& requests, DracoMeshValues& values, std::string& problem);
+    const std::vector<DracoAttributeRequest>& requests, std::size_t memoryAllowance, DracoMeshValues& values,
+    std::string& problem);

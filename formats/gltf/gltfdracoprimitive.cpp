@@ -10,6 +10,10 @@ namespace {
 // components: its corner tables, the traversal's stacks and the mesh's faces (about 16 bytes a corner
 // when Debian's draco_decoder decodes two million triangles).
 constexpr std::size_t kDecoderComponentsPerCorner = 3;
+// The bytes a component of the budget stands for (gltfaccessors.cpp), and what the decoding may
+// take beyond its share of the budget: the library's own fixed tables.
+constexpr std::size_t kBytesPerComponent = 8;
+constexpr std::size_t kDecoderBaseBytes = std::size_t{64} << 20;
 
 const GltfAccessor* accessorOf(const GltfDocument& document, int index)
 {
@@ -81,9 +85,11 @@ bool decodeGltfDraco(const GltfDocument& document, const GltfPrimitive& primitiv
         problem = "has a Draco stream that " + problem;
         return false;
     }
+    // What the decoding may take: its share of the budget, and room for the library itself.
+    const std::size_t taken = claims.points * components + claims.corners * (1 + kDecoderComponentsPerCorner);
     DracoMeshValues decoded;
-    if (!decodeDracoMesh(
-            bytes, document.bufferViews[stream.bufferView].byteLength, claims, requests, decoded, problem)) {
+    if (!decodeDracoMesh(bytes, document.bufferViews[stream.bufferView].byteLength, claims, requests,
+            taken * kBytesPerComponent + kDecoderBaseBytes, decoded, problem)) {
         problem = "has a Draco stream that " + problem;
         return false;
     }

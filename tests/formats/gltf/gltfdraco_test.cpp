@@ -4,6 +4,7 @@
 // decoded.
 
 #include "gltftesting.h"
+#include "memorylimit.h"
 
 #include <gtest/gtest.h>
 
@@ -311,4 +312,21 @@ TEST(GltfDraco, EveryCutOfTheStreamFailsCleanly)
     }
     // The stream is 225 bytes long, padded to 228.
     EXPECT_EQ(readWhole, 3);
+}
+
+// A stream whose counts agree but whose texture-coordinate prediction asks the library for a
+// table of 1.7 billion bits (a fuzzer's find): the library decodes in a process of its own
+// that may not grow past its share, so the read is refused and ORVA's own memory stays small.
+TEST(GltfDraco, AStreamThatAsksTheLibraryForTooMuchIsRefused)
+{
+    const GltfRead read = loadGltfFile(gltfFixturePath("regressions/draco-texcoord-orientations.glb"));
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.model.meshCount(), 0);
+    // Sanitizer builds cannot limit a process's address space: there the library finds the
+    // stream damaged once it has made its table.
+    if (kCanLimitAddressSpace)
+        EXPECT_EQ(read.errors, "primitive 0 of mesh 0 has a Draco stream that could not be decoded within the 64 MiB "
+                               "ORVA gives it, or is damaged past decoding");
+    else
+        EXPECT_EQ(read.errors.rfind("primitive 0 of mesh 0 has a Draco stream that ", 0), 0u) << read.errors;
 }
