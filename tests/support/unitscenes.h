@@ -117,14 +117,19 @@ inline WorldBox drawnWorldBox(const ModelDrawing& drawing, const Vertex<float>& 
 }
 
 // The view's world box of the unit's model, then of each placed part in attachment order.
-inline std::vector<WorldBox> viewWorldBoxes(const AssembledUnit& unit)
+inline std::vector<WorldBox> viewWorldBoxes(const QKXM& host, const Attachments& attachments)
 {
-    std::vector<WorldBox> boxes{drawnWorldBox(unit.host.drawing(), {0, 0, 0})};
-    for (int i = 0; i < unit.attachments->count(); ++i) {
-        if (const std::optional<Vertex<float>> at = unit.attachments->placement(i))
-            boxes.push_back(drawnWorldBox(unit.attachments->drawing(i), *at));
+    std::vector<WorldBox> boxes{drawnWorldBox(host.drawing(), {0, 0, 0})};
+    for (int i = 0; i < attachments.count(); ++i) {
+        if (const std::optional<Vertex<float>> at = attachments.placement(i))
+            boxes.push_back(drawnWorldBox(attachments.drawing(i), *at));
     }
     return boxes;
+}
+
+inline std::vector<WorldBox> viewWorldBoxes(const AssembledUnit& unit)
+{
+    return viewWorldBoxes(unit.host, *unit.attachments);
 }
 
 // Within tolerance in every coordinate: the file's floats went through matrices on their way.
