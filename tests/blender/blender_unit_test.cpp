@@ -42,6 +42,17 @@ WorldBox boxOf(const std::string& numbers)
     return box;
 }
 
+// The unit exported into folder as tank.glb, and what the script printed of Blender's import
+// (its export of it goes to back.glb); a failed export is the output.
+CommandResult importedByBlender(const GltfUnit& unit, const TempDir& folder)
+{
+    const SaveResult saved = saveGltfUnitFile(QString::fromStdString(folder.file("tank.glb")), unit);
+    if (!saved.ok)
+        return {1, "the export failed: " + saved.error.toStdString()};
+    return runCommand("blender -b --factory-startup --python " + shellQuote(ORVA_BLENDER_UNIT_SCRIPT) + " -- " +
+                      shellQuote(folder.file("tank.glb")) + " " + shellQuote(folder.file("back.glb")));
+}
+
 } // namespace
 
 // Blender puts every model of the unit where the view draws it (its poses at the clock's time,
@@ -55,12 +66,7 @@ TEST(BlenderUnit, EveryPartLiesWhereTheViewDrawsIt)
     QStringList leftOut;
     const GltfUnit unit = shownUnit(assembled.host.drawing(), *assembled.attachments, leftOut);
     TempDir folder;
-    const SaveResult saved = saveGltfUnitFile(QString::fromStdString(folder.file("tank.glb")), unit);
-    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
-
-    const CommandResult blender =
-        runCommand("blender -b --factory-startup --python " + shellQuote(ORVA_BLENDER_UNIT_SCRIPT) + " -- " +
-                   shellQuote(folder.file("tank.glb")) + " " + shellQuote(folder.file("back.glb")));
+    const CommandResult blender = importedByBlender(unit, folder);
     ASSERT_NE(blender.output.find("ORVA-UNIT-DONE"), std::string::npos) << blender.output;
 
     const std::map<std::string, std::string> boxes = printed(blender.output, "ORVA-BOX");
@@ -131,12 +137,7 @@ TEST(BlenderUnit, AUnitOfPieFilesLiesInBlenderAsTheViewShowsIt)
     const GltfUnit exported = shownUnit(host.drawing(), attachments, leftOut);
     EXPECT_TRUE(leftOut.isEmpty()) << leftOut.join(QLatin1Char('\n')).toStdString();
     TempDir folder;
-    const SaveResult saved = saveGltfUnitFile(QString::fromStdString(folder.file("tank.glb")), exported);
-    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
-
-    const CommandResult blender =
-        runCommand("blender -b --factory-startup --python " + shellQuote(ORVA_BLENDER_UNIT_SCRIPT) + " -- " +
-                   shellQuote(folder.file("tank.glb")) + " " + shellQuote(folder.file("back.glb")));
+    const CommandResult blender = importedByBlender(exported, folder);
     ASSERT_NE(blender.output.find("ORVA-UNIT-DONE"), std::string::npos) << blender.output;
     const std::map<std::string, std::string> boxes = printed(blender.output, "ORVA-BOX");
     const std::vector<WorldBox> view = viewWorldBoxes(host, attachments);

@@ -162,12 +162,8 @@ private slots:
     {
         KXM track;
         track.addMesh(plate("track", 12.0f, {0.75f}));
-        KXM turret;
-        Mesh turretMesh = plate("turret", 6.0f, {0.75f});
-        turretMesh.addConnector({kGunOut, 0.0f, 0.0f});
-        turret.addMesh(turretMesh);
-        KXM gun;
-        gun.addMesh(plate("gun", 6.0f, {0.25f}));
+        const KXM turret = blueTurret();
+        const KXM gun = redGun();
 
         const int trackIndex = m_attachments->add(track, QStringLiteral("track.pie"), {0, 0, true}, {{TexDiffuse, m_page}});
         const int turretIndex = m_attachments->add(turret, QStringLiteral("turret.pie"), {1, 1}, {{TexDiffuse, m_page}});
@@ -333,10 +329,7 @@ private slots:
     // A part whose carrier is not placed is not placed either, and says why.
     void aPartOnAnUnplacedPartSaysWhy()
     {
-        KXM turret;
-        Mesh turretMesh = plate("turret", 6.0f, {0.75f});
-        turretMesh.addConnector({kGunOut, 0.0f, 0.0f});
-        turret.addMesh(turretMesh);
+        const KXM turret = blueTurret();
         const int turretIndex = m_attachments->add(turret, QStringLiteral("turret.pie"), {1, 1}, {});
         const int gunIndex = m_attachments->add(turret, QStringLiteral("gun.pie"), {0, 0, false, turretIndex}, {});
         const int wrongIndex = m_attachments->add(turret, QStringLiteral("gun.pie"), {0, 4, false, turretIndex}, {});
@@ -351,12 +344,8 @@ private slots:
     // attached and drawn; one the archive lacks is named.
     void aUnitsPartsInsideAModArchiveAreAttached()
     {
-        KXM turret;
-        Mesh turretMesh = plate("turret", 6.0f, {0.75f});
-        turretMesh.addConnector({kGunOut, 0.0f, 0.0f});
-        turret.addMesh(turretMesh);
-        KXM gun;
-        gun.addMesh(plate("gun", 6.0f, {0.25f}));
+        const KXM turret = blueTurret();
+        const KXM gun = redGun();
         m_files.write("mod.wz", makeZip({{"components/turret.kxm", writeKxm(turret)}, {"components/gun.kxm", writeKxm(gun), true}}));
         const QString unitPath = QString::fromStdString(m_files.write("tank.orvaunit", R"({"model": "mod.wz/body.kxm",
             "parts": [{"file": "mod.wz/components/turret.kxm", "level": 2, "connector": 1, "parts": [
@@ -379,12 +368,8 @@ private slots:
     // same files relative to where it is written and keeps what ORVA does not read.
     void aUnitFilesPartsAreAttachedAndWrittenBack()
     {
-        KXM turret;
-        Mesh turretMesh = plate("turret", 6.0f, {0.75f});
-        turretMesh.addConnector({kGunOut, 0.0f, 0.0f});
-        turret.addMesh(turretMesh);
-        KXM gun;
-        gun.addMesh(plate("gun", 6.0f, {0.25f}));
+        const KXM turret = blueTurret();
+        const KXM gun = redGun();
         QDir(QString::fromStdString(m_files.file(""))).mkpath(QStringLiteral("parts"));
         for (const auto& [name, part] : {std::pair{"parts/turret.kxm", &turret}, {"parts/gun.kxm", &gun}})
             QVERIFY(saveModelFile(QString::fromStdString(m_files.file(name)), *part).ok);
@@ -430,6 +415,22 @@ private:
     static constexpr float kGunOut = 30.0f;
     static constexpr float kRight = 64.0f;
     static constexpr float kUp = 40.0f;
+
+    // A blue turret plate with its gun mount kGunOut to the right of its origin, and a red gun.
+    static KXM blueTurret()
+    {
+        KXM turret;
+        Mesh mesh = plate("turret", 6.0f, {0.75f});
+        mesh.addConnector({kGunOut, 0.0f, 0.0f});
+        turret.addMesh(mesh);
+        return turret;
+    }
+    static KXM redGun()
+    {
+        KXM gun;
+        gun.addMesh(plate("gun", 6.0f, {0.25f}));
+        return gun;
+    }
 
     // Where a point of the model's units lies in the frame.
     QPoint at(float x, float y) const { return pixelOf(*m_viewer, x / kUnitsPerView, y / kUnitsPerView, 0.0); }
