@@ -78,6 +78,9 @@ public:
     void addVertex(const Vertex<float>& vertex) { vertices.push_back(vertex); }
     void addTriangle(const TriangleIndices& triangle) { indices.push_back(triangle); }
     void addTextureArray(TextureArray set) { textureArrays.push_back(std::move(set)); }
+    // A reader that assembled the whole arrays hands them over instead of adding one by one.
+    void setVertices(std::vector<Vertex<float>> list) { vertices = std::move(list); }
+    void setTriangles(std::vector<TriangleIndices> list) { indices = std::move(list); }
     void addConnector(const KXMConnector& connector) { connectors.push_back(connector); }
     // In the order the game numbers them.
     void setConnectors(std::vector<KXMConnector> list) { connectors = std::move(list); }

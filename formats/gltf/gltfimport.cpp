@@ -194,6 +194,7 @@ public:
             if (!readPrimitiveFloats(m_document, draco, accessor, 3, kGltfQuantizedTypes, m_budget, values, problem))
                 return false;
             const std::size_t count = values.size() / 3;
+            positions.reserve(base + count);
             for (std::size_t i = 0; i < count; ++i)
                 positions.push_back(transformedPoint(world, {values[3 * i], values[3 * i + 1], values[3 * i + 2]}));
 
@@ -215,6 +216,7 @@ public:
                 }
                 if (set == sets.size())
                     sets.emplace_back(base, UV<float>{0.0f, 0.0f});
+                sets[set].reserve(base + count);
                 sets[set].resize(base);
                 for (std::size_t i = 0; i < count; ++i)
                     sets[set].push_back({uvs[2 * i], uvs[2 * i + 1]});
@@ -247,6 +249,7 @@ public:
                 return false;
             }
             spans.push_back(std::move(span));
+            triangles.reserve(triangles.size() + corners.size() / 3);
             for (std::size_t i = 0; i < corners.size(); i += 3) {
                 const auto at = [&](std::size_t k) { return static_cast<std::uint16_t>(base + corners[i + k]); };
                 triangles.push_back(mirrors ? TriangleIndices{at(0), at(2), at(1)} : TriangleIndices{at(0), at(1), at(2)});
@@ -260,6 +263,8 @@ public:
         if (const auto order = originalOrder(spans, triangles.size())) {
             std::vector<TriangleIndices> ordered;
             std::vector<std::optional<TextureAnimation>> orderedAnimations;
+            ordered.reserve(order->size());
+            orderedAnimations.reserve(order->size());
             for (const std::uint32_t at : *order) {
                 ordered.push_back(triangles[at]);
                 orderedAnimations.push_back(animations[at]);
@@ -268,12 +273,10 @@ public:
             animations = std::move(orderedAnimations);
         }
         rebuildAnimationFrames(sets, triangles, animations);
-        for (const Vertex<float>& vertex : positions)
-            mesh.addVertex(vertex);
+        mesh.setVertices(std::move(positions));
         for (Mesh::TextureArray& set : sets)
             mesh.addTextureArray(std::move(set));
-        for (const TriangleIndices& triangle : triangles)
-            mesh.addTriangle(triangle);
+        mesh.setTriangles(std::move(triangles));
         if (std::any_of(animations.begin(), animations.end(), [](const auto& animation) { return animation.has_value(); }))
             mesh.gameData().triangleAnimations = std::move(animations);
         return true;
@@ -559,10 +562,9 @@ bool modelFromGltf(GltfDocument& document, std::uint64_t inputBytes, KXM& model,
         problem = "the scene: " + problem;
         return false;
     }
-    for (Mesh& mesh : meshes) {
+    for (Mesh& mesh : meshes)
         mesh.updateBounds();
-        read.addMesh(mesh);
-    }
+    read.setMeshes(std::move(meshes));
     if (!unitParts.empty()) {
         std::string named;
         for (const std::string& part : unitParts)
