@@ -2,7 +2,9 @@
 # Compares orva-convert with the assimp command-line tool on generated models: for each pair
 # the median wall time and peak resident memory of both over alternating runs, and the ratios
 # orva / assimp. For an OBJ input it also times a parse-only read of the file by tinyobjloader
-# (bench/orva-obj-parse-only) and gives orva's whole conversion as a multiple of it. assimp is
+# (bench/orva-obj-parse-only), for a glTF input one by tinygltf (bench/orva-gltf-parse-only),
+# and gives orva's whole conversion as a multiple of that read's time, beside the read's peak
+# memory. assimp is
 # only the measuring stick; it is installed here when missing. The table is printed and written
 # into bench/README.md between its bench-vs-assimp marks.
 #
@@ -17,9 +19,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/release
 convert=$build/tools/orva-convert/orva-convert
 generate=$build/bench/orva-bench-inputs
-parseOnly=$build/bench/orva-obj-parse-only
+objParseOnly=$build/bench/orva-obj-parse-only
+gltfParseOnly=$build/bench/orva-gltf-parse-only
 
-if [[ ! -x $convert || ! -x $generate || ! -x $parseOnly ]]; then
+if [[ ! -x $convert || ! -x $generate || ! -x $objParseOnly || ! -x $gltfParseOnly ]]; then
     echo "bench-vs-assimp: build first: cmake --preset release && cmake --build --preset release" >&2
     exit 1
 fi
@@ -35,6 +38,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$generate" "$work"
 "$convert" "$work/points.pie" "$work/points.obj"
+"$convert" "$work/objects.obj" "$work/objects.glb"
+"$convert" "$work/objects-160.obj" "$work/objects-160.glb"
 
 # measure FILE COMMAND...: appends "seconds kilobytes" of one run to FILE. The wall time is
 # taken to the microsecond around the whole process: GNU time's own counts in steps of 10 ms,
@@ -73,26 +78,33 @@ pair() {
             measure "$work/orva" "$convert" "$input" "$output"
             measure "$work/assimp" assimp export "$assimpInput" "$assimpOutput"
         fi
-        if [[ $input == *.obj ]]; then
-            measure "$work/parse" "$parseOnly" "$input"
-        fi
+        case $input in
+        *.obj) measure "$work/parse" "$objParseOnly" "$input" ;;
+        *.glb | *.gltf) measure "$work/parse" "$gltfParseOnly" "$input" ;;
+        esac
     done
-    local orvaTime assimpTime orvaMemory assimpMemory parseTime=0
+    local orvaTime assimpTime orvaMemory assimpMemory parseTime=0 parseMemory=0
     orvaTime=$(median 1 "$work/orva")
     assimpTime=$(median 1 "$work/assimp")
     orvaMemory=$(median 2 "$work/orva")
     assimpMemory=$(median 2 "$work/assimp")
-    [[ -s $work/parse ]] && parseTime=$(median 1 "$work/parse")
-    awk -v n="$name" -v ot="$orvaTime" -v at="$assimpTime" -v om="$orvaMemory" -v am="$assimpMemory" -v pt="$parseTime" 'BEGIN {
-        parse = pt > 0 ? sprintf("%.3f | %.2f", pt, ot / pt) : "- | -"
+    if [[ -s $work/parse ]]; then
+        parseTime=$(median 1 "$work/parse")
+        parseMemory=$(median 2 "$work/parse")
+    fi
+    awk -v n="$name" -v ot="$orvaTime" -v at="$assimpTime" -v om="$orvaMemory" -v am="$assimpMemory" \
+        -v pt="$parseTime" -v pm="$parseMemory" -v gltf="$([[ $input == *.gl[bt]* ]] && echo 1)" 'BEGIN {
+        parse = "- | - | - | -"
+        if (pt > 0)
+            parse = sprintf(gltf ? "- | %.3f | %.2f | %.1f" : "%.3f | - | %.2f | %.1f", pt, ot / pt, pm / 1024)
         printf "| %s | %.3f | %.3f | %.3f | %.1f | %.1f | %.3f | %s |\n", n, ot, at, ot / at, om / 1024, am / 1024, om / am, parse
     }'
 }
 
 table=$work/table
 {
-    echo "| pair ($runs runs, medians) | orva s | assimp s | time | orva MiB | assimp MiB | memory | parse-only s | orva / parse-only |"
-    echo "|---|---|---|---|---|---|---|---|---|"
+    echo "| pair ($runs runs, medians) | orva s | assimp s | time | orva MiB | assimp MiB | memory | tinyobjloader s | tinygltf s | orva / parse-only | parse-only MiB |"
+    echo "|---|---|---|---|---|---|---|---|---|---|---|"
     pair "grid OBJ -> 3DS" "$work/grid.obj" "$work/o-grid.3ds" "$work/grid.obj" "$work/a-grid.3ds"
     pair "grid as one object OBJ -> 3DS" "$work/grid-whole.obj" "$work/o-grid-whole.3ds" "$work/grid-whole.obj" "$work/a-grid-whole.3ds"
     pair "grid OBJ -> OBJ" "$work/grid.obj" "$work/o-grid.obj" "$work/grid.obj" "$work/a-grid.obj"
@@ -101,6 +113,8 @@ table=$work/table
     pair "40 objects OBJ -> glb" "$work/objects.obj" "$work/o-objects.glb" "$work/objects.obj" "$work/a-objects.glb"
     pair "160 objects OBJ -> glb" "$work/objects-160.obj" "$work/o-objects-160.glb" "$work/objects-160.obj" "$work/a-objects-160.glb"
     pair "160 objects OBJ -> OBJ" "$work/objects-160.obj" "$work/o-objects-160.obj" "$work/objects-160.obj" "$work/a-objects-160.obj"
+    pair "40 objects glb -> OBJ" "$work/objects.glb" "$work/o-objects-glb.obj" "$work/objects.glb" "$work/a-objects-glb.obj"
+    pair "160 objects glb -> OBJ" "$work/objects-160.glb" "$work/o-objects-160-glb.obj" "$work/objects-160.glb" "$work/a-objects-160-glb.obj"
     pair "PIE 3 -> OBJ" "$work/points.pie" "$work/o-points.obj" "$work/points.obj" "$work/a-points.obj"
     pair "OBJ -> PIE 3" "$work/points.obj" "$work/o-points.pie" "$work/points.obj" "$work/a-points.obj"
 } | tee "$table"

@@ -21,6 +21,8 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
+#include <algorithm>
 
 namespace {
 
@@ -430,37 +432,52 @@ std::string shapeProblem(const std::string& bytes, std::string& mended, GltfDrac
     return problem;
 }
 
-} // namespace
+// The name a view's own buffer gets in the JSON text handed to the library, and the number
+// of the view it names, or -1.
+const char kHeldViewPrefix[] = "glb-view-";
 
-bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readExternal, GltfDocument& document,
-                       std::string& problem)
+long heldViewOf(const std::string& reference)
 {
-    ExternalReads reads{readExternal, {}};
-    tinygltf::TinyGLTF loader;
-    loader.SetFsCallbacks({anyFileExists, unexpandedPath, readExternalFile, writeNoFile, &reads});
+    constexpr std::size_t prefix = sizeof kHeldViewPrefix - 1;
+    if (reference.compare(0, prefix, kHeldViewPrefix) != 0 || reference.size() == prefix ||
+        reference.find_first_not_of("0123456789", prefix) != std::string::npos || reference.size() > prefix + 9)
+        return -1;
+    return std::stol(reference.substr(prefix));
+}
+
+// Hands the library the bytes of each view read apart, as the file it takes a buffer to be:
+// moved, not copied (the library swaps what it is given into its buffer).
+bool takeHeldView(std::vector<unsigned char>* bytes, std::string* error, const std::string& reference, void* context)
+{
+    auto& views = *static_cast<std::vector<std::vector<unsigned char>>*>(context);
+    const long view = heldViewOf(reference);
+    if (view < 0 || static_cast<std::size_t>(view) >= views.size()) {
+        *error = "the file refers to an external buffer \"" + reference + "\", which is not read from memory";
+        return false;
+    }
+    bytes->swap(views[view]);
+    std::vector<unsigned char>().swap(views[view]);
+    return true;
+}
+
+// Runs the library's load on a loader set up for it and takes the document from its model.
+// externalProblem: the first refusal of an external buffer during the load, which says more
+// than the library's own text.
+// draco: the Draco primitives taken out of the text the library reads, put back after it.
+template <typename Load>
+bool parseLoaded(tinygltf::TinyGLTF& loader, const Load& load, const GltfDracoPrimitives& draco, GltfDocument& document,
+                 std::string& problem, const std::string& externalProblem)
+{
     std::map<int, std::shared_ptr<const std::vector<unsigned char>>> dataUriImages;
     loader.SetImageLoader(keepImageData, &dataUriImages);
     loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
-
-    std::string mended;
-    GltfDracoPrimitives draco;
-    std::string shape = shapeProblem(bytes, mended, draco);
-    if (!shape.empty()) {
-        problem = std::move(shape);
-        return false;
-    }
-    const std::string& input = mended.empty() ? bytes : mended;
     tinygltf::Model model;
     std::string error;
     std::string warning;
     bool parsed = false;
     // The library throws on some damaged input (an empty embedded image, for one).
     try {
-        const auto length = static_cast<unsigned int>(input.size());
-        parsed = isBinaryContainer(input)
-                     ? loader.LoadBinaryFromMemory(&model, &error, &warning,
-                                                   reinterpret_cast<const unsigned char*>(input.data()), length, "")
-                     : loader.LoadASCIIFromString(&model, &error, &warning, input.data(), length, "");
+        parsed = load(model, error, warning);
         if (parsed && !takeDocument(model, document, problem))
             return false;
         putBackDracoPrimitives(draco, document);
@@ -473,10 +490,129 @@ bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readE
         return false;
     }
     if (!parsed) {
-        problem = reads.problem.empty() ? firstLine(error) : reads.problem;
+        problem = externalProblem.empty() ? firstLine(error) : externalProblem;
         return false;
     }
     return true;
+}
+
+// A whole unsigned number of the JSON text, or none.
+std::optional<std::uint64_t> wholeOf(const Json& object, const char* key, std::uint64_t absent)
+{
+    const auto member = object.find(key);
+    if (member == object.end())
+        return absent;
+    if (!member->is_number_unsigned())
+        return std::nullopt;
+    return member->get<std::uint64_t>();
+}
+
+bool hasExtensions(const Json& object)
+{
+    return object.is_object() && object.contains("extensions");
+}
+
+// The views' ranges when the file has the plain shape whose views may each be read apart.
+bool plainViewRanges(const Json& root, std::size_t chunkBytes, std::vector<GltfByteRange>& ranges)
+{
+    const auto buffers = root.find("buffers");
+    const auto views = root.find("bufferViews");
+    if (buffers == root.end() || !buffers->is_array() || buffers->size() != 1 || views == root.end() ||
+        !views->is_array() || views->empty())
+        return false;
+    const Json& buffer = buffers->front();
+    const std::optional<std::uint64_t> bufferBytes = wholeOf(buffer, "byteLength", 0);
+    if (!buffer.is_object() || buffer.contains("uri") || hasExtensions(buffer) || !bufferBytes || *bufferBytes == 0 ||
+        *bufferBytes > chunkBytes)
+        return false;
+    // Geometry an extension decodes from a view is read where the extension says, not by view.
+    if (const auto meshes = root.find("meshes"); meshes != root.end()) {
+        for (const Json& mesh : *meshes) {
+            const auto primitives = mesh.find("primitives");
+            if (primitives != mesh.end() &&
+                std::any_of(primitives->begin(), primitives->end(), [](const Json& p) { return hasExtensions(p); }))
+                return false;
+        }
+    }
+    for (const Json& view : *views) {
+        const std::optional<std::uint64_t> offset = wholeOf(view, "byteOffset", 0);
+        const std::optional<std::uint64_t> length = wholeOf(view, "byteLength", 0);
+        if (!view.is_object() || hasExtensions(view) || wholeOf(view, "buffer", 1) != std::uint64_t{0} || !offset ||
+            !length || *length == 0 || *offset > *bufferBytes || *length > *bufferBytes - *offset)
+            return false;
+        ranges.push_back({static_cast<std::size_t>(*offset), static_cast<std::size_t>(*length)});
+    }
+    std::vector<GltfByteRange> sorted = ranges;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const GltfByteRange& a, const GltfByteRange& b) { return a.offset < b.offset; });
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        if (sorted[i].offset < sorted[i - 1].offset + sorted[i - 1].length)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool planGlbViews(const char* begin, const char* end, std::size_t chunkBytes, GlbViewPlan& plan)
+{
+    plan = GlbViewPlan();
+    Json root = Json::parse(begin, end, nullptr, false);
+    if (root.is_discarded() || !gltfJsonShapeProblem(root).empty() ||
+        !plainViewRanges(root, chunkBytes, plan.ranges)) {
+        plan.ranges.clear();
+        return false;
+    }
+    // Each view gets a buffer of its own, which it fills from its start.
+    Json buffers = Json::array();
+    Json& views = root["bufferViews"];
+    for (std::size_t v = 0; v < views.size(); ++v) {
+        buffers.push_back({{"uri", kHeldViewPrefix + std::to_string(v)}, {"byteLength", plan.ranges[v].length}});
+        views[v]["buffer"] = v;
+        views[v].erase("byteOffset");
+    }
+    root["buffers"] = std::move(buffers);
+    // Every buffer now has a uri, as in a .gltf.
+    mendGltfJsonForLibrary(root, false);
+    plan.jsonText = root.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return true;
+}
+
+bool parseGlbViews(const std::string& jsonText, std::vector<std::vector<unsigned char>> views, GltfDocument& document,
+                   std::string& problem)
+{
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({anyFileExists, unexpandedPath, takeHeldView, writeNoFile, &views});
+    const auto load = [&](tinygltf::Model& model, std::string& error, std::string& warning) {
+        return loader.LoadASCIIFromString(&model, &error, &warning, jsonText.data(),
+                                          static_cast<unsigned int>(jsonText.size()), "");
+    };
+    // The plan takes no file with extensions on its primitives, so none with Draco's.
+    return parseLoaded(loader, load, GltfDracoPrimitives(), document, problem, {});
+}
+
+bool parseGltfDocument(const std::string& bytes, const GltfExternalBuffer& readExternal, GltfDocument& document,
+                       std::string& problem)
+{
+    std::string mended;
+    GltfDracoPrimitives draco;
+    std::string shape = shapeProblem(bytes, mended, draco);
+    if (!shape.empty()) {
+        problem = std::move(shape);
+        return false;
+    }
+    const std::string& input = mended.empty() ? bytes : mended;
+    ExternalReads reads{readExternal, {}};
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({anyFileExists, unexpandedPath, readExternalFile, writeNoFile, &reads});
+    const auto load = [&](tinygltf::Model& model, std::string& error, std::string& warning) {
+        const auto length = static_cast<unsigned int>(input.size());
+        return isBinaryContainer(input)
+                   ? loader.LoadBinaryFromMemory(&model, &error, &warning,
+                                                 reinterpret_cast<const unsigned char*>(input.data()), length, "")
+                   : loader.LoadASCIIFromString(&model, &error, &warning, input.data(), length, "");
+    };
+    return parseLoaded(loader, load, draco, document, problem, reads.problem);
 }
 
 bool writeGltfDocument(GltfDocument document, bool binary, std::ostream& out, std::string& problem)

@@ -1,6 +1,7 @@
 #include "gltf/gltfimport.h"
 
 #include "gltf/gltfaccessors.h"
+#include "gltf/gltfbufferrelease.h"
 #include "gltf/gltfconnectornames.h"
 #include "gltf/gltfdracoprimitive.h"
 #include "gltf/gltfextras.h"
@@ -439,10 +440,9 @@ bool applyDiffuseTexture(const GltfDocument& document, const std::vector<Materia
     return true;
 }
 
-} // namespace
-
-bool modelFromGltf(GltfDocument& document, std::uint64_t inputBytes, KXM& model, std::string& problem,
-                   std::vector<std::string>& warnings)
+// lettingGo: its buffers may be let go of as the meshes are built.
+bool buildModel(GltfDocument& document, bool lettingGo, std::uint64_t inputBytes, KXM& model, std::string& problem,
+                std::vector<std::string>& warnings)
 {
     for (const std::string& extension : document.extensionsRequired) {
         if (extension.empty()) {
@@ -465,6 +465,10 @@ bool modelFromGltf(GltfDocument& document, std::uint64_t inputBytes, KXM& model,
     GltfDecodeBudget budget(inputBytes);
     if (!decodeGltfMeshoptViews(document, budget, problem))
         return false;
+    // After the decoding, which points views at buffers of their own.
+    std::optional<GltfBufferRelease> release;
+    if (lettingGo)
+        release.emplace(document, placed);
     MeshBuilder builder(document, meanings, budget);
     std::vector<Mesh> meshes;
     // For each placed node, the mesh it or its nearest ancestor became, or -1.
@@ -518,6 +522,8 @@ bool modelFromGltf(GltfDocument& document, std::uint64_t inputBytes, KXM& model,
         const GltfMesh* source = node.mesh < 0 ? nullptr : &document.meshes[node.mesh];
         if (source && !builder.build(node.mesh, at.world, mesh, problem))
             return false;
+        if (release)
+            release->built(place);
         mesh.setName(node.name.empty() && source ? source->name : node.name);
         if (!applyMeshExtras(source ? source->extras : GltfValue(), node.extras, mesh, problem)) {
             problem = "node " + std::to_string(at.node) + ": " + problem;
@@ -577,4 +583,18 @@ bool modelFromGltf(GltfDocument& document, std::uint64_t inputBytes, KXM& model,
         warnings.push_back(kNoGameDataWarning);
     model = std::move(read);
     return true;
+}
+
+} // namespace
+
+bool modelFromGltf(GltfDocument& document, std::uint64_t inputBytes, KXM& model, std::string& problem,
+                   std::vector<std::string>& warnings)
+{
+    return buildModel(document, false, inputBytes, model, problem, warnings);
+}
+
+bool modelFromGltfLettingGo(GltfDocument& document, std::uint64_t inputBytes, KXM& model, std::string& problem,
+                            std::vector<std::string>& warnings)
+{
+    return buildModel(document, true, inputBytes, model, problem, warnings);
 }

@@ -18,4 +18,7 @@
 // decoded in the document first (gltfmeshopt.h).
 bool modelFromGltf(GltfDocument& document, std::uint64_t inputBytes, KXM& model, std::string& problem,
                    std::vector<std::string>& warnings);
-
+// The same from a document whose buffers it lets go of as it builds the meshes
+// (gltfbufferrelease.h): for a document whose geometry lies in accessors alone.
+bool modelFromGltfLettingGo(GltfDocument& document, std::uint64_t inputBytes, KXM& model, std::string& problem,
+                            std::vector<std::string>& warnings);

@@ -14,18 +14,29 @@ constexpr std::size_t kChunkHeaderBytes = 8;
 constexpr std::uint32_t kJsonChunk = 0x4E4F534A;
 constexpr std::uint32_t kBinaryChunk = 0x004E4942;
 
-std::uint32_t littleEndianAt(const std::string& bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        value |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    return value;
-}
+// The bytes of a file whose binary chunk's data may be held elsewhere (gltfglbviews.h): only
+// the header, the chunks' headers and the JSON text are read here, never that data.
+struct FileBytes {
+    const std::string& bytes;
+    GltfHeldApart apart;
+
+    std::size_t size() const { return bytes.size() + apart.length; }
+
+    std::uint32_t littleEndianAt(std::size_t at) const
+    {
+        if (apart.length > 0 && at >= apart.at)
+            at -= apart.length;
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        return value;
+    }
+};
 
 // Walks the JSON text once, without building it: the depth of nesting, and the values,
 // members and objects the library would build. Values are counted by the commas and opening
 // brackets between them, which is never fewer.
-std::string jsonShapeProblem(const std::string& bytes, std::size_t begin, std::size_t end)
+std::string jsonShapeProblem(const std::string& bytes, std::size_t begin, std::size_t end, std::uint64_t fileBytes)
 {
     GltfJsonTally tally;
     int depth = 0;
@@ -86,16 +97,16 @@ std::string jsonShapeProblem(const std::string& bytes, std::size_t begin, std::s
                 extrasDepth = -1;
         }
     }
-    return gltfTallyProblem(tally, bytes.size());
+    return gltfTallyProblem(tally, fileBytes);
 }
 
-std::string binaryProblem(const std::string& bytes)
+std::string binaryProblem(const FileBytes& bytes)
 {
     if (bytes.size() < kHeaderBytes + kChunkHeaderBytes)
         return "the .glb file is cut short in its header";
-    if (littleEndianAt(bytes, 4) != 2)
-        return "the .glb file is of version " + std::to_string(littleEndianAt(bytes, 4)) + ", not 2";
-    const std::uint32_t length = littleEndianAt(bytes, 8);
+    if (bytes.littleEndianAt(4) != 2)
+        return "the .glb file is of version " + std::to_string(bytes.littleEndianAt(4)) + ", not 2";
+    const std::uint32_t length = bytes.littleEndianAt(8);
     if (length != bytes.size()) {
         return "the .glb file is " + std::to_string(bytes.size()) + " bytes long, but its header says " +
                std::to_string(length);
@@ -106,8 +117,8 @@ std::string binaryProblem(const std::string& bytes)
     for (int chunk = 0; at < bytes.size(); ++chunk) {
         if (bytes.size() - at < kChunkHeaderBytes)
             return "chunk " + std::to_string(chunk) + " of the .glb file is cut short in its header";
-        const std::size_t chunkLength = littleEndianAt(bytes, at);
-        const std::uint32_t type = littleEndianAt(bytes, at + 4);
+        const std::size_t chunkLength = bytes.littleEndianAt(at);
+        const std::uint32_t type = bytes.littleEndianAt(at + 4);
         const std::size_t data = at + kChunkHeaderBytes;
         if (chunkLength > bytes.size() - data)
             return "chunk " + std::to_string(chunk) + " of the .glb file reaches past the end of the file";
@@ -123,7 +134,7 @@ std::string binaryProblem(const std::string& bytes)
         if (at % 4 != 0)
             return "chunk " + std::to_string(chunk) + " of the .glb file does not end on a 4-byte boundary";
     }
-    return jsonShapeProblem(bytes, jsonBegin, jsonEnd);
+    return jsonShapeProblem(bytes.bytes, jsonBegin, jsonEnd, bytes.size());
 }
 
 // The bytes of the library's record of one object in a list of the root (its sizeof), for
@@ -197,11 +208,17 @@ std::string gltfTallyProblem(const GltfJsonTally& tally, std::uint64_t fileBytes
     return {};
 }
 
-std::string gltfInputProblem(const std::string& bytes)
+std::string gltfInputProblem(const std::string& bytes, GltfHeldApart apart)
 {
-    if (bytes.size() > kMaxInputBytes)
+    const FileBytes file{bytes, apart};
+    if (file.size() > kMaxInputBytes)
         return kInputTooLargeProblem;
     if (bytes.compare(0, 4, "glTF") == 0)
-        return binaryProblem(bytes);
-    return jsonShapeProblem(bytes, 0, bytes.size());
+        return binaryProblem(file);
+    return jsonShapeProblem(bytes, 0, bytes.size(), bytes.size());
+}
+
+std::string gltfJsonTextProblem(const std::string& bytes, std::size_t begin, std::size_t end, std::uint64_t fileBytes)
+{
+    return jsonShapeProblem(bytes, begin, end, fileBytes);
 }

@@ -28,7 +28,16 @@ constexpr int kMaxGltfJsonDepth = 64;
 // size, its first chunk JSON and every chunk must lie inside the file on 4-byte boundaries; the
 // JSON text (of a .gltf, or the first chunk) nests at most kMaxGltfJsonDepth deep and passes
 // gltfTallyProblem.
-std::string gltfInputProblem(const std::string& bytes);
+// apart: where the data of a .glb's binary chunk was left out of bytes, read elsewhere; the
+// chunk's header stays in bytes, and the chunk must be the second.
+struct GltfHeldApart {
+    std::size_t at = 0;
+    std::size_t length = 0;
+};
+std::string gltfInputProblem(const std::string& bytes, GltfHeldApart apart = {});
+
+// The same checks of the JSON text alone, bytes [begin, end) of a file of fileBytes.
+std::string gltfJsonTextProblem(const std::string& bytes, std::size_t begin, std::size_t end, std::uint64_t fileBytes);
 
 // The library skips extensionsRequired when it is no list, and holds anything but a name in it
 // as an empty name: either is this refusal, never a file read without the extensions it needs.

@@ -1,6 +1,7 @@
 #include "gltf/gltfreader.h"
 
 #include "gltf/gltfadapter.h"
+#include "gltf/gltfglbviews.h"
 #include "gltf/gltfimport.h"
 #include "gltf/gltfinputcheck.h"
 #include "io/filekind.h"
@@ -26,18 +27,17 @@ bool refuse(KXM& model, LoadReport& report, const std::string& reason)
     return report.fail(reason, kOrigin);
 }
 
-// All of in, when it holds at most limit bytes. A stream that tells its size is refused
-// before anything is read and read into storage of that size; another is read in pieces until
-// it passes the limit.
+// All of in after the bytes already read, when they hold at most limit bytes. A stream that
+// tells its size is refused before anything more is read and read into storage of that size;
+// another is read in pieces until it passes the limit.
 template <typename Bytes>
 bool readBounded(std::istream& in, std::uint64_t limit, Bytes& bytes)
 {
-    bytes.clear();
     const std::optional<std::uint64_t> size = bytesLeft(in);
-    if (size && *size > limit)
+    if (size && *size > limit - std::min<std::uint64_t>(limit, bytes.size()))
         return false;
     if (size)
-        bytes.reserve(static_cast<std::size_t>(*size));
+        bytes.reserve(bytes.size() + static_cast<std::size_t>(*size));
     char chunk[65536];
     while (in && bytes.size() <= limit) {
         in.read(chunk, sizeof chunk);
@@ -83,13 +83,54 @@ bool readFrom(std::string& bytes, const GltfExternalBuffer& external, const std:
     return true;
 }
 
+// A .glb read with its views apart: it needs no external buffers.
+bool readApart(GlbViewFile& file, KXM& model, LoadReport& report)
+{
+    model.clear();
+    const std::string inputProblem = gltfInputProblem(file.bytes, file.apart);
+    if (!inputProblem.empty())
+        return refuse(model, report, inputProblem);
+    const std::uint64_t input = file.bytes.size() + file.apart.length;
+    std::string().swap(file.bytes);
+    GltfDocument document;
+    std::string problem;
+    if (!parseGlbViews(file.plan.jsonText, std::move(file.views), document, problem))
+        return refuse(model, report, problem);
+    file.plan = GlbViewPlan();
+    std::vector<std::string> warnings;
+    if (!modelFromGltfLettingGo(document, input, model, problem, warnings))
+        return refuse(model, report, problem);
+    for (const std::string& warning : warnings)
+        report.warn(warning, kOrigin);
+    return true;
+}
+
+// Reads a .glb of the plain shape apart (gltfglbviews.h) and gives the result; else none, with
+// the whole file in bytes.
+std::optional<bool> readApartOrWhole(std::istream& in, std::string& bytes, KXM& model, LoadReport& report)
+{
+    GlbViewFile file;
+    switch (readGlbViews(in, file)) {
+    case GlbViewRead::Apart:
+        return readApart(file, model, report);
+    case GlbViewRead::Cut:
+        return refuse(model, report, kGlbCutWhileReadProblem);
+    case GlbViewRead::Whole:
+        break;
+    }
+    bytes = std::move(file.bytes);
+    if (!readBounded(in, kMaxInputBytes, bytes))
+        return refuse(model, report, kInputTooLargeProblem);
+    return std::nullopt;
+}
+
 } // namespace
 
 bool readGltf(std::istream& in, KXM& model, LoadReport& report)
 {
     std::string bytes;
-    if (!readBounded(in, kMaxInputBytes, bytes))
-        return refuse(model, report, kInputTooLargeProblem);
+    if (const std::optional<bool> done = readApartOrWhole(in, bytes, model, report))
+        return *done;
     const std::uint64_t fileBytes = bytes.size();
     return readFrom(bytes, {}, [fileBytes] { return fileBytes; }, model, report);
 }
@@ -184,8 +225,8 @@ std::vector<unsigned char> heldBytes(const GltfDocument& document, const GltfIma
 bool readGltfFile(std::istream& in, const std::string& folder, KXM& model, LoadReport& report)
 {
     std::string bytes;
-    if (!readBounded(in, kMaxInputBytes, bytes))
-        return refuse(model, report, kInputTooLargeProblem);
+    if (const std::optional<bool> done = readApartOrWhole(in, bytes, model, report))
+        return *done;
     ExternalFiles files(folder, bytes);
     const GltfExternalBuffer external = [&files](const std::string& reference, std::vector<unsigned char>& buffer,
                                                  std::string& problem) { return files.read(reference, buffer, problem); };
