@@ -456,7 +456,6 @@ bool takeHeldView(std::vector<unsigned char>* bytes, std::string* error, const s
         return false;
     }
     bytes->swap(views[view]);
-    std::vector<unsigned char>().swap(views[view]);
     return true;
 }
 

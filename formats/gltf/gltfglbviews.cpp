@@ -1,5 +1,6 @@
 #include "gltf/gltfglbviews.h"
 
+#include "gltf/glbcontainer.h"
 #include "io/inputlimits.h"
 
 #include <algorithm>
@@ -8,21 +9,6 @@
 #include <optional>
 
 namespace {
-
-// The .glb container: a 12-byte header (magic, version, length), then chunks of an 8-byte
-// header (length, type) and their data, the JSON text first and the binary buffer second.
-constexpr std::size_t kHeaderBytes = 12;
-constexpr std::size_t kChunkHeaderBytes = 8;
-constexpr std::uint32_t kJsonChunk = 0x4E4F534A;
-constexpr std::uint32_t kBinaryChunk = 0x004E4942;
-
-std::uint32_t littleEndianAt(const std::string& bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        value |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    return value;
-}
 
 // Appends count bytes of in to bytes; false, with what came, when fewer came.
 bool readOn(std::istream& in, std::size_t count, std::string& bytes)
@@ -56,17 +42,17 @@ GlbViewRead readGlbViews(std::istream& in, GlbViewFile& file)
     if (!size || *size > kMaxInputBytes)
         return GlbViewRead::Whole;
     std::string& bytes = file.bytes;
-    if (!readOn(in, kHeaderBytes + kChunkHeaderBytes, bytes) || bytes.compare(0, 4, "glTF") != 0 ||
-        littleEndianAt(bytes, 4) != 2 || littleEndianAt(bytes, 8) != *size || littleEndianAt(bytes, 16) != kJsonChunk)
+    if (!readOn(in, kGlbHeaderBytes + kGlbChunkHeaderBytes, bytes) || bytes.compare(0, 4, "glTF") != 0 ||
+        glbNumberAt(bytes, 4) != 2 || glbNumberAt(bytes, 8) != *size || glbNumberAt(bytes, 16) != kGlbJsonChunk)
         return GlbViewRead::Whole;
     const std::size_t jsonBegin = bytes.size();
-    const std::size_t jsonBytes = littleEndianAt(bytes, kHeaderBytes);
-    if (jsonBytes % 4 != 0 || jsonBytes + kChunkHeaderBytes > *size - jsonBegin ||
-        !readOn(in, jsonBytes + kChunkHeaderBytes, bytes))
+    const std::size_t jsonBytes = glbNumberAt(bytes, kGlbHeaderBytes);
+    if (jsonBytes % 4 != 0 || jsonBytes + kGlbChunkHeaderBytes > *size - jsonBegin ||
+        !readOn(in, jsonBytes + kGlbChunkHeaderBytes, bytes))
         return GlbViewRead::Whole;
     const std::size_t binaryAt = bytes.size();
-    const std::size_t binaryBytes = littleEndianAt(bytes, binaryAt - kChunkHeaderBytes);
-    if (littleEndianAt(bytes, binaryAt - 4) != kBinaryChunk || binaryBytes % 4 != 0 || binaryBytes > *size - binaryAt ||
+    const std::size_t binaryBytes = glbNumberAt(bytes, binaryAt - kGlbChunkHeaderBytes);
+    if (glbNumberAt(bytes, binaryAt - 4) != kGlbBinaryChunk || binaryBytes % 4 != 0 || binaryBytes > *size - binaryAt ||
         !gltfJsonTextProblem(bytes, jsonBegin, jsonBegin + jsonBytes, *size).empty() ||
         !planGlbViews(bytes.data() + jsonBegin, bytes.data() + jsonBegin + jsonBytes, binaryBytes, file.plan))
         return GlbViewRead::Whole;

@@ -1,18 +1,12 @@
 #include "gltf/gltfinputcheck.h"
 
+#include "gltf/glbcontainer.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
 
 namespace {
-
-// Binary glTF: a 12-byte header (magic, version, length), then chunks of an 8-byte header
-// (length, type) and their data; the first chunk is the JSON text, the second, if any, the
-// binary buffer. All numbers little endian. (Khronos glTF 2.0 reference, the GLB file format.)
-constexpr std::size_t kHeaderBytes = 12;
-constexpr std::size_t kChunkHeaderBytes = 8;
-constexpr std::uint32_t kJsonChunk = 0x4E4F534A;
-constexpr std::uint32_t kBinaryChunk = 0x004E4942;
 
 // The bytes of a file whose binary chunk's data may be held elsewhere (gltfglbviews.h): only
 // the header, the chunks' headers and the JSON text are read here, never that data.
@@ -24,12 +18,7 @@ struct FileBytes {
 
     std::uint32_t littleEndianAt(std::size_t at) const
     {
-        if (apart.length > 0 && at >= apart.at)
-            at -= apart.length;
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            value |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-        return value;
+        return glbNumberAt(bytes, apart.length > 0 && at >= apart.at ? at - apart.length : at);
     }
 };
 
@@ -102,7 +91,7 @@ std::string jsonShapeProblem(const std::string& bytes, std::size_t begin, std::s
 
 std::string binaryProblem(const FileBytes& bytes)
 {
-    if (bytes.size() < kHeaderBytes + kChunkHeaderBytes)
+    if (bytes.size() < kGlbHeaderBytes + kGlbChunkHeaderBytes)
         return "the .glb file is cut short in its header";
     if (bytes.littleEndianAt(4) != 2)
         return "the .glb file is of version " + std::to_string(bytes.littleEndianAt(4)) + ", not 2";
@@ -111,23 +100,23 @@ std::string binaryProblem(const FileBytes& bytes)
         return "the .glb file is " + std::to_string(bytes.size()) + " bytes long, but its header says " +
                std::to_string(length);
     }
-    std::size_t at = kHeaderBytes;
+    std::size_t at = kGlbHeaderBytes;
     std::size_t jsonBegin = 0;
     std::size_t jsonEnd = 0;
     for (int chunk = 0; at < bytes.size(); ++chunk) {
-        if (bytes.size() - at < kChunkHeaderBytes)
+        if (bytes.size() - at < kGlbChunkHeaderBytes)
             return "chunk " + std::to_string(chunk) + " of the .glb file is cut short in its header";
         const std::size_t chunkLength = bytes.littleEndianAt(at);
         const std::uint32_t type = bytes.littleEndianAt(at + 4);
-        const std::size_t data = at + kChunkHeaderBytes;
+        const std::size_t data = at + kGlbChunkHeaderBytes;
         if (chunkLength > bytes.size() - data)
             return "chunk " + std::to_string(chunk) + " of the .glb file reaches past the end of the file";
         if (chunk == 0) {
-            if (type != kJsonChunk)
+            if (type != kGlbJsonChunk)
                 return "the first chunk of the .glb file is not its JSON text";
             jsonBegin = data;
             jsonEnd = data + chunkLength;
-        } else if (chunk == 1 && type == kBinaryChunk && chunkLength % 4 != 0) {
+        } else if (chunk == 1 && type == kGlbBinaryChunk && chunkLength % 4 != 0) {
             return "the binary chunk of the .glb file does not end on a 4-byte boundary";
         }
         at = data + chunkLength;
