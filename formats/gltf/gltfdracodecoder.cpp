@@ -145,8 +145,17 @@ bool decodeChecked(const unsigned char* bytes, std::size_t size, const DracoMesh
 // allowance alone, so a stream that needs more, or that brings the library down, is a refusal
 // and not ORVA's end.
 
-// Sanitizer builds reserve terabytes of shadow address space: a limit there says nothing.
+// Sanitizer builds reserve terabytes of shadow address space: a limit there says nothing, and
+// the sanitizer's allocator aborts where it fails. (GCC names such a build by a macro, clang by
+// a feature.)
 #if defined(__SANITIZE_ADDRESS__)
+#define ORVA_ADDRESS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVA_ADDRESS_SANITIZED 1
+#endif
+#endif
+#ifdef ORVA_ADDRESS_SANITIZED
 constexpr bool kCanLimitAddressSpace = false;
 #else
 constexpr bool kCanLimitAddressSpace = true;
