@@ -1,5 +1,7 @@
 #include "gltf/gltfdracodecoder.h"
 
+#include "gltf/gltfdracomemory.h"
+
 #include <draco/compression/config/compression_shared.h>
 #include <draco/compression/decode.h>
 #include <draco/compression/point_cloud/point_cloud_decoder.h>
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #ifdef __GLIBC__
@@ -91,17 +94,27 @@ bool checkClaims(const unsigned char* bytes, std::size_t size, const DracoMeshCl
     return true;
 }
 
-// The decoding itself, once the claims are checked.
+// The decoding itself, once the claims are checked, with what the library allocates on this
+// thread held to memoryBudget.
 bool decodeChecked(const unsigned char* bytes, std::size_t size, const DracoMeshClaims& claims,
-    const std::vector<DracoAttributeRequest>& requests, DracoMeshValues& values, std::string& problem)
+    const std::vector<DracoAttributeRequest>& requests, std::size_t memoryBudget, DracoMeshValues& values,
+    std::string& problem)
 {
     draco::DecoderBuffer buffer;
     buffer.Init(reinterpret_cast<const char*>(bytes), size);
-    draco::Decoder decoder;
-    auto decoded = decoder.DecodeMeshFromBuffer(&buffer);
-    if (!decoded.ok())
-        return fail(problem, "is damaged (" + decoded.status().error_msg_string() + ")");
-    const std::unique_ptr<draco::Mesh> mesh = std::move(decoded).value();
+    std::unique_ptr<draco::Mesh> mesh;
+    try {
+        const DracoMemoryBudget budget(memoryBudget);
+        draco::Decoder decoder;
+        auto decoded = decoder.DecodeMeshFromBuffer(&buffer);
+        if (!decoded.ok())
+            return fail(problem, "is damaged (" + decoded.status().error_msg_string() + ")");
+        mesh = std::move(decoded).value();
+    } catch (const std::bad_alloc&) {
+        return fail(problem,
+            "is damaged (its tables would need more than the " + std::to_string(memoryBudget >> 20)
+                + " MiB its counts allow)");
+    }
     if (mesh->num_points() != claims.points)
         return fail(problem,
             "decodes to " + std::to_string(mesh->num_points()) + " points where the attribute accessors count "
@@ -141,9 +154,10 @@ bool decodeChecked(const unsigned char* bytes, std::size_t size, const DracoMesh
 
 // decodeDracoMesh runs the decoding in a child process: libdraco sizes some of its tables from
 // fields deep in the stream (the texture-coordinate prediction's orientations, up to 2^31
-// bits), which no check before decoding reaches. The child's address space may grow by the
-// allowance alone, so a stream that needs more, or that brings the library down, is a refusal
-// and not ORVA's end.
+// bits), which no check before decoding reaches. The budget of decodeChecked refuses those; the
+// child's address space may also grow by little more than the allowance, so that what the budget
+// does not see (malloc called by the library itself), or a stream that brings the library down,
+// is a refusal and not ORVA's end.
 
 // Sanitizer builds reserve terabytes of shadow address space: a limit there says nothing, and
 // the sanitizer's allocator aborts where it fails. (GCC names such a build by a macro, clang by
@@ -160,6 +174,10 @@ constexpr bool kCanLimitAddressSpace = false;
 #else
 constexpr bool kCanLimitAddressSpace = true;
 #endif
+
+// What the child's address space may grow by beyond the library's allowance: the values it
+// converts and hands back, the heap's own overhead and the pages of code the decoding touches.
+constexpr std::size_t kAddressSpaceSlack = std::size_t{64} << 20;
 
 void limitAddressSpaceGrowth(std::size_t growth)
 {
@@ -276,10 +294,10 @@ bool decodeDracoMesh(const unsigned char* bytes, std::size_t size, const DracoMe
         close(ends[0]);
         int status = 3;
         try {
-            limitAddressSpaceGrowth(memoryAllowance);
+            limitAddressSpaceGrowth(memoryAllowance + kAddressSpaceSlack);
             DracoMeshValues decoded;
             std::string reason;
-            const bool isDecoded = decodeChecked(bytes, size, claims, requests, decoded, reason);
+            const bool isDecoded = decodeChecked(bytes, size, claims, requests, memoryAllowance, decoded, reason);
             status = sendResult(ends[1], isDecoded, reason, decoded) ? 0 : 2;
         } catch (...) {
         }

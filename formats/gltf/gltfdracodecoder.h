@@ -32,11 +32,20 @@ struct DracoMeshValues {
     std::vector<std::uint32_t> indices;
 };
 
+// What the library may hold at once while it decodes (its connectivity and attribute tables, the
+// decoded mesh): a fixed part for its small tables, and so much per triangle corner and per
+// component of the points' values. About 19 and 21 bytes were measured, on a grid of 114,242
+// triangles and on 21,000 triangles of their own points.
+constexpr std::size_t kDracoDecodingFixedBytes = std::size_t{16} << 20;
+constexpr std::size_t kDracoDecodingBytesPerCorner = 40;
+constexpr std::size_t kDracoDecodingBytesPerComponent = 40;
+
 // Decodes the mesh in bytes; false with a one-line reason (a stream that is not a mesh, of a
-// version not read, claiming other counts than claims, damaged, or without a requested
-// attribute). The library decodes in a child process whose memory may grow by at most
-// memoryAllowance bytes: it sizes some of its tables from fields deep in the stream, which the
-// claims do not reach, and a stream that needs more (or brings the library down) is refused.
+// version not read, claiming other counts than claims, damaged or needing more memory than
+// memoryAllowance, or without a requested attribute). What the library allocates while it decodes
+// is held to memoryAllowance (gltfdracomemory.h): it sizes some of its tables from fields deep
+// in the stream, which the claims do not reach. It decodes in a child process, so that a stream
+// that brings the library down is refused too.
 bool decodeDracoMesh(const unsigned char* bytes, std::size_t size, const DracoMeshClaims& claims,
     const std::vector<DracoAttributeRequest>& requests, std::size_t memoryAllowance, DracoMeshValues& values,
     std::string& problem);

@@ -6,15 +6,6 @@
 
 namespace {
 
-// What the decoder holds of a triangle's corner besides its decoded index, in the budget's
-// components: its corner tables, the traversal's stacks and the mesh's faces (about 16 bytes a corner
-// when Debian's draco_decoder decodes two million triangles).
-constexpr std::size_t kDecoderComponentsPerCorner = 3;
-// The bytes a component of the budget stands for (gltfaccessors.cpp), and what the decoding may
-// take beyond its share of the budget: the library's own fixed tables.
-constexpr std::size_t kBytesPerComponent = 8;
-constexpr std::size_t kDecoderBaseBytes = std::size_t{64} << 20;
-
 const GltfAccessor* accessorOf(const GltfDocument& document, int index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < document.accessors.size() ? &document.accessors[index]
@@ -74,9 +65,15 @@ bool decodeGltfDraco(const GltfDocument& document, const GltfPrimitive& primitiv
     } else {
         claims.corners = claims.points;
     }
+    // The decoded values, then what the library may hold while it decodes them.
     if (claims.points > budget.left() / components || !budget.take(claims.points * components)
-        || claims.corners > budget.left() / (1 + kDecoderComponentsPerCorner)
-        || !budget.take(claims.corners * (1 + kDecoderComponentsPerCorner))) {
+        || claims.corners > budget.left() || !budget.take(claims.corners)) {
+        problem = "has more elements than ORVA reads from one file";
+        return false;
+    }
+    const std::uint64_t decodingBytes = std::uint64_t{kDracoDecodingBytesPerCorner} * claims.corners
+        + std::uint64_t{kDracoDecodingBytesPerComponent} * claims.points * components;
+    if (!budget.takeBytes(decodingBytes)) {
         problem = "has more elements than ORVA reads from one file";
         return false;
     }
@@ -85,11 +82,9 @@ bool decodeGltfDraco(const GltfDocument& document, const GltfPrimitive& primitiv
         problem = "has a Draco stream that " + problem;
         return false;
     }
-    // What the decoding may take: its share of the budget, and room for the library itself.
-    const std::size_t taken = claims.points * components + claims.corners * (1 + kDecoderComponentsPerCorner);
     DracoMeshValues decoded;
     if (!decodeDracoMesh(bytes, document.bufferViews[stream.bufferView].byteLength, claims, requests,
-            taken * kBytesPerComponent + kDecoderBaseBytes, decoded, problem)) {
+            kDracoDecodingFixedBytes + static_cast<std::size_t>(decodingBytes), decoded, problem)) {
         problem = "has a Draco stream that " + problem;
         return false;
     }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include <sys/wait.h>
@@ -245,6 +246,12 @@ std::string glbOfIndices(std::uint32_t count, int nodes = 1)
     return "glTF" + le32(2) + le32(static_cast<std::uint32_t>(12 + chunks.size())) + chunks;
 }
 
+std::string fixtureBytes(const std::string& name)
+{
+    std::ifstream in(std::string(ORVA_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 } // namespace
 
 TEST(MemoryBound, APeakOfTenTimesTheFileAndOneHundredMiB)
@@ -287,6 +294,9 @@ TEST(MemoryBound, APeakOfTenTimesTheFileAndOneHundredMiB)
         {"indices.glb", glbOfIndices(6600000)},
         {"more-indices.glb", glbOfIndices(7000002)},
         {"shown-often.glb", glbOfIndices(3000, 10000)},
+        // A Draco stream whose damaged table size deep inside would have the library make room
+        // for 1.7 billion flags.
+        {"draco-table.glb", fixtureBytes("gltf/regressions/draco-texcoord-orientations.glb")},
     };
     TempDir dir;
     for (const Case& c : cases) {

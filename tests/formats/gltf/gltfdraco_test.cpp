@@ -4,7 +4,6 @@
 // decoded.
 
 #include "gltftesting.h"
-#include "memorylimit.h"
 
 #include <gtest/gtest.h>
 
@@ -314,19 +313,18 @@ TEST(GltfDraco, EveryCutOfTheStreamFailsCleanly)
     EXPECT_EQ(readWhole, 3);
 }
 
-// A stream whose counts agree but whose texture-coordinate prediction asks the library for a
-// table of 1.7 billion bits (a fuzzer's find): the library decodes in a process of its own
-// that may not grow past its share, so the read is refused and ORVA's own memory stays small.
+// A stream whose counts agree with its accessors, but whose texture-coordinate prediction sizes a
+// table of flags from a damaged int32 deep inside it (1.7 billion of them, a fuzzer's find): the
+// library is stopped at the memory its counts allow, in every build, and the stream is refused as
+// damaged.
 TEST(GltfDraco, AStreamThatAsksTheLibraryForTooMuchIsRefused)
 {
     const GltfRead read = loadGltfFile(gltfFixturePath("regressions/draco-texcoord-orientations.glb"));
     EXPECT_FALSE(read.ok);
     EXPECT_EQ(read.model.meshCount(), 0);
-    // Sanitizer builds cannot limit a process's address space: there the library finds the
-    // stream damaged once it has made its table.
-    if (kCanLimitAddressSpace)
-        EXPECT_EQ(read.errors, "primitive 0 of mesh 0 has a Draco stream that could not be decoded within the 64 MiB "
-                               "ORVA gives it, or is damaged past decoding");
-    else
-        EXPECT_EQ(read.errors.rfind("primitive 0 of mesh 0 has a Draco stream that ", 0), 0u) << read.errors;
+    EXPECT_EQ(read.errors,
+        "primitive 0 of mesh 0 has a Draco stream that is damaged (its tables would need more than the 16 MiB its "
+        "counts allow)");
+    // The stream it was made from decodes within the same allowance.
+    EXPECT_TRUE(readGltfBytes(dracoFixture("draco-box.glb")).ok);
 }
