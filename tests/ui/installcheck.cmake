@@ -1,5 +1,5 @@
 # Installs the build into a fresh prefix and checks that the desktop files arrived and that
-# the MIME database accepts the model types.
+# the MIME database accepts the model and unit types.
 # Arguments: -DBUILD_DIR=... -DPREFIX=... -DUPDATE_MIME_DATABASE=... -DMIMEINFO=orva-mimeinfo
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE result OUTPUT_QUIET)
@@ -58,4 +58,10 @@ foreach(type ${own_types})
     message(FATAL_ERROR "MIME type missing: ${type}")
   endif()
 endforeach()
+# A unit file is told by its suffix, though its content is any JSON.
+file(READ ${PREFIX}/share/mime/globs2 globs)
+string(FIND "${globs}" "application/x-orva-unit:*.orvaunit" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "the MIME database does not tell unit files by their suffix: ${globs}")
+endif()
 file(REMOVE_RECURSE ${PREFIX})

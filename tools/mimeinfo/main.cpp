@@ -4,6 +4,8 @@
 //   orva-mimeinfo own-types   the types ORVA declares itself, the same way (for the thumbnailer:
 //                             file managers show the others already)
 //   orva-mimeinfo names   the names of the formats with a MIME type, for the Comment and Keywords
+// A unit file is no model format, but the desktop opens and thumbnails it with ORVA all the same,
+// so its type is declared beside the formats'.
 
 #include "modelformats.h"
 
@@ -11,6 +13,8 @@
 #include <iostream>
 
 namespace {
+
+constexpr const char* kUnitMimeType = "application/x-orva-unit";
 
 void printMimePackage()
 {
@@ -34,7 +38,12 @@ void printMimePackage()
         }
         std::cout << "  </mime-type>\n";
     }
-    std::cout << "</mime-info>\n";
+    std::cout << "  <mime-type type=\"" << kUnitMimeType << "\">\n"
+              << "    <comment>ORVA unit</comment>\n"
+              << "    <sub-class-of type=\"application/json\"/>\n"
+              << "    <glob pattern=\"*.orvaunit\"/>\n"
+              << "  </mime-type>\n"
+              << "</mime-info>\n";
 }
 
 void printMimeTypes(bool ownOnly)
@@ -43,7 +52,7 @@ void printMimeTypes(bool ownOnly)
         if (format.mimeType && (!ownOnly || format.mimeComment))
             std::cout << format.mimeType << ';';
     }
-    std::cout << '\n';
+    std::cout << kUnitMimeType << ";\n";
 }
 
 void printFormatNames()

@@ -57,3 +57,14 @@ TEST(MimeInfo, DeclaresEachOwnTypeAsItsRowSays)
         }
     }
 }
+
+TEST(MimeInfo, DeclaresTheUnitFileBesideTheFormats)
+{
+    const std::string element = typeElement(mimeinfo("xml"), "application/x-orva-unit");
+    ASSERT_NE(element, "");
+    EXPECT_NE(element.find("<glob pattern=\"*.orvaunit\"/>"), std::string::npos);
+    EXPECT_NE(element.find("<sub-class-of type=\"application/json\"/>"), std::string::npos);
+    EXPECT_NE(mimeinfo("types").find("application/x-orva-unit;"), std::string::npos);
+    EXPECT_NE(mimeinfo("own-types").find("application/x-orva-unit;"), std::string::npos);
+    EXPECT_EQ(mimeinfo("names").find("unit"), std::string::npos);
+}
