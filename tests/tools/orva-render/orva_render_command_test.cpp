@@ -375,12 +375,13 @@ TEST_F(OrvaRenderCommand, ThumbnailerEntryMakesAThumbnail)
     const QString exec = entry.value(QStringLiteral("Exec"));
     const QString tryExec = entry.value(QStringLiteral("TryExec"));
     const QStringList types = entry.value(QStringLiteral("MimeType")).split(';', Qt::SkipEmptyParts);
-    // The types ORVA declares itself: file managers show the others already.
+    // The types ORVA declares itself, units last: file managers show the others already.
     QStringList ownTypes;
     for (const ModelFormat& format : modelFormats()) {
         if (format.mimeComment)
             ownTypes << QLatin1String(format.mimeType);
     }
+    ownTypes << QStringLiteral("application/x-orva-unit");
     EXPECT_TRUE(ownTypes.contains(QStringLiteral("model/x-kx-pie")));
     EXPECT_EQ(types, ownTypes);
     ASSERT_EQ(tryExec, QStringLiteral("orva-render"));
