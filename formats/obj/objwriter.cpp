@@ -9,6 +9,7 @@
 
 #include <cassert>
 #include <charconv>
+#include <cstdint>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -73,28 +74,49 @@ void numberCorners(const Mesh& mesh, std::size_t meshIndex, const ObjModelCorner
     }
 }
 
-// The mesh's object block, after two line feeds, with the numbers of its corners.
-void writeBlock(const Mesh& mesh, TextBuffer& blocks, const ObjCornerNumbers& numbers)
+// A corner's text, " position/textureCoordinate", and its length.
+struct CornerText {
+    char text[kCornerTextRoom];
+    std::uint8_t length;
+};
+
+CornerText cornerTextOf(const ObjCornerNumbers::Pair& pair)
+{
+    CornerText corner;
+    char* const end = std::end(corner.text);
+    char* at = corner.text;
+    *at++ = ' ';
+    // The first number stops short of the end, so that the slash has its byte whatever the
+    // compiler assumes of to_chars.
+    at = std::to_chars(at, end - 1, pair.position).ptr;
+    *at++ = '/';
+    at = std::to_chars(at, end, pair.textureCoordinate).ptr;
+    corner.length = static_cast<std::uint8_t>(at - corner.text);
+    return corner;
+}
+
+// The mesh's object block, after two line feeds, with the numbers of its corners. A vertex
+// serves about six corners: while its numbers are kept by vertex, its text is made once.
+// texts is room for that, kept from one mesh to the next.
+void writeBlock(const Mesh& mesh, TextBuffer& blocks, const ObjCornerNumbers& numbers, std::vector<CornerText>& texts)
 {
     blocks << "\n\no " << mesh.getName() << "\n\n";
+    // Length 0: not made yet.
+    texts.assign(numbers.byVertex.size(), CornerText{{}, 0});
     std::size_t corner = 0;
     for (const TriangleIndices& triangle : mesh.getIndices()) {
         blocks << 'f';
         for (const std::uint16_t vertex : {triangle.a, triangle.b, triangle.c}) {
-            const ObjCornerNumbers::Pair& pair = corner < numbers.cornersByVertex
-                                                     ? numbers.byVertex[vertex]
-                                                     : numbers.byCorner[corner - numbers.cornersByVertex];
+            if (corner < numbers.cornersByVertex) {
+                CornerText& text = texts[vertex];
+                if (text.length == 0)
+                    text = cornerTextOf(numbers.byVertex[vertex]);
+                blocks.appendFirst(text.text, text.length);
+            } else {
+                const CornerText text = cornerTextOf(numbers.byCorner[corner - numbers.cornersByVertex]);
+                blocks.appendFirst(text.text, text.length);
+            }
             ++corner;
-            char cornerText[kCornerTextRoom];
-            char* const end = std::end(cornerText);
-            char* at = cornerText;
-            *at++ = ' ';
-            // The first number stops short of the end, so that the slash has its byte whatever
-            // the compiler assumes of to_chars.
-            at = std::to_chars(at, end - 1, pair.position).ptr;
-            *at++ = '/';
-            at = std::to_chars(at, end, pair.textureCoordinate).ptr;
-            blocks.appendFirst(cornerText, static_cast<std::size_t>(at - cornerText));
         }
         blocks << '\n';
     }
@@ -140,8 +162,9 @@ void KXM::exportToOBJ(std::ostream& out, const std::string& materialLibrary) con
     // One material for every object: the model has one set of textures.
     if (!materialLibrary.empty())
         text << "\nusemtl " << kOrvaMaterialName << '\n';
+    std::vector<CornerText> cornerTexts;
     for (std::size_t m = 0; m < meshes.size(); ++m) {
-        writeBlock(meshes[m], text, numbers[m]);
+        writeBlock(meshes[m], text, numbers[m], cornerTexts);
         // The numbers of a written mesh are not needed again.
         numbers[m] = ObjCornerNumbers();
         text.flushIfLarge(out);

@@ -49,6 +49,35 @@ TEST(ObjExport, WritesSharedListsThenObjectBlocks)
     EXPECT_EQ(exportObj(KXM()), "\n");
 }
 
+// A vertex's corner text is made once per mesh: a later mesh whose vertices of the same index
+// stand for other entries, and faces that come back to a vertex, must each get their own.
+TEST(ObjExport, WritesEachMeshsCornersWithItsOwnNumbers)
+{
+    KXM model;
+    model.addMesh(makeMesh("a", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {1, 3, 2}}));
+    model.addMesh(makeMesh("b", {{1, 1, 0}, {0, 0, 0}, {2, 2, 0}}, {{0, 1, 2}, {2, 1, 0}, {1, 2, 0}}));
+    EXPECT_EQ(exportObj(model),
+              "v 0 0 0\n"
+              "v 1 0 0\n"
+              "v 0 1 0\n"
+              "v 1 1 0\n"
+              "v 2 2 0\n"
+              "\n"
+              "vt 0 0\n"
+              "vt 0.1 0.1\n"
+              "vt 0.2 0.2\n"
+              "vt 0.3 0.3\n"
+              "\n\n"
+              "o a\n\n"
+              "f 1/1 2/2 3/3\n"
+              "f 2/2 4/4 3/3\n"
+              "\n\n"
+              "o b\n\n"
+              "f 4/1 1/2 5/3\n"
+              "f 5/3 1/2 4/1\n"
+              "f 1/2 5/3 4/1\n");
+}
+
 TEST(ObjExport, ImportAfterExportGivesTheSameModel)
 {
     KXM built;
