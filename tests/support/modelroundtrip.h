@@ -13,7 +13,10 @@
 #include "modelformats.h"
 #include "texturename.h"
 #include "threeds/threedschunks.h"
+#include "unkeptdata.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -59,9 +62,40 @@ inline float asWritten(float value)
     return std::strtof(text, nullptr);
 }
 
-inline TextureAnimation asWritten(const TextureAnimation& animation)
+// Whether a frame size came back as the save keeps it: as it is, to the digits written (unless
+// the format keeps every digit), or, where the save says it rounds frame sizes to the whole
+// pixels of a page of pagePixels a side, as the nearest pixel a frame size of 16 bits holds.
+inline bool keptFrameSize(float before, float after, bool keepsEveryDigit, std::size_t pagePixels)
 {
-    return {animation.frames, animation.playbackRate, asWritten(animation.frameWidth), asWritten(animation.frameHeight)};
+    if (after == before || (!keepsEveryDigit && after == asWritten(before)))
+        return true;
+    if (pagePixels == 0)
+        return false;
+    const double side = static_cast<double>(pagePixels);
+    const double pixels = std::round(static_cast<double>(before) * side);
+    const double nearest = pixels > 0.0 ? std::min(pixels, 65535.0) : 0.0;
+    return static_cast<double>(after) == nearest / side;
+}
+
+inline bool keptTextureAnimation(const std::optional<TextureAnimation>& before, const std::optional<TextureAnimation>& after,
+                                 bool keepsEveryDigit, std::size_t pagePixels)
+{
+    if (!before || !after)
+        return !before && !after;
+    return before->frames == after->frames && before->playbackRate == after->playbackRate
+        && keptFrameSize(before->frameWidth, after->frameWidth, keepsEveryDigit, pagePixels)
+        && keptFrameSize(before->frameHeight, after->frameHeight, keepsEveryDigit, pagePixels);
+}
+
+// The side of the page whose whole pixels a save in the format says it rounds the model's frame
+// sizes to (LossKind::FrameSizesRounded); 0 when it says it keeps them.
+inline std::size_t declaredFrameSizePage(const KXM& model, ModelFileType type)
+{
+    for (const Loss& loss : unkeptLosses(model, type)) {
+        if (loss.kind == LossKind::FrameSizesRounded)
+            return loss.limit;
+    }
+    return 0;
 }
 
 inline AnimationObject asWritten(const AnimationObject& animation)
@@ -76,8 +110,10 @@ inline AnimationObject asWritten(const AnimationObject& animation)
 
 // "" when what only PIE holds came back from a save that keeps it: the TYPE bits (but the
 // textured and mask bits, which follow the texture names), the events, and each mesh's texture
-// animation and keyframes, to the digits written (ModelFormatHolds::everyDigit).
-inline std::string pieGameDataFault(const KXM& model, const KXM& again, bool keepsEveryDigit = false)
+// animation and keyframes, to the digits written (ModelFormatHolds::everyDigit); the frame sizes
+// to the nearest pixel of a page of framePagePixels a side where the save said it rounds them.
+inline std::string pieGameDataFault(const KXM& model, const KXM& again, bool keepsEveryDigit = false,
+                                    std::size_t framePagePixels = 0)
 {
     const std::uint32_t named = kTextureNamedTypeBits;
     if ((model.gameData().typeBits & ~named) != (again.gameData().typeBits & ~named))
@@ -87,12 +123,12 @@ inline std::string pieGameDataFault(const KXM& model, const KXM& again, bool kee
     for (int i = 0; i < model.meshCount(); ++i) {
         const MeshGameData& before = model.getMesh(i).gameData();
         const MeshGameData& after = again.getMesh(i).gameData();
-        std::vector<std::optional<TextureAnimation>> written;
-        for (const auto& animation : before.triangleAnimations) {
-            written.push_back(animation ? std::optional<TextureAnimation>(keepsEveryDigit ? *animation : asWritten(*animation))
-                                        : std::nullopt);
+        bool animationsKept = before.triangleAnimations.size() == after.triangleAnimations.size();
+        for (std::size_t t = 0; animationsKept && t < before.triangleAnimations.size(); ++t) {
+            animationsKept = keptTextureAnimation(before.triangleAnimations[t], after.triangleAnimations[t],
+                                                  keepsEveryDigit, framePagePixels);
         }
-        if (!(written == after.triangleAnimations))
+        if (!animationsKept)
             return "mesh " + std::to_string(i + 1) + ": the texture animation changed";
         const auto writtenAnimation = [&](const AnimationObject& animation) {
             return keepsEveryDigit ? animation : asWritten(animation);
@@ -122,7 +158,8 @@ inline std::string saveFault(const KXM& model, ModelFileType type)
     if (keptMeshes(again, holds) != keptMeshes(model, holds))
         return format + "the saved file loads other meshes or triangles";
     if (holds.pieGameData) {
-        const std::string fault = pieGameDataFault(model, again, holds.everyDigit);
+        const std::string fault
+            = pieGameDataFault(model, again, holds.everyDigit, declaredFrameSizePage(model, type));
         if (!fault.empty())
             return format + fault;
     }
