@@ -67,7 +67,10 @@ ObjExportList::Numbered ObjExportList::numberOf(std::uint32_t reference, const V
 
 void ObjExportList::prefetch(const Vertex<float>& value) const
 {
-    if (m_welder == nullptr)
+    // A table that fits in the cache stays there: its value's hash would cost more than the
+    // load it starts.
+    constexpr std::size_t kCachedSlots = std::size_t{1} << 15;
+    if (m_welder == nullptr && m_slots.size() > kCachedSlots)
         __builtin_prefetch(&m_slots[hashOf(value) & (m_slots.size() - 1)]);
 }
 
