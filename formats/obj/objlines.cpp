@@ -7,9 +7,24 @@
 namespace {
 
 // White space as stream extraction sees it between words.
-bool isWordSpace(char c)
+inline bool isWordSpace(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The first byte from at on that is (or is not) white space, or end. Loops of their own rather
+// than std::find_if over a function pointer, which the compiler leaves a call per word.
+inline const char* findWordSpace(const char* at, const char* end)
+{
+    while (at != end && !isWordSpace(*at))
+        ++at;
+    return at;
+}
+inline const char* skipWordSpace(const char* at, const char* end)
+{
+    while (at != end && isWordSpace(*at))
+        ++at;
+    return at;
 }
 
 // The plain digits from at on, at most 18 of them: so many cannot overflow and read as
@@ -107,8 +122,8 @@ bool appendPlainObjFan(const char* keyword, const char* end, const ObjListCounts
 {
     const std::size_t firstFace = faces.size();
     ObjFan fan;
-    for (const char* at = std::find_if(keyword, end, isWordSpace);;) {
-        at = std::find_if_not(at, end, isWordSpace);
+    for (const char* at = findWordSpace(keyword, end);;) {
+        at = skipWordSpace(at, end);
         if (at == end)
             break;
         CornerText corner;
@@ -121,25 +136,25 @@ bool appendPlainObjFan(const char* keyword, const char* end, const ObjListCounts
             return false;
         }
         if (fan.add(position, textureCoordinate))
-            faces.push_back(fan.triangle());
+            fan.writeTriangle(faces.emplace_back());
         // The corner's numbers end at white space, or at a '/' before the rest of the word.
         if (at != end && *at == '/')
-            at = std::find_if(at, end, isWordSpace);
+            at = findWordSpace(at, end);
     }
     return fan.corners() >= 3;
 }
 
 void splitCorners(const char* at, const char* end, std::vector<CornerText>& corners)
 {
-    at = std::find_if(at, end, isWordSpace);
+    at = findWordSpace(at, end);
     for (;;) {
-        at = std::find_if_not(at, end, isWordSpace);
+        at = skipWordSpace(at, end);
         if (at == end)
             return;
         const char* const first = at;
         CornerText corner;
         corner.plain = readPlainCorner(at, end, corner);
-        at = std::find_if(at, end, isWordSpace);
+        at = findWordSpace(at, end);
         corner.word = std::string_view(first, static_cast<std::size_t>(at - first));
         corners.push_back(corner);
     }

@@ -115,27 +115,51 @@ bool readObjIndex(std::string_view part, long long& value);
 std::uint32_t resolveObjIndex(long long index, std::size_t count);
 
 // A polygon's fan of triangles (c1, c2, c3), (c1, c3, c4), ..., built corner by corner in the
-// file's order.
+// file's order. The corners are held one by one rather than as a face indexed by the corner's
+// slot, so that they stay in registers and the triangle is written out by whole numbers: a
+// face assembled in memory number by number and then copied as one record makes the copy wait
+// on every store before it.
 class ObjFan {
 public:
     // Adds the next corner; true when it completes a triangle, which triangle() then holds.
     bool add(std::uint32_t position, std::uint32_t textureCoordinate)
     {
-        if (m_corners > 2) {
-            m_face.position[1] = m_face.position[2];
-            m_face.textureCoordinate[1] = m_face.textureCoordinate[2];
-        }
-        const std::size_t slot = m_corners < 2 ? m_corners : 2;
-        m_face.position[slot] = position;
-        m_face.textureCoordinate[slot] = textureCoordinate;
         ++m_corners;
-        return slot == 2;
+        if (m_corners == 1) {
+            m_firstPosition = position;
+            m_firstTextureCoordinate = textureCoordinate;
+            return false;
+        }
+        m_secondPosition = m_lastPosition;
+        m_secondTextureCoordinate = m_lastTextureCoordinate;
+        m_lastPosition = position;
+        m_lastTextureCoordinate = textureCoordinate;
+        return m_corners > 2;
     }
-    const ObjFace& triangle() const { return m_face; }
+    ObjFace triangle() const
+    {
+        ObjFace face;
+        writeTriangle(face);
+        return face;
+    }
+    void writeTriangle(ObjFace& face) const
+    {
+        face.position[0] = m_firstPosition;
+        face.position[1] = m_secondPosition;
+        face.position[2] = m_lastPosition;
+        face.textureCoordinate[0] = m_firstTextureCoordinate;
+        face.textureCoordinate[1] = m_secondTextureCoordinate;
+        face.textureCoordinate[2] = m_lastTextureCoordinate;
+    }
     std::size_t corners() const { return m_corners; }
 
 private:
-    ObjFace m_face{};
+    std::uint32_t m_firstPosition = 0;
+    std::uint32_t m_firstTextureCoordinate = 0;
+    std::uint32_t m_secondPosition = 0;
+    std::uint32_t m_secondTextureCoordinate = 0;
+    std::uint32_t m_lastPosition = 0;
+    std::uint32_t m_lastTextureCoordinate = 0;
     std::size_t m_corners = 0;
 };
 
@@ -184,20 +208,18 @@ inline ObjListEntry objListEntryAt(const char* keyword, const char* end)
     return next == 't' ? ObjListEntry::TextureCoordinate : ObjListEntry::Position;
 }
 
-// Parses one line (its text without the line feed) with Fields, appending what it holds.
+// What the line from keyword to end holds, read with Fields into line (whose number is set);
+// false when it holds nothing the import uses. The line is filled where it is kept, so that its
+// numbers are not copied as a record right after they were stored one by one.
 template <typename Fields>
-void parseObjLine(const char* begin, const char* end, std::size_t number, ObjListCounts& lists, ObjParsedText& into)
+bool parseObjLineInto(const char* begin, const char* keyword, const char* end, ObjListCounts& lists,
+                      ObjParsedText& into, ObjLine& line)
 {
-    const char* const keyword = findObjKeyword(begin, end);
-    if (keyword == end)
-        return;
-
-    ObjLine line{number, {0.0f, 0.0f, 0.0f}, 0, 0, ObjLine::Kind::Position};
     switch (*keyword) {
     case 'v': {
         const ObjListEntry entry = objListEntryAt(keyword, end);
         if (entry == ObjListEntry::None)
-            return;
+            return false;
         if (entry == ObjListEntry::TextureCoordinate) {
             Fields fields(keyword + 2, end);
             line.kind = (fields >> line.values[0] >> line.values[1]) ? ObjLine::Kind::TextureCoordinate
@@ -276,9 +298,9 @@ void parseObjLine(const char* begin, const char* end, std::size_t number, ObjLis
         const bool isLibrary = *keyword == 'm';
         const char* const word = isLibrary ? "mtllib" : "usemtl";
         if (end - keyword < 6 || std::char_traits<char>::compare(keyword, word, 6) != 0)
-            return;
+            return false;
         if (end - keyword > 6 && keyword[6] != ' ' && (keyword[6] < '\t' || keyword[6] > '\r'))
-            return;
+            return false;
         line.kind = isLibrary ? ObjLine::Kind::MaterialLibrary : ObjLine::Kind::UseMaterial;
         line.first = static_cast<std::uint32_t>(into.names.size());
         if (isLibrary) {
@@ -299,7 +321,19 @@ void parseObjLine(const char* begin, const char* end, std::size_t number, ObjLis
         line.kind = ObjLine::Kind::PointElement;
         break;
     default:
-        return;
+        return false;
     }
-    into.lines.push_back(line);
+    return true;
+}
+
+// Parses one line (its text without the line feed) with Fields, appending what it holds.
+template <typename Fields>
+void parseObjLine(const char* begin, const char* end, std::size_t number, ObjListCounts& lists, ObjParsedText& into)
+{
+    const char* const keyword = findObjKeyword(begin, end);
+    if (keyword == end)
+        return;
+    ObjLine& line = into.lines.emplace_back(ObjLine{number, {0.0f, 0.0f, 0.0f}, 0, 0, ObjLine::Kind::Position});
+    if (!parseObjLineInto<Fields>(begin, keyword, end, lists, into, line))
+        into.lines.pop_back();
 }

@@ -34,11 +34,12 @@ inline bool readTextLine(std::istream& in, std::string& line)
 }
 
 // Finds the ends of the lines of a text in memory, each byte looked at about once however
-// long the lines are: the next line feed is searched for once and kept, and a carriage return
-// only up to it.
+// long the lines are: the next line feed and the next carriage return are each searched for
+// once and kept, so that a text without carriage returns is searched for them once, not once
+// a line.
 class LineEnds {
 public:
-    explicit LineEnds(const char* end) : m_end(end), m_nextFeed(nullptr) {}
+    explicit LineEnds(const char* end) : m_end(end), m_nextFeed(nullptr), m_nextReturn(nullptr) {}
 
     // The end of the line that starts at begin (before end), or nullptr when no line end
     // follows; next is then where the next line starts. A carriage return that is the last
@@ -46,18 +47,17 @@ public:
     // mayContinue, it ends no line.
     const char* lineEnd(const char* begin, const char*& next, bool mayContinue = false)
     {
-        if (m_nextFeed < begin) {
-            const void* feed = std::memchr(begin, '\n', static_cast<std::size_t>(m_end - begin));
-            m_nextFeed = feed ? static_cast<const char*>(feed) : m_end;
-        }
-        const void* found = std::memchr(begin, '\r', static_cast<std::size_t>(m_nextFeed - begin));
-        if (!found) {
-            if (m_nextFeed == m_end)
-                return nullptr;
+        if (m_nextFeed < begin)
+            m_nextFeed = find(begin, '\n');
+        if (m_nextReturn < begin)
+            m_nextReturn = find(begin, '\r');
+        if (m_nextFeed < m_nextReturn) {
             next = m_nextFeed + 1;
             return m_nextFeed;
         }
-        const char* const carriageReturn = static_cast<const char*>(found);
+        if (m_nextReturn == m_end)
+            return nullptr;
+        const char* const carriageReturn = m_nextReturn;
         if (carriageReturn + 1 == m_end && mayContinue)
             return nullptr;
         next = carriageReturn + 1 != m_end && carriageReturn[1] == '\n' ? carriageReturn + 2 : carriageReturn + 1;
@@ -65,7 +65,16 @@ public:
     }
 
 private:
+    // The first byte at or after begin, or m_end for none.
+    const char* find(const char* begin, char byte) const
+    {
+        const void* found = std::memchr(begin, byte, static_cast<std::size_t>(m_end - begin));
+        return found ? static_cast<const char*>(found) : m_end;
+    }
+
     const char* m_end;
-    // The first line feed at or after the last search's start, or m_end for none.
+    // The first line feed and carriage return at or after the last search's start, or m_end
+    // for none.
     const char* m_nextFeed;
+    const char* m_nextReturn;
 };
