@@ -208,6 +208,25 @@ inline ObjListEntry objListEntryAt(const char* keyword, const char* end)
     return next == 't' ? ObjListEntry::TextureCoordinate : ObjListEntry::Position;
 }
 
+// The count numbers from at to end when each has the short form that Reader's extraction of a
+// float converts in place: what that extraction reads there (as it skips the same white
+// space first and meets the same end), without a reader set up for the line or a call per
+// number. False at any other text, some values then written, which the extraction reads.
+template <typename Reader>
+bool readShortObjNumbers(const char* at, const char* end, float* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r')))
+            ++at;
+        if (at == end)
+            return false;
+        at = Reader::readShortDecimal(at, end, values[i]);
+        if (!at)
+            return false;
+    }
+    return true;
+}
+
 // What the line from keyword to end holds, read with Fields into line (whose number is set);
 // false when it holds nothing the import uses. The line is filled where it is kept, so that its
 // numbers are not copied as a record right after they were stored one by one.
@@ -220,15 +239,21 @@ bool parseObjLineInto(const char* begin, const char* keyword, const char* end, O
         const ObjListEntry entry = objListEntryAt(keyword, end);
         if (entry == ObjListEntry::None)
             return false;
-        if (entry == ObjListEntry::TextureCoordinate) {
-            Fields fields(keyword + 2, end);
-            line.kind = (fields >> line.values[0] >> line.values[1]) ? ObjLine::Kind::TextureCoordinate
-                                                                     : ObjLine::Kind::Unreadable;
+        const bool isTextureCoordinate = entry == ObjListEntry::TextureCoordinate;
+        const char* const numbers = keyword + (isTextureCoordinate ? 2 : 1);
+        bool read = false;
+        if constexpr (!std::is_same_v<Fields, StreamFields>)
+            read = readShortObjNumbers<Fields>(numbers, end, line.values, isTextureCoordinate ? 2 : 3);
+        if (!read) {
+            Fields fields(numbers, end);
+            read = isTextureCoordinate ? static_cast<bool>(fields >> line.values[0] >> line.values[1])
+                                       : static_cast<bool>(fields >> line.values[0] >> line.values[1] >> line.values[2]);
+        }
+        if (isTextureCoordinate) {
+            line.kind = read ? ObjLine::Kind::TextureCoordinate : ObjLine::Kind::Unreadable;
             ++lists.textureCoordinates;
         } else {
-            Fields fields(keyword + 1, end);
-            line.kind = (fields >> line.values[0] >> line.values[1] >> line.values[2]) ? ObjLine::Kind::Position
-                                                                                       : ObjLine::Kind::Unreadable;
+            line.kind = read ? ObjLine::Kind::Position : ObjLine::Kind::Unreadable;
             ++lists.positions;
         }
         if (line.kind == ObjLine::Kind::Unreadable) {

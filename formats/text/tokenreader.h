@@ -79,6 +79,12 @@ public:
     // Takes the text that good fields read.
     void take(const Fields& fields);
 
+    // The common short decimal at first (no white space before it), scanned and converted in
+    // one pass as the extraction of a float over memory reads it first: its end, or nullptr,
+    // value unchanged, for text of any other shape, which only the extraction reads. For a
+    // caller that reads many such numbers from its own lines and extracts only the others.
+    static const char* readShortDecimal(const char* first, const char* end, float& value);
+
     // Positions as std::istream's tellg and seekg give and take them: -1 (and failed) on a
     // reader that is not good; seeking clears the end-of-input flag first and fails when the
     // buffer cannot.
@@ -120,11 +126,10 @@ private:
     // The most digits in the base of which every number fits in T.
     template <typename T>
     static constexpr int safeDigits(int base);
-    // The common short integer and decimal, scanned and converted in one pass; their end,
-    // or nullptr, value unchanged, for text of any other shape.
+    // The common short integer, scanned and converted in one pass; its end, or nullptr,
+    // value unchanged, for text of any other shape.
     template <int base, typename T>
     static const char* readShortInteger(const char* first, const char* end, T& value);
-    static const char* readShortDecimal(const char* first, const char* end, float& value);
 
     // Where a byte lies ahead in the window, found once for the many records before it.
     class ByteAhead {

@@ -51,6 +51,10 @@ const std::vector<std::string> kObjInputs = {
     // Face lines that start like the usual form and end otherwise, after some triangles.
     "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nf +1 +2 +3\nf 1 2 3 # note\nf 1 2 3#note\n"
     "f 1/1 2/1 3/1 \r\nf 1 2 3 4 9\nf 1/1 2/1 3/1 4/2\nf 1 2 3 4.0\nf 1 2 3 4/1/x/\n",
+    // Positions whose later numbers are of a form read only by the general extraction.
+    "v 0.5 1.234567891 -2\nv 1 2 1e+005\nv -0 .5 3.\nv 1\t2 123456789012\nf 1 2 3 4\n",
+    // Line ends of every kind in one text, a carriage return last.
+    "v 0 0 0\rv 1 0 0\nv 0 1 0\r\n\r\rvt 0 0\r\n\nf 1/1 2/1 3/1\rf 3 2 1\r",
 };
 
 } // namespace
@@ -69,7 +73,8 @@ TEST(FastReading, ObjMatchesTheStreamReader)
 }
 
 // The fast reader takes the text in pieces of 64 KiB: lines across their borders, a
-// line longer than several pieces, and a failure far into the file.
+// line longer than several pieces, a failure far into the file, and lines ended by carriage
+// returns alone.
 TEST(FastReading, LargeObjTextMatchesTheStreamReader)
 {
     std::string vertices;
@@ -77,8 +82,10 @@ TEST(FastReading, LargeObjTextMatchesTheStreamReader)
         vertices += "v " + std::to_string(i) + ".25 -" + std::to_string(i % 97) + " 1e-3\nvt 0.5 0.25\n";
     const std::string faces = "f 1/1 2/2 3/3 4/4\nf -1/-1 -2/-2 -3/-3";
     const std::string longComment = "# " + std::string(3 << 18, 'x') + "\n";
-    for (const std::string& input :
-         {vertices + faces, vertices + longComment + faces + "\n", vertices + "v 1 2\n" + vertices + faces}) {
+    std::string returnsAlone = vertices + faces;
+    std::replace(returnsAlone.begin(), returnsAlone.end(), '\n', '\r');
+    for (const std::string& input : {vertices + faces, vertices + longComment + faces + "\n",
+                                     vertices + "v 1 2\n" + vertices + faces, returnsAlone}) {
         SCOPED_TRACE(input.size());
         EXPECT_EQ(readercomparison::objDifference(input), "");
     }
