@@ -1,6 +1,5 @@
-#include "gltftesting.h"
+#include "gltfdocumenttesting.h"
 
-#include "gltf/gltfadapter.h"
 #include "gltf/gltfimport.h"
 #include "gltf/gltfconnectornames.h"
 #include "modelbuilders.h"
@@ -28,22 +27,6 @@ KXM animatedHull()
     model.gameData().typeBits = 0x10200;
     model.gameData().events = {{1, "fire.pie"}};
     return model;
-}
-
-GltfDocument documentOf(const KXM& model)
-{
-    GltfDocument document;
-    std::string problem;
-    EXPECT_TRUE(parseGltfDocument(gltfBytes(model, ModelFileType::Glb), {}, document, problem)) << problem;
-    return document;
-}
-
-std::string bytesOf(const GltfDocument& document)
-{
-    std::ostringstream out;
-    std::string problem;
-    EXPECT_TRUE(writeGltfDocument(document, true, out, problem)) << problem;
-    return out.str();
 }
 
 // What Blender's export with its defaults does: no extras anywhere, and no image when the page
@@ -79,9 +62,9 @@ TEST(GltfEditorExport, OrvasOwnImportRestoresTheTriangleOrderAnEditorGroupsByMat
     ASSERT_TRUE(own.ok) << own.errors;
     EXPECT_EQ(animationsOf(own.model.getMesh(0)), animationsOf(model.getMesh(0)));
 
-    GltfDocument edited = documentOf(model);
+    GltfDocument edited = gltfDocumentOf(model);
     dropExtrasAndImages(edited);
-    const GltfRead grouped = readGltfBytes(bytesOf(edited));
+    const GltfRead grouped = readGltfBytes(gltfDocumentBytes(edited, true));
     ASSERT_TRUE(grouped.ok) << grouped.errors;
     // The static triangles' primitive first, as its first triangle comes first.
     EXPECT_EQ(animationsOf(grouped.model.getMesh(0)),
@@ -90,12 +73,12 @@ TEST(GltfEditorExport, OrvasOwnImportRestoresTheTriangleOrderAnEditorGroupsByMat
 
 TEST(GltfEditorExport, WithoutExtrasTextureAndAnimationComeBackByNameAndTheLossIsNamed)
 {
-    GltfDocument edited = documentOf(animatedHull());
+    GltfDocument edited = gltfDocumentOf(animatedHull());
     dropExtrasAndImages(edited);
     // The editor's copies of names.
     for (GltfMaterial& material : edited.materials)
         material.name += ".001";
-    const GltfRead read = readGltfBytes(bytesOf(edited));
+    const GltfRead read = readGltfBytes(gltfDocumentBytes(edited, true));
     ASSERT_TRUE(read.ok) << read.errors;
     EXPECT_EQ(read.model.getTexture(TexDiffuse), "page-7.png");
     EXPECT_EQ(animationsOf(read.model.getMesh(0)).at(2), (TextureAnimation{16, 1, 0.125f, 0.25f}));
@@ -118,19 +101,19 @@ TEST(GltfEditorExport, ThePlainestModelStillSaysItsGameDataWasLeftBehind)
     plain.addMesh(makeTriangle("1"));
     plain.setTexture(TexDiffuse, "page-1.png");
     plain.gameData().events = {{1, "fire.pie"}};
-    GltfDocument edited = documentOf(plain);
+    GltfDocument edited = gltfDocumentOf(plain);
     dropExtrasAndImages(edited);
     for (GltfNode& node : edited.nodes) {
         if (node.name == kGltfModelRootName)
             node.name += ".001";
     }
-    const GltfRead read = readGltfBytes(bytesOf(edited));
+    const GltfRead read = readGltfBytes(gltfDocumentBytes(edited, true));
     ASSERT_TRUE(read.ok) << read.errors;
     EXPECT_EQ(read.output, kNoGameDataWarning);
 
     for (GltfNode& node : edited.nodes)
         node.name = node.mesh < 0 ? "Empty" : node.name;
-    const GltfRead elsewhere = readGltfBytes(bytesOf(edited));
+    const GltfRead elsewhere = readGltfBytes(gltfDocumentBytes(edited, true));
     ASSERT_TRUE(elsewhere.ok) << elsewhere.errors;
     EXPECT_EQ(elsewhere.output, "");
 }
@@ -149,10 +132,10 @@ TEST(GltfEditorExport, AMaterialNameIsThePageOnlyWhenItIsAFileName)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.material);
-        GltfDocument edited = documentOf(animatedHull());
+        GltfDocument edited = gltfDocumentOf(animatedHull());
         dropExtrasAndImages(edited);
         edited.materials.at(0).name = c.material;
-        const GltfRead read = readGltfBytes(bytesOf(edited));
+        const GltfRead read = readGltfBytes(gltfDocumentBytes(edited, true));
         ASSERT_TRUE(read.ok) << read.errors;
         EXPECT_EQ(read.model.getTexture(TexDiffuse), c.texture);
         const bool saysSo = read.output.find("no material names a texture: the model has no Diffuse texture name") !=
@@ -166,7 +149,7 @@ TEST(GltfEditorExport, AMaterialNameIsThePageOnlyWhenItIsAFileName)
 
 TEST(GltfEditorExport, ConnectorsAreOrderedByLevelAndNumberThroughCopyNumbers)
 {
-    GltfDocument edited = documentOf(animatedHull());
+    GltfDocument edited = gltfDocumentOf(animatedHull());
     // Names as an editor's copies have them: the last number replaced by a copy number in the
     // order the copies were made, which here is not the order of the nodes.
     std::vector<int> connectors;
@@ -178,7 +161,7 @@ TEST(GltfEditorExport, ConnectorsAreOrderedByLevelAndNumberThroughCopyNumbers)
     edited.nodes[connectors[0]].name = "connector.1.002";
     edited.nodes[connectors[1]].name = "connector.1.001";
     edited.nodes[connectors[2]].name = "connector.2.0";
-    const GltfRead read = readGltfBytes(bytesOf(edited));
+    const GltfRead read = readGltfBytes(gltfDocumentBytes(edited, true));
     ASSERT_TRUE(read.ok) << read.errors;
     EXPECT_EQ(read.model.getMesh(0).getConnectors(), (std::vector<KXMConnector>{{2, 0, 0}, {1, 0, 0}}));
     EXPECT_EQ(read.model.getMesh(1).getConnectors(), (std::vector<KXMConnector>{{3, 0, 0}}));
@@ -191,7 +174,7 @@ TEST(GltfEditorExport, FlagsReadAsOneAndZeroAndWholeNumbersAsFloats)
     empty.setName("3");
     model.addMesh(empty);
     model.getMesh(0).setTeamColours(true);
-    GltfDocument edited = documentOf(model);
+    GltfDocument edited = gltfDocumentOf(model);
     for (GltfNode& node : edited.nodes) {
         if (node.extras.member("emptyMesh"))
             node.extras.set("emptyMesh", GltfValue::ofNumber(1));
@@ -199,7 +182,7 @@ TEST(GltfEditorExport, FlagsReadAsOneAndZeroAndWholeNumbersAsFloats)
             node.extras.set("pieTypeBits", GltfValue::ofNumber(66048.0));
     }
     edited.meshes.at(0).extras.set("teamColours", GltfValue::ofNumber(1));
-    const GltfRead read = readGltfBytes(bytesOf(edited));
+    const GltfRead read = readGltfBytes(gltfDocumentBytes(edited, true));
     ASSERT_TRUE(read.ok) << read.errors;
     ASSERT_EQ(read.model.meshCount(), 3);
     EXPECT_EQ(read.model.getMesh(2).faceCount(), 0u);
@@ -207,7 +190,7 @@ TEST(GltfEditorExport, FlagsReadAsOneAndZeroAndWholeNumbersAsFloats)
     EXPECT_EQ(read.model.gameData().typeBits, 0x10200u);
 
     edited.nodes.back().extras.set("emptyMesh", GltfValue::ofNumber(2));
-    const GltfRead refused = readGltfBytes(bytesOf(edited));
+    const GltfRead refused = readGltfBytes(gltfDocumentBytes(edited, true));
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.errors, "node " + std::to_string(edited.nodes.size() - 1) +
                                   ": the extras \"emptyMesh\" are not true or false");

@@ -2,9 +2,8 @@
 // by the node and by the texture transform), and texture transforms that move the coordinates.
 // Each is read as the same model as ORVA's own file of it.
 
-#include "gltftesting.h"
+#include "gltfdocumenttesting.h"
 
-#include "gltf/gltfadapter.h"
 #include "modelbuilders.h"
 
 #include <gtest/gtest.h>
@@ -23,23 +22,6 @@ KXM pageModel()
     model.addMesh(hull);
     model.setTexture(TexDiffuse, "page-3.png");
     return model;
-}
-
-GltfDocument documentOf(const KXM& model)
-{
-    GltfDocument document;
-    std::string problem;
-    EXPECT_TRUE(parseGltfDocument(gltfBytes(model, ModelFileType::Glb), {}, document, problem)) << problem;
-    return document;
-}
-
-std::string bytesOf(const GltfDocument& document)
-{
-    std::ostringstream out;
-    std::string problem;
-    // As text, so that a test may put in what ORVA's records do not write.
-    EXPECT_TRUE(writeGltfDocument(document, false, out, problem)) << problem;
-    return out.str();
 }
 
 // The float values of an accessor of ORVA's own file (tightly packed, in its first buffer).
@@ -162,7 +144,7 @@ TEST(GltfExtensions, QuantizedPositionsAndTextureCoordinatesReadAsTheModel)
     for (const int type : types) {
         for (const bool normalized : {false, true}) {
             SCOPED_TRACE(std::to_string(type) + (normalized ? " normalized" : ""));
-            GltfDocument document = documentOf(model);
+            GltfDocument document = gltfDocumentOf(model);
             document.extensionsRequired = {"KHR_mesh_quantization"};
             const GltfPrimitive& primitive = document.meshes[0].primitives[0];
             // The positions span [-1, 1] x [0, 2] x [0, 0.5] within a cube of 2 from (-1, 0, 0).
@@ -176,7 +158,7 @@ TEST(GltfExtensions, QuantizedPositionsAndTextureCoordinatesReadAsTheModel)
             std::ostringstream scale;
             scale.precision(17);
             scale << uvScale << ", " << uvScale;
-            const GltfRead read = readGltfBytes(replaced(bytesOf(document), "\"index\": 0\n",
+            const GltfRead read = readGltfBytes(replaced(gltfDocumentBytes(document, false), "\"index\": 0\n",
                                                          "\"index\": 0, \"extensions\": {\"KHR_texture_transform\": "
                                                          "{\"scale\": [" + scale.str() + "]}}\n"));
             ASSERT_TRUE(read.ok) << read.errors;
@@ -190,7 +172,7 @@ TEST(GltfExtensions, QuantizedPositionsAndTextureCoordinatesReadAsTheModel)
 TEST(GltfExtensions, ATextureTransformMovesTheCoordinatesOfTheSetItNames)
 {
     const KXM model = pageModel();
-    GltfDocument document = documentOf(model);
+    GltfDocument document = gltfDocumentOf(model);
     GltfPrimitive& primitive = document.meshes[0].primitives[0];
     const std::vector<float> uvs = floatsOf(document, primitive.attributes.at("TEXCOORD_0"));
     // The coordinates stored before the transform: the inverse of a turn by 90 degrees, a
@@ -214,14 +196,14 @@ TEST(GltfExtensions, ATextureTransformMovesTheCoordinatesOfTheSetItNames)
     primitive.attributes["TEXCOORD_1"] = static_cast<int>(document.accessors.size()) - 1;
     const std::string transform = "\"index\": 0, \"extensions\": {\"KHR_texture_transform\": {\"offset\": [0.5, 0.25], "
                                   "\"rotation\": 1.5707963267948966, \"scale\": [2, 4], \"texCoord\": 1}}\n";
-    const GltfRead read = readGltfBytes(replaced(bytesOf(document), "\"index\": 0\n", transform));
+    const GltfRead read = readGltfBytes(replaced(gltfDocumentBytes(document, false), "\"index\": 0\n", transform));
     ASSERT_TRUE(read.ok) << read.errors;
     expectSameCorners(read.model, model, 1e-5f);
     // The other set follows.
     ASSERT_EQ(read.model.getMesh(0).textureArrayCount(), 2u);
 
     // A transform whose numbers are not pairs is refused.
-    const GltfRead refused = readGltfBytes(replaced(bytesOf(document), "\"index\": 0\n",
+    const GltfRead refused = readGltfBytes(replaced(gltfDocumentBytes(document, false), "\"index\": 0\n",
                                                     "\"index\": 0, \"extensions\": {\"KHR_texture_transform\": "
                                                     "{\"offset\": [0.5]}}\n"));
     EXPECT_FALSE(refused.ok);
@@ -298,10 +280,11 @@ TEST(GltfExtensions, GltfpacksEveryModeAndFilterReadsAsTheUncompressedFile)
 // texture name, and says so.
 TEST(GltfExtensions, ALostImageWithoutAPageNameLeavesTheModelWithoutTexture)
 {
-    GltfDocument document = documentOf(pageModel());
+    GltfDocument document = gltfDocumentOf(pageModel());
     document.materials[0].extras = GltfValue();
     document.materials[0].name = "Red Paint";
-    const GltfRead read = readGltfBytes(replaced(bytesOf(document), "\"uri\": \"page-3.png\"", "\"name\": \"\""));
+    const GltfRead read =
+        readGltfBytes(replaced(gltfDocumentBytes(document, false), "\"uri\": \"page-3.png\"", "\"name\": \"\""));
     ASSERT_TRUE(read.ok) << read.errors;
     EXPECT_EQ(read.model.getTexture(TexDiffuse), "");
     EXPECT_NE(read.output.find("image 0 is lost: the file holds neither its bytes nor its file name; the model gets no "
