@@ -24,7 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Format knowledge: the Draco bitstream specification (version 2.2): its header, the metadata
+// Format knowledge: the Draco bitstream as its version 2.2 lays it out: its header, the metadata
 // that may follow it, and the counts that open the sequential and the edgebreaker connectivity.
 
 namespace {
